@@ -1,0 +1,130 @@
+#include "core/text_file.h"
+
+#include <cerrno>
+
+#include "core/host_names.h"
+#include "core/program_exit.h"
+
+namespace tolvandrick {
+namespace {
+
+constexpr int kCtrlZ = 26;
+
+int numberForErrno(int error, int fallback) {
+    switch (error) {
+        case ENOENT: return ioerror::kFileNotFound;
+        case ENOTDIR: return ioerror::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+        case EEXIST: return ioerror::kAccessDenied;
+        case EMFILE:
+        case ENFILE: return ioerror::kTooManyOpenFiles;
+        default: return fallback;
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void runtimeError(int number, const std::string& detail) {
+    ProgramExit exit;
+    exit.status = number;
+    exit.report = "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n";
+    throw exit;
+}
+
+TextFile::~TextFile() {
+    if (file_) std::fclose(file_);
+}
+
+void TextFile::fail(int number, const char* what) const {
+    runtimeError(number, std::string(what) + " " + name_);
+}
+
+void TextFile::openForReading(std::string_view name) {
+    if (file_) close();
+    name_ = std::string(name);
+    errno = 0;
+    file_ = std::fopen(hostFileName(name).c_str(), "rb");
+    if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), "cannot open");
+    writing_ = false;
+}
+
+void TextFile::openForWriting(std::string_view name) {
+    if (file_) close();
+    name_ = std::string(name);
+    errno = 0;
+    file_ = std::fopen(hostFileName(name).c_str(), "wb");
+    if (!file_) fail(numberForErrno(errno, ioerror::kAccessDenied), "cannot create");
+    writing_ = true;
+}
+
+void TextFile::close() {
+    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    std::FILE* f = file_;
+    file_ = nullptr;
+    errno = 0;
+    bool writeFailed = writing_ && std::ferror(f);
+    if (std::fclose(f) != 0 || writeFailed) {
+        fail(writing_ ? numberForErrno(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
+             "cannot close");
+    }
+}
+
+int TextFile::peekByte() {
+    int c = std::getc(file_);
+    if (c == EOF) {
+        if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+        return EOF;
+    }
+    std::ungetc(c, file_);
+    return c;
+}
+
+bool TextFile::atEnd() {
+    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    int c = peekByte();
+    return c == EOF || c == kCtrlZ;
+}
+
+Str TextFile::readLine() {
+    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    std::string text;
+    for (;;) {
+        int c = std::getc(file_);
+        if (c == EOF) {
+            if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+            break;
+        }
+        if (c == kCtrlZ) {
+            std::ungetc(c, file_);  // stays, so the file reads as ended from here on
+            break;
+        }
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (peekByte() == '\n') std::getc(file_);
+            break;
+        }
+        if (text.size() < Str::capacity()) text.push_back(static_cast<char>(c));
+    }
+    return Str(text);
+}
+
+void TextFile::write(std::string_view text) {
+    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (!writing_) fail(ioerror::kNotOpenForOutput, "not open for writing:");
+    errno = 0;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        fail(numberForErrno(errno, ioerror::kDiskWrite), "cannot write");
+    }
+}
+
+void TextFile::writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+}
+
+}  // namespace tolvandrick

@@ -1,0 +1,43 @@
+#pragma once
+// A text file with the program's line rules. Reading: a line ends at CR, LF or CR LF; a line
+// keeps its first 255 bytes and the rest up to its end is passed over; a Ctrl-Z ends the file
+// wherever it stands. Writing: every line ends in CR LF. Every failure ends the program with
+// the "Runtime error " report.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/short_string.h"
+
+namespace tolvandrick {
+
+class TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    void openForReading(std::string_view name);
+    void openForWriting(std::string_view name);  // created, or emptied when present
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+    // True when no byte is left or the next byte is a Ctrl-Z.
+    bool atEnd();
+    Str readLine();
+
+    void write(std::string_view text);
+    void writeLine(std::string_view text);
+
+private:
+    [[noreturn]] void fail(int number, const char* what) const;
+    int peekByte();
+
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    bool writing_ = false;
+};
+
+}  // namespace tolvandrick

@@ -1,0 +1,60 @@
+#pragma once
+// Every text of the program that holds Chinese, as CP936 bytes. They live in one translation
+// unit built with the CP936 execution charset, so code built by a compiler without that option
+// (the fuzzers) never holds them.
+
+#include <array>
+#include <string_view>
+
+namespace tolvandrick::text {
+
+// Start-up and main menu.
+extern const std::string_view kBanben;          // the version, 20 bytes
+extern const std::string_view kTitleCommand;    // "title ..." without the version
+extern const std::string_view kVersionLabel;
+extern const std::array<std::string_view, 9> kNew;  // the start-up notes
+extern const std::string_view kPressAnyKey;
+extern const std::array<std::string_view, 7> kMainMenu;
+
+// Farewell.
+extern const std::string_view kThanks;
+extern const std::string_view kMadeBy;
+extern const std::string_view kUpgradePrompt;
+
+// Record removal.
+extern const std::string_view kRemovalQuestion;
+extern const std::string_view kRemovalChoices;
+extern const std::string_view kRecordsShredded;
+
+// Tutorial file.
+extern const std::array<std::string_view, 10> kTutorialHead;  // heading, 8 rules, "示例："
+struct ExampleLine {
+    int depth;
+    std::string_view name;
+};
+extern const std::array<ExampleLine, 23> kTutorialExample;
+extern const std::string_view kTutorialClosing;
+
+// Build run and tree builder.
+extern const std::string_view kRunning;
+extern const std::string_view kDoneAnyKey;
+extern const std::string_view kLocationQuestion;
+extern const std::string_view kLocationChoices;
+extern const std::string_view kLocationPrompt;
+extern const std::string_view kNotFoundStart;
+extern const std::string_view kNotFoundEnd;
+extern const std::string_view kDepthJumpLine;     // "第 " ... line number follows
+extern const std::string_view kDepthJumpDetail;   // ... what is wrong with it
+extern const std::string_view kUnconvertibleDetail;
+extern const std::string_view kProgramStops;      // the key prompt before the stop
+
+// Code file editing and saving.
+extern const std::string_view kCodeDoneQuestion;
+extern const std::string_view kCodeDoneChoices;
+extern const std::string_view kSaveQuestion;
+extern const std::string_view kSaveChoices;
+extern const std::string_view kCustomWarning;
+extern const std::string_view kCustomPrompt;
+extern const std::string_view kCodeFileKept;     // done screen note when the copy did not arrive
+
+}  // namespace tolvandrick::text

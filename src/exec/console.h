@@ -1,0 +1,44 @@
+#pragma once
+// The console as the program uses it: the key protocol (a key without a character reads as 0,
+// then its extended code), the line editor, and text written with or without a line break.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/short_string.h"
+#include "exec/terminal.h"
+
+namespace tolvandrick {
+
+class Console {
+public:
+    explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+    void clearScreen() { terminal_.clear(); }
+    void placeCursor(int column, int row) { terminal_.moveCursor(column, row); }
+    void write(std::string_view text) { terminal_.write(text); }
+    void writeLine(std::string_view text) {
+        terminal_.write(text);
+        terminal_.write("\r\n");
+    }
+
+    // Attribute bits: 0-3 foreground (3 is intensity), 4-6 background, 7 background intensity.
+    void highIntensity();
+    void foreground(int colour);  // 0-15; clears bit 7
+    void background(int colour);  // 0-7
+
+    // One key without echo. A key without a character gives 0 now and its code on the next read.
+    std::uint8_t readKey();
+
+    // Echoed line input of at most 254 bytes, ended by Enter, which moves to the next row.
+    Str readLine();
+
+    Terminal& terminal() { return terminal_; }
+
+private:
+    Terminal& terminal_;
+    std::optional<std::uint8_t> pendingExtended_;
+};
+
+}  // namespace tolvandrick

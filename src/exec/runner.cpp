@@ -1,0 +1,32 @@
+#include "core/text_file.h"
+#include "shell/program.h"
+
+namespace tolvandrick {
+
+void Program::RUN(Str command) {
+    console_.clearScreen();
+    TextFile batch;  // the runner's own file, never the shared F
+    batch.openForWriting("Open.bat");
+    batch.writeLine("@echo off");
+    batch.writeLine(command);
+    batch.writeLine("del Open.bat");
+    batch.close();
+    EXE("Open.bat");
+}
+
+void Program::EXE(Str batchName) {
+    ShortString<255> quoted;
+    if (batchName.view().find('"') == std::string_view::npos) {
+        quoted = "\"";
+        quoted += batchName;
+        quoted += "\"";
+    } else {
+        quoted = batchName;
+    }
+    std::string commandLine(quoted.view());
+    commandLine += "  ";  // then the (always empty) parameter text
+    starter_.runAndWait(commandLine);
+    console_.clearScreen();
+}
+
+}  // namespace tolvandrick

@@ -1,0 +1,7 @@
+#include "shell/program.h"
+
+namespace tolvandrick {
+
+void Program::codeFileEditing() {}
+
+}  // namespace tolvandrick

@@ -1,0 +1,7 @@
+#include "shell/program.h"
+
+namespace tolvandrick {
+
+void Program::STUDY() {}
+
+}  // namespace tolvandrick

@@ -1,0 +1,52 @@
+#pragma once
+// A program run on the virtual console with a recording child start, in a fresh temporary
+// working directory of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/program_exit.h"
+#include "exec/console.h"
+#include "shell/program.h"
+#include "support/recording_starter.h"
+#include "support/virtual_terminal.h"
+
+namespace tolvandrick::testing {
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs f; returns the exit status when the program ended, nothing when f returned.
+    // Running out of keys fails the test.
+    template <typename F>
+    std::optional<int> run(F&& f) {
+        try {
+            f();
+        } catch (const ProgramExit& exit) {
+            exitReport = exit.report;
+            return exit.status;
+        } catch (const KeysRanOut& e) {
+            ADD_FAILURE() << e.what() << "\nscreen:\n" << terminal.screen().text();
+        }
+        return std::nullopt;
+    }
+
+    // Writes a file in the working directory byte for byte.
+    static void writeFile(const std::filesystem::path& name, std::string_view bytes);
+    static std::string readFile(const std::filesystem::path& name);
+
+    std::filesystem::path workDir;
+    std::filesystem::path previousDir;
+    VirtualTerminal terminal;
+    Console console{terminal};
+    RecordingStarter starter;
+    Program program{console, starter};
+    std::string exitReport;
+};
+
+}  // namespace tolvandrick::testing
