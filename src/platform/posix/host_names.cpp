@@ -1,7 +1,10 @@
 #include "core/host_names.h"
+#include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
 
-std::string hostFileName(std::string_view programName) { return std::string(programName); }
+std::string hostFileName(std::string_view programName) {
+    return winnames::toHostPath(programName);
+}
 
 }  // namespace tolvandrick
