@@ -9,4 +9,8 @@ namespace tolvandrick {
 
 std::string hostFileName(std::string_view programName);
 
+// True where the user types paths the POSIX way: "/" separates folders too, and a path
+// dragged onto the terminal arrives in single quotes.
+bool hostUsesPosixPaths();
+
 }  // namespace tolvandrick

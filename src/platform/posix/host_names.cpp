@@ -7,4 +7,6 @@ std::string hostFileName(std::string_view programName) {
     return winnames::toHostPath(programName);
 }
 
+bool hostUsesPosixPaths() { return true; }
+
 }  // namespace tolvandrick
