@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
+# the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, and the zh_CN.UTF-8
+# locale so that Wine's ANSI code page is 936. Fails when any of them cannot be had.
+set -euo pipefail
+
+need_pkgs=()
+have() { command -v "$1" >/dev/null 2>&1; }
+have cmake || need_pkgs+=(cmake)
+have ninja || need_pkgs+=(ninja-build)
+have g++ || need_pkgs+=(g++)
+have tmux || need_pkgs+=(tmux)
+have x86_64-w64-mingw32-g++ || need_pkgs+=(g++-mingw-w64-x86-64)
+have wine || need_pkgs+=(wine wine64)
+[ -f /usr/include/gtest/gtest.h ] || need_pkgs+=(libgtest-dev googletest)
+have locale-gen || need_pkgs+=(locales)
+have clang++ || need_pkgs+=(clang)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
+        echo "install-test-deps: need root (or sudo) to run: $*" >&2; return 1; fi
+}
+
+if [ ${#need_pkgs[@]} -gt 0 ]; then
+    echo "install-test-deps: installing ${need_pkgs[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${need_pkgs[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    echo "install-test-deps: generating the zh_CN.UTF-8 locale"
+    if [ -f /etc/locale.gen ] && grep -q 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
+        as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+    else
+        echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+    as_root locale-gen >/dev/null
+fi
+
+missing=()
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine; do have "$tool" || missing+=("$tool"); done
+[ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
+locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || missing+=(zh_CN.UTF-8-locale)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "install-test-deps: still missing: ${missing[*]}" >&2
+    exit 1
+fi
