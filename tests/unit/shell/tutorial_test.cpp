@@ -116,6 +116,7 @@ struct UnwritableCase {
     std::function<void()> arrange;
     int status;
     bool meaninglessAsRoot;  // root writes past file modes
+    bool needsFullDevice;
 };
 
 void PrintTo(const UnwritableCase& c, std::ostream* os) {
@@ -130,6 +131,10 @@ TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
     if (c.meaninglessAsRoot && geteuid() == 0) {
         GTEST_SKIP() << "running as root, which writes to read-only files and folders";
     }
+    // Without the device a link to it would make a plain file there.
+    if (c.needsFullDevice && !fs::is_character_file("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this host";
+    }
     c.arrange();
     const auto status = run([&] { program.STUDY(); });
     fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add);
@@ -142,23 +147,25 @@ TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTutorial,
-    ::testing::Values(
-        UnwritableCase{"folder_of_that_name", [] { fs::create_directory("Learn.Txt"); }, 5, false},
-        UnwritableCase{"read_only_file",
-                       [] {
-                           std::ofstream("Learn.Txt") << "old";
-                           fs::permissions("Learn.Txt", fs::perms::owner_read);
-                       },
-                       5, true},
-        UnwritableCase{"read_only_working_directory",
-                       [] {
-                           fs::permissions(fs::current_path(),
-                                           fs::perms::owner_read | fs::perms::owner_exec);
-                       },
-                       5, true},
-        // Every line is accepted and the loss shows only when the file is closed.
-        UnwritableCase{"full_disk", [] { fs::create_symlink("/dev/full", "Learn.Txt"); }, 101,
-                       false}),
+    ::testing::Values(UnwritableCase{"folder_of_that_name",
+                                     [] { fs::create_directory("Learn.Txt"); }, 5, false, false},
+                      UnwritableCase{"read_only_file",
+                                     [] {
+                                         std::ofstream("Learn.Txt") << "old";
+                                         fs::permissions("Learn.Txt", fs::perms::owner_read);
+                                     },
+                                     5, true, false},
+                      UnwritableCase{"read_only_working_directory",
+                                     [] {
+                                         fs::permissions(
+                                             fs::current_path(),
+                                             fs::perms::owner_read | fs::perms::owner_exec);
+                                     },
+                                     5, true, false},
+                      // Every line is accepted and the loss shows only when the file is closed.
+                      UnwritableCase{"full_disk",
+                                     [] { fs::create_symlink("/dev/full", "Learn.Txt"); }, 101,
+                                     false, true}),
     ByLabel());
 
 }  // namespace
