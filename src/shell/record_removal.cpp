@@ -1,7 +1,24 @@
+#include "core/texts.h"
 #include "shell/program.h"
 
 namespace tolvandrick {
 
-void Program::recordRemoval() {}
+void Program::recordRemoval() {
+    for (;;) {
+        console_.clearScreen();
+        console_.writeLine(text::kRemovalQuestion);
+        console_.writeLine(text::kRemovalChoices);
+        console_.placeCursor(static_cast<int>(text::kRemovalQuestion.size()) + 1, 1);
+        CH = console_.readKey();
+        if (CH == '0') return;
+        if (CH == '1') break;
+    }
+    // The two md lines make sure rd always finds the data directory; the parent stays behind.
+    // The letter case of each line is the one it has always had.
+    RUN("md \"%userprofile%\\Application Data\\Vantoq\"");
+    RUN("md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"");
+    RUN("rd /s /q \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"");
+    DOUTING(text::kRecordsShredded);
+}
 
 }  // namespace tolvandrick

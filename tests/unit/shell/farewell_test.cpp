@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/update_page.h"
+#include "shell_screens.h"
+#include "support/program_fixture.h"
+
+namespace tolvandrick::testing {
+namespace {
+
+const std::string kOpenUpdatePage = "explorer \"" + std::string(kUpdatePage) + "\"";
+
+using Farewell = ProgramFixture;
+
+TEST_F(Farewell, CleansUpThenShowsTheMessageRowOnlyWhenThereIsOne) {
+    for (std::string message : {"", kRecordsShredded.c_str(), "无法找到 Codes.Txt 记录文件！"}) {
+        SCOPED_TRACE(message);
+        VirtualTerminal screen;
+        screen.type("x");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        EXPECT_EQ(run([&] { fresh.DOUTING(message); }), 0);
+        EXPECT_EQ(exitReport, "");
+        EXPECT_EQ(itsStarter.commands(), std::vector<std::string>{kCleanUp});
+        ASSERT_EQ(screen.screensAtKeys().size(), 1u);
+        expectFarewell(screen.screensAtKeys()[0], message);
+        // No [Q]: the farewell is what stays on the console.
+        expectFarewell(screen.screen(), message);
+    }
+}
+
+struct KeyCase {
+    const char* label;
+    KeyEvent key;
+    bool opensUpdatePage;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class FarewellKey : public ProgramFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(FarewellKey, EndsWithStatusZeroAndOpensThePageOnlyForQ) {
+    const auto& c = GetParam();
+    terminal.press(c.key);
+    EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
+    EXPECT_EQ(exitReport, "");
+    std::vector<std::string> expected{kCleanUp};
+    if (c.opensUpdatePage) expected.push_back(kOpenUpdatePage);
+    EXPECT_EQ(starter.commands(), expected);
+    if (c.opensUpdatePage) {
+        expectScreen(terminal.screen(), {}, 1, 1);  // the page's command cleared it
+    } else {
+        expectFarewell(terminal.screen(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FarewellKey,
+    ::testing::Values(KeyCase{"q", KeyEvent::ofChar('q'), true},
+                      KeyCase{"Q", KeyEvent::ofChar('Q'), true},
+                      KeyCase{"x", KeyEvent::ofChar('x'), false},
+                      KeyCase{"digit_0", KeyEvent::ofChar('0'), false},
+                      KeyCase{"Enter", KeyEvent::ofChar('\r'), false},
+                      KeyCase{"Esc", KeyEvent::ofChar(27), false},
+                      // "Q" and "q" with the top bit set: only a through z are folded.
+                      KeyCase{"byte_D1", KeyEvent::ofChar(0xD1), false},
+                      KeyCase{"byte_F1", KeyEvent::ofChar(0xF1), false},
+                      KeyCase{"AltQ", KeyEvent::ofExtended(16), false},
+                      // The second codes of these are those of "Q" and "q"; never read.
+                      KeyCase{"PageDown", KeyEvent::ofExtended(81), false},
+                      KeyCase{"AltF10", KeyEvent::ofExtended(113), false}),
+    ByLabel());
+
+// The address goes into a command line between double quotes; anything the interpreter acts
+// on inside or beside them would change what the command does.
+TEST(UpdatePage, IsAPlainWebAddress) {
+    EXPECT_EQ(kUpdatePage.substr(0, 8), "https://");
+    for (char c : kUpdatePage) {
+        EXPECT_TRUE(c > ' ' && c < 127) << int(c);
+        EXPECT_EQ(std::string("\"%^&|<>").find(c), std::string::npos) << c;
+    }
+}
+
+}  // namespace
+}  // namespace tolvandrick::testing

@@ -1,0 +1,82 @@
+#pragma once
+// What the shell's screens look like, written out from the user's side, and the commands
+// every run begins with. Shared by the shell's flow tests.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "support/program_fixture.h"
+
+namespace tolvandrick::testing {
+
+inline const std::vector<std::string> kStartUpCommands = {
+    "chcp 936",
+    "MODE con: COLS=80 LINES=22",
+    "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
+};
+
+inline const std::string kCleanUp = "del codes.txt learn.txt new.txt path.txt fixit.bat new.bat";
+
+inline const std::vector<std::string> kMenuRows = {
+    "欢迎使用Vantoq - Tolvandrick软件",
+    "软件将提供以下服务，请选择相对应的数字运作软件：",
+    "[1]:学习创建",
+    "[2]:创建代码",
+    "[3]:开始创建",
+    "[4]:绿色卸载",
+    "[0]:退出软件",
+};
+
+inline const std::vector<std::string> kFarewellRows = {
+    "感谢使用该软件！",
+    "软件来自：Vantoq系统工具",
+    "软件版本：1.0.1.0 二周年特别版",
+    "请按[Q]键升级软件，或按任意键退出",
+};
+
+inline const std::string kRecordsShredded = "系统记录已粉碎完毕！请手动删除本软件！";
+
+// The screen holds exactly these rows from the top, blank below, and the cursor stands there.
+inline void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column,
+                         int row) {
+    for (int r = 1; r <= VirtualTerminal::kRows; ++r) {
+        const std::string expected = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
+        EXPECT_EQ(screen.row(r), expected) << "row " << r << " of\n" << screen.text();
+    }
+    EXPECT_EQ(screen.cursor.column, column) << screen.text();
+    EXPECT_EQ(screen.cursor.row, row) << screen.text();
+}
+
+inline void expectMenu(const Screen& screen) {
+    expectScreen(screen, kMenuRows, 49, 2);
+}
+
+inline void expectFarewell(const Screen& screen, const std::string& message) {
+    std::vector<std::string> rows;
+    if (!message.empty()) rows.push_back(message);
+    rows.insert(rows.end(), kFarewellRows.begin(), kFarewellRows.end());
+    expectScreen(screen, rows, 1, static_cast<int>(rows.size()) + 1);
+}
+
+// Test names for a table of cases from each case's label.
+struct ByLabel {
+    template <typename Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        std::string name;
+        for (const char* p = info.param.label; *p; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    }
+};
+
+inline std::vector<std::string> joined(std::vector<std::string> a,
+                                       const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace tolvandrick::testing

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell_screens.h"
+#include "support/program_fixture.h"
+
+namespace tolvandrick::testing {
+namespace {
+
+const std::vector<std::string> kStartUpRows = {
+    "软件版本：1.0.1.0 二周年特别版",
+    "软件更新处：",
+    "  ①精简软件，携带更小巧；",
+    "  ②优化初始，变中文界面；",
+    "  ③修复代码地址读取错误；",
+    "  ④修复代码创文件夹错误；",
+    "  ⑤修复默认代码查找错误；",
+    "  ⑥修复Quessel官网网址错误；",
+    "  ⑦增强使用后无记录残留；",
+    "  ⑧新增绿色卸载软件项目；",
+    "请按任意键继续...",
+};
+
+KeyEvent key(char c) {
+    return KeyEvent::ofChar(static_cast<std::uint8_t>(c));
+}
+KeyEvent ext(std::uint8_t code) {
+    return KeyEvent::ofExtended(code);
+}
+
+// Codes the program reads for these key presses: a key without a character gives two.
+int codesOf(const std::vector<KeyEvent>& keys) {
+    int codes = 0;
+    for (KeyEvent k : keys) codes += k.isExtended() ? 2 : 1;
+    return codes;
+}
+
+class StartUpAndMenu : public ProgramFixture {
+  protected:
+    void press(const std::vector<KeyEvent>& keys) {
+        for (KeyEvent k : keys) terminal.press(k);
+    }
+    std::optional<int> runMain() {
+        return run([&] { program.main(); });
+    }
+    void expectEveryCellInAttribute15() {
+        for (int row = 1; row <= VirtualTerminal::kRows; ++row) {
+            for (int column = 1; column <= VirtualTerminal::kColumns; ++column) {
+                ASSERT_EQ(terminal.attributeAt(column, row), 15) << column << "," << row;
+            }
+        }
+    }
+};
+
+TEST_F(StartUpAndMenu, AttributeBecomesBrightWhiteOnBlackWhateverItWas) {
+    for (std::uint8_t before : {0x00, 0x07, 0x0F, 0x1E, 0x70, 0x80, 0x8F, 0xF0, 0xFF}) {
+        SCOPED_TRACE(before);
+        VirtualTerminal screen;
+        screen.setAttribute(before);
+        screen.type(" ");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        EXPECT_FALSE(run([&] { fresh.INITIAL(); }).has_value());
+        EXPECT_EQ(screen.attribute(), 15);
+        // The commands' clears already use it, so no cell keeps the old attribute.
+        for (int row = 1; row <= VirtualTerminal::kRows; ++row) {
+            EXPECT_EQ(screen.attributeAt(1, row), 15);
+            EXPECT_EQ(screen.attributeAt(VirtualTerminal::kColumns, row), 15);
+        }
+    }
+}
+
+TEST_F(StartUpAndMenu, StartUpRunsItsCommandsThenShowsTheNotesUntilAKey) {
+    std::vector<std::size_t> keysReadAtRun;
+    starter.onRun([&](const ChildRun&) {
+        keysReadAtRun.push_back(terminal.screensAtKeys().size());
+        terminal.write("what the command printed\r\n");
+    });
+    terminal.type(" 0x");
+    EXPECT_EQ(runMain(), 0);
+
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, {kCleanUp}));
+    EXPECT_EQ(starter.commands()[2].size(), 55u);
+    // All three before the first key; the clean-up only after the start-up key and the "0".
+    EXPECT_EQ(keysReadAtRun, (std::vector<std::size_t>{0, 0, 0, 2}));
+
+    const auto& screens = terminal.screensAtKeys();
+    ASSERT_EQ(screens.size(), 3u);
+    expectScreen(screens[0], kStartUpRows, 18, 11);
+    expectMenu(screens[1]);
+    expectFarewell(screens[2], "");
+    expectEveryCellInAttribute15();
+}
+
+struct KeysCase {
+    const char* label;
+    std::vector<KeyEvent> keys;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RejectedMenuKeys : public StartUpAndMenu, public ::testing::WithParamInterface<KeysCase> {};
+
+// Each rejected code redraws the menu on a cleared screen; nothing runs.
+TEST_P(RejectedMenuKeys, RedrawTheSameMenuOncePerCode) {
+    const auto& keys = GetParam().keys;
+    terminal.type(" ");
+    press(keys);
+    terminal.type("0x");
+    EXPECT_EQ(runMain(), 0);
+
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, {kCleanUp}));
+    const auto& screens = terminal.screensAtKeys();
+    ASSERT_EQ(screens.size(), keys.size() + 3);
+    for (std::size_t i = 1; i + 1 < screens.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectMenu(screens[i]);
+    }
+    expectFarewell(screens.back(), "");
+    // Two clears for each of the three start-up commands and the clean-up, one a menu pass:
+    // the second code of a key without a character is a menu key of its own.
+    const int menuPasses = codesOf(keys) + 1;
+    EXPECT_EQ(terminal.clears(), 2 * 4 + menuPasses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RejectedMenuKeys,
+    ::testing::Values(KeysCase{"digits 5 to 9", {key('5'), key('6'), key('7'), key('8'), key('9')}},
+                      KeysCase{"letters", {key('a'), key('Q'), key('z')}},
+                      KeysCase{"Enter Esc Backspace blank",
+                               {key('\r'), key('\x1b'), key('\b'), key(' ')}},
+                      KeysCase{"half of a Chinese character", {key('\xD6'), key('\xD0')}},
+                      KeysCase{"F1", {ext(59)}}, KeysCase{"cursor up then 7", {ext(72), key('7')}},
+                      KeysCase{"Alt-F10 whose code is q", {ext(113)}}),
+    ByLabel());
+
+struct StartUpKeyCase {
+    const char* label;
+    std::uint8_t code;  // of a key without a character, pressed at the start-up screen
+    std::string keysAfter;
+    std::vector<std::string> commandsAfterStartUp;
+    std::size_t screensShown;  // at key reads, the start-up screen and the farewell included
+};
+
+void PrintTo(const StartUpKeyCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class KeyWithoutCharacterAtStartUp : public StartUpAndMenu,
+                                     public ::testing::WithParamInterface<StartUpKeyCase> {};
+
+// Its first code ends the wait; its second is the first menu key.
+TEST_P(KeyWithoutCharacterAtStartUp, GivesItsSecondCodeToTheMenu) {
+    const auto& c = GetParam();
+    terminal.extended(c.code);
+    terminal.type(c.keysAfter);
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, c.commandsAfterStartUp));
+    const auto& screens = terminal.screensAtKeys();
+    ASSERT_EQ(screens.size(), c.screensShown);
+    expectScreen(screens.front(), kStartUpRows, 18, 11);
+    expectFarewell(screens.back(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWithoutCharacterAtStartUp,
+    ::testing::Values(
+        // Alt-B is 48, the code of "0": straight to the farewell, no menu shown.
+        StartUpKeyCase{"AltB_is_0", 48, "x", {kCleanUp}, 2},
+        // Alt-N is 49, "1": the tutorial, then the menu takes the "0".
+        StartUpKeyCase{"AltN_is_1", 49, "0x", {"start learn.txt", kCleanUp}, 3},
+        StartUpKeyCase{"F1_is_rejected", 59, "0x", {kCleanUp}, 3}),
+    ByLabel());
+
+struct ItemCase {
+    const char* label;
+    std::vector<KeyEvent> keys;  // from the menu key to the item's last key
+    std::vector<std::string> commands;
+};
+
+void PrintTo(const ItemCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ItemsThatReturn : public StartUpAndMenu, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ItemsThatReturn, LeaveAFreshMenu) {
+    const auto& c = GetParam();
+    starter.onRun([&](const ChildRun&) { terminal.write("left on the screen"); });
+    terminal.type(" ");
+    press(c.keys);
+    terminal.type("0x");
+    EXPECT_EQ(runMain(), 0);
+
+    EXPECT_EQ(starter.commands(), joined(joined(kStartUpCommands, c.commands), {kCleanUp}));
+    const auto& screens = terminal.screensAtKeys();
+    ASSERT_EQ(screens.size(), c.keys.size() + 3);
+    expectMenu(screens[1]);
+    expectMenu(screens[c.keys.size() + 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemsThatReturn,
+    ::testing::Values(
+        ItemCase{"tutorial", {key('1')}, {"start learn.txt"}},
+        ItemCase{"tutorial_twice", {key('1'), key('1')}, {"start learn.txt", "start learn.txt"}},
+        ItemCase{"tutorial_by_AltN", {ext(49)}, {"start learn.txt"}},
+        ItemCase{"removal_declined", {key('4'), key('0')}, {}},
+        ItemCase{"removal_declined_after_a_stray_key", {key('4'), key('7'), key('0')}, {}}),
+    ByLabel());
+
+}  // namespace
+}  // namespace tolvandrick::testing

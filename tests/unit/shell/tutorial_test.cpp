@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/texts.h"
+#include "shell_screens.h"
+#include "support/program_fixture.h"
+
+namespace tolvandrick::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kExampleDepths[] = {0, 1, 2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 1, 0, 1, 1, 0, 1, 1};
+
+// The file as the user must find it. The example's names are ours to choose; their depths and
+// every other line are not.
+std::string expectedTutorial() {
+    std::string bytes =
+        "规则：\r\n"
+        "    ①在代码头输入总文件夹名称\r\n"
+        "    ②每创建一个文件夹就另起一行\r\n"
+        "    ③若上一文件夹有子文件夹，在该行起始处键入[制表Tab]符后输入子文件夹名\r\n"
+        "    ④若第二层目录下也有子文件夹，在下一行起始处键入2个[制表Tab]符后输入此子文件夹名\r\n"
+        "    ⑤以此类推，本软件理论上支持上千层的巨型文件夹创建\r\n"
+        "    "
+        "⑥若某一层目录下含有多个子文件夹，请在一个子文件夹创建完成后根据③④创建另一个子文件夹\r\n"
+        "    ⑦本软件理论上支持多个总文件夹的快速创建\r\n"
+        "    ⑧支持多国语言\r\n"
+        "示例：\r\n";
+    for (std::size_t i = 0; i < text::kTutorialExample.size(); ++i) {
+        bytes += std::string(kExampleDepths[i], '\t');
+        bytes += text::kTutorialExample[i].name;
+        bytes += "\r\n";
+    }
+    return bytes + "（您可以复制示例运行软件查看效果）\r\n";
+}
+
+std::vector<std::string> crLfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
+        lines.push_back(bytes.substr(from, end - from));
+    }
+    EXPECT_EQ(from, bytes.size()) << "bytes after the last line end";
+    return lines;
+}
+
+using Tutorial = ProgramFixture;
+
+TEST_F(Tutorial, WritesThe34LinesAndClosesTheFileBeforeTheEditorOpensIt) {
+    std::string seenByEditor;
+    starter.onRun([&](const ChildRun&) { seenByEditor = readFile("Learn.Txt"); });
+    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+
+    const std::string bytes = readFile("Learn.Txt");
+    EXPECT_EQ(bytes, expectedTutorial());
+    EXPECT_EQ(seenByEditor, bytes);
+    EXPECT_EQ(starter.commands(), std::vector<std::string>{"start learn.txt"});
+    EXPECT_FALSE(program.F.isOpen());
+
+    const auto lines = crLfLines(bytes);
+    ASSERT_EQ(lines.size(), 34u);
+    EXPECT_EQ(bytes.back(), '\n');
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+}
+
+// Reads the example back the way the tree builder walks an outline.
+TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
+    run([&] { program.STUDY(); });
+    const auto lines = crLfLines(readFile("Learn.Txt"));
+    ASSERT_EQ(lines.size(), 34u);
+    ASSERT_EQ(lines[9], "示例：");
+
+    std::vector<std::string> open;  // the folder made last at each depth
+    std::set<std::string> folders;
+    int roots = 0;
+    for (std::size_t n = 10; n < 33; ++n) {
+        const std::string& line = lines[n];
+        const std::size_t depth = line.find_first_not_of('\t');
+        ASSERT_NE(depth, std::string::npos) << "line " << n + 1;
+        ASSERT_LE(depth, open.size()) << "depth jump at line " << n + 1;
+        const std::string name = line.substr(depth);
+        EXPECT_EQ(name.find('\t'), std::string::npos) << "line " << n + 1;
+        open.resize(depth);
+        const std::string path = (depth ? open.back() + "\\" : "") + name;
+        EXPECT_TRUE(folders.insert(path).second) << path << " twice";
+        open.push_back(path);
+        if (depth == 0) ++roots;
+    }
+    EXPECT_EQ(folders.size(), 23u);
+    EXPECT_EQ(roots, 3);
+}
+
+TEST_F(Tutorial, EachChoiceWritesTheFileAnewAndStartsTheEditorAgain) {
+    writeFile("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
+    run([&] { program.STUDY(); });
+    EXPECT_EQ(readFile("Learn.Txt"), expectedTutorial());
+
+    writeFile("Learn.Txt", "the user's own notes\r\n");
+    run([&] { program.STUDY(); });
+    EXPECT_EQ(readFile("Learn.Txt"), expectedTutorial());
+    EXPECT_EQ(starter.commands(), (std::vector<std::string>{"start learn.txt", "start learn.txt"}));
+}
+
+struct UnwritableCase {
+    const char* label;
+    std::function<void()> arrange;
+    int status;
+    bool meaninglessAsRoot;  // root writes past file modes
+    bool needsFullDevice;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class UnwritableTutorial : public ProgramFixture,
+                           public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
+    const auto& c = GetParam();
+    if (c.meaninglessAsRoot && geteuid() == 0) {
+        GTEST_SKIP() << "running as root, which writes to read-only files and folders";
+    }
+    // Without the device a link to it would make a plain file there.
+    if (c.needsFullDevice && !fs::is_character_file("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this host";
+    }
+    c.arrange();
+    const auto status = run([&] { program.STUDY(); });
+    fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, c.status);
+    EXPECT_EQ(exitReport.rfind("Runtime error " + std::to_string(c.status) + "\r\n", 0), 0u)
+        << exitReport;
+    EXPECT_TRUE(starter.runs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableTutorial,
+    ::testing::Values(UnwritableCase{"folder_of_that_name",
+                                     [] { fs::create_directory("Learn.Txt"); }, 5, false, false},
+                      UnwritableCase{"read_only_file",
+                                     [] {
+                                         std::ofstream("Learn.Txt") << "old";
+                                         fs::permissions("Learn.Txt", fs::perms::owner_read);
+                                     },
+                                     5, true, false},
+                      UnwritableCase{"read_only_working_directory",
+                                     [] {
+                                         fs::permissions(
+                                             fs::current_path(),
+                                             fs::perms::owner_read | fs::perms::owner_exec);
+                                     },
+                                     5, true, false},
+                      // Every line is accepted and the loss shows only when the file is closed.
+                      UnwritableCase{"full_disk",
+                                     [] { fs::create_symlink("/dev/full", "Learn.Txt"); }, 101,
+                                     false, true}),
+    ByLabel());
+
+}  // namespace
+}  // namespace tolvandrick::testing
