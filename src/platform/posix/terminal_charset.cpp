@@ -65,30 +65,20 @@ Conversion::Outcome Conversion::convertInto(std::string_view text, std::string& 
 bool IconvDecoder::push(std::uint8_t byte, std::string& cp936) {
     if (pending_.empty() && byte < 0x80) return false;
     pending_.push_back(static_cast<char>(byte));
-    switch (toCp936_.convertInto(pending_, cp936)) {
-        case Conversion::Outcome::kDone:
-            pending_.clear();
-            return true;
-        case Conversion::Outcome::kUnfinished:
-            return true;
-        case Conversion::Outcome::kInvalid:
-            break;
+    const auto outcome = toCp936_.convertInto(pending_, cp936);
+    if (outcome == Conversion::Outcome::kUnfinished) return true;
+    std::string ignored;
+    if (outcome == Conversion::Outcome::kDone ||
+        check_.convertInto(pending_, ignored) == Conversion::Outcome::kDone) {
+        pending_.clear();  // a character, shown or (when CP936 lacks it) dropped
+        return true;
     }
-    // What came before cannot be finished: drop it, and let the new byte start afresh.
+    // Bytes that form no character are dropped; when the new byte is what broke an earlier
+    // character off, it starts afresh.
+    const bool brokeOff = pending_.size() > 1;
     pending_.clear();
     if (byte < 0x80) return false;
-    pending_.push_back(static_cast<char>(byte));
-    switch (toCp936_.convertInto(pending_, cp936)) {
-        case Conversion::Outcome::kDone:
-            pending_.clear();
-            break;
-        case Conversion::Outcome::kUnfinished:
-            break;
-        case Conversion::Outcome::kInvalid:
-            pending_.clear();
-            break;
-    }
-    return true;
+    return brokeOff ? push(byte, cp936) : true;
 }
 
 std::unique_ptr<TextDecoder> decoderFor(const std::string& charset) {

@@ -41,12 +41,14 @@ class Conversion {
 // character, as the trail bytes of GBK do.
 class IconvDecoder : public TextDecoder {
   public:
-    explicit IconvDecoder(const std::string& charset) : toCp936_("CP936", charset) {}
+    explicit IconvDecoder(const std::string& charset)
+        : toCp936_("CP936", charset), check_("UTF-8", charset) {}
     bool push(std::uint8_t byte, std::string& cp936) override;
     bool midCharacter() const override { return !pending_.empty(); }
 
   private:
     Conversion toCp936_;
+    Conversion check_;  // tells a character CP936 lacks from bytes that form none
     std::string pending_;
 };
 

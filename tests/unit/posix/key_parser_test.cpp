@@ -149,8 +149,12 @@ TEST(KeyParserTest, OtherTerminalCharsets) {
             {"GBK text", {{0, "\xd6\xd0x"}}, typed("中x")},
             {"a trail byte below 128 stays with its lead", {{0, "\x81\x40"}}, typed("\x81\x40")},
             {"a lead byte without trail is dropped", {{0, "\x81\x1b[A"}}, {ext(72)}},
+            {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
         },
         "GBK");
+    expectCases(
+        {{"a four-byte character CP936 lacks goes whole", {{0, "\x81\x30\x81\x30x"}}, typed("x")}},
+        "GB18030");
 }
 
 TEST(KeyParserTest, TimingOfEscape) {
