@@ -186,6 +186,27 @@ e2e_expect_cursor() {
     e2e_expect_eq "cursor" "$(e2e_cursor)" "$1"
 }
 
+# e2e_expect_exists PATH... / e2e_expect_missing PATH...: files or folders, relative to the
+# working folder unless absolute.
+e2e_expect_exists() {
+    local path
+    for path in "$@"; do
+        (cd "$E2E_WORK" && [ -e "$path" ]) || e2e_fail "missing: $path"
+    done
+}
+
+e2e_expect_missing() {
+    local path
+    for path in "$@"; do
+        (cd "$E2E_WORK" && [ ! -e "$path" ] && [ ! -L "$path" ]) || e2e_fail "should not exist: $path"
+    done
+}
+
+# e2e_file_text PATH: a file the program wrote (CP936, CR LF) as UTF-8 lines.
+e2e_file_text() {
+    (cd "$E2E_WORK" && iconv -f CP936 -t UTF-8 "$1" | tr -d '\r') || e2e_fail "unreadable: $1"
+}
+
 e2e_expect_terminal_restored() {
     [ -f "$E2E_ROOT/stty.after" ] || e2e_fail "the terminal settings after the run are missing"
     e2e_expect_eq "terminal settings after the program" "$(cat "$E2E_ROOT/stty.after")" \

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 
 #include "core/program_exit.h"
@@ -52,6 +51,8 @@ constexpr std::string_view kKeypadTyping = "\x1b>";
 // cursor, hence the save and restore around a change made mid-screen.
 constexpr std::string_view kWindowMargins = "\x1b[1;22r";
 constexpr std::string_view kFullMargins = "\x1b[r";
+constexpr std::string_view kSaveCursor = "\0337";
+constexpr std::string_view kRestoreCursor = "\0338";
 
 }  // namespace
 
@@ -75,12 +76,8 @@ PosixTerminal::~PosixTerminal() {
 }
 
 std::string PosixTerminal::givingBackBytes() {
-    return "\x1b[0m\x1b"
-           "7" +
-           std::string(kFullMargins) +
-           "\x1b"
-           "8" +
-           std::string(kKeypadTyping);
+    return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
+           std::string(kRestoreCursor) + std::string(kKeypadTyping);
 }
 
 std::string PosixTerminal::programModeBytes() const {
@@ -136,12 +133,9 @@ void PosixTerminal::flush() {
     std::string bytes;
     if (exitsignals::takeWindowChange()) {
         // A resize resets the margins of many terminals.
-        bytes =
-            "\x1b"
-            "7" +
-            std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
-            "\x1b"
-            "8";
+        bytes = std::string(kSaveCursor) +
+                std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
+                std::string(kRestoreCursor);
     }
     bytes += writer_.takeOutput();
     if (bytes.empty()) return;
