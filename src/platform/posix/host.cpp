@@ -1,9 +1,45 @@
 #include "platform/host.h"
 
+#include <unistd.h>
+
 #include "core/program_exit.h"
+#include "platform/posix/child_start.h"
+#include "platform/posix/exit_signals.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/posix/posix_texts.h"
+#include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
+namespace {
 
-std::unique_ptr<Host> makeHost() { throw ProgramExit{1, "no console yet\n"}; }
+// Uninstalled only after the terminal is given back, so no signal finds it half restored.
+struct SignalGuard {
+    ~SignalGuard() { posix::exitsignals::uninstall(); }
+};
+
+class PosixHost : public Host {
+  public:
+    explicit PosixHost(const std::string& charset)
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, charset),
+          starter_(posix::interpreterBesideProgram(), terminal_) {
+        posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
+                                    posix::PosixTerminal::givingBackBytes() + "\r\n");
+    }
+
+    Terminal& terminal() override { return terminal_; }
+    ChildStarter& starter() override { return starter_; }
+
+  private:
+    SignalGuard signals_;
+    posix::PosixTerminal terminal_;
+    posix::PosixChildStarter starter_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeHost() {
+    if (!isatty(STDIN_FILENO)) throw ProgramExit{1, posix::text::kNotATerminal};
+    return std::make_unique<PosixHost>(posix::terminalCharset());
+}
 
 }  // namespace tolvandrick

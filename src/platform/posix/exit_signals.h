@@ -1,0 +1,27 @@
+#pragma once
+// The process-wide part of giving the terminal back: a signal that ends the program restores
+// the terminal's settings, passes the signal on to a running child and then takes its usual
+// course. The handler only calls tcsetattr, write, kill and raise.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+
+namespace tolvandrick::posix::exitsignals {
+
+// Settings and bytes that give the terminal back; they are copied.
+void install(int terminalFd, const termios& settings, int outputFd, const std::string& bytes);
+// The previous dispositions come back.
+void uninstall();
+
+// The child to pass signals on to; 0 for none. Signals are held back while the child is
+// started, so none is lost between the start and the record of it.
+void blockWhileStarting();
+void setChild(pid_t child);
+void unblockAfterStarting();
+
+// True once after the terminal's window size changed.
+bool takeWindowChange();
+
+}  // namespace tolvandrick::posix::exitsignals

@@ -1,0 +1,80 @@
+#pragma once
+// Terminal key input turned into the console's key events. No I/O: the terminal hands in the
+// bytes it read and the time they came, and asks how long it may wait before the parser must
+// hear about the silence (a lone ESC is the Esc key only once nothing follows it).
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "exec/terminal.h"
+
+namespace tolvandrick::posix {
+
+// Typed text in the terminal's charset, turned into CP936 one byte at a time.
+class TextDecoder {
+  public:
+    virtual ~TextDecoder() = default;
+    // Takes the byte when it belongs to the text (a byte of 128 or more, or any byte while a
+    // character is unfinished) and appends the CP936 bytes of every character it completes;
+    // a character CP936 cannot hold and bytes that form no character vanish. Returns false
+    // for a byte the caller must handle itself.
+    virtual bool push(std::uint8_t byte, std::string& cp936) = 0;
+    virtual bool midCharacter() const = 0;
+};
+
+// UTF-8, the charset of nearly every terminal.
+class Utf8Decoder : public TextDecoder {
+  public:
+    bool push(std::uint8_t byte, std::string& cp936) override;
+    bool midCharacter() const override { return !pending_.empty(); }
+
+  private:
+    std::string pending_;
+    std::size_t expected_ = 0;
+};
+
+class KeyParser {
+  public:
+    // Silence after an ESC, or inside a sequence, that settles it.
+    static constexpr std::int64_t kSettleMs = 50;
+
+    explicit KeyParser(std::unique_ptr<TextDecoder> decoder);
+
+    // Bytes read at nowMs (any steady clock in milliseconds).
+    void feed(std::string_view bytes, std::int64_t nowMs);
+    // Nothing came until nowMs.
+    void idle(std::int64_t nowMs);
+    // How long the caller may wait for more bytes before calling idle; nothing: for ever.
+    std::optional<std::int64_t> waitLimit(std::int64_t nowMs) const;
+
+    std::optional<KeyEvent> next();
+
+  private:
+    enum class State { kText, kEscape, kCsi, kLinuxFunction, kSs3 };
+
+    void take(std::uint8_t byte);
+    void takeText(std::uint8_t byte);
+    void takeAfterEscape(std::uint8_t byte);
+    void takeCsi(std::uint8_t byte);
+    void takeLinuxFunction(std::uint8_t byte);
+    void takeSs3(std::uint8_t byte);
+    void settle();
+    void finishCsi(std::uint8_t final);
+    void finishSs3(std::uint8_t final);
+    void startSequence(State state);
+    void character(std::uint8_t c) { keys_.push_back(KeyEvent::ofChar(c)); }
+    void extended(std::uint8_t code) { keys_.push_back(KeyEvent::ofExtended(code)); }
+
+    std::unique_ptr<TextDecoder> decoder_;
+    State state_ = State::kText;
+    std::string parameters_;    // of the sequence being read
+    bool oddSequence_ = false;  // holds bytes no key sequence holds: dropped at its end
+    std::int64_t lastByteAt_ = 0;
+    std::deque<KeyEvent> keys_;
+};
+
+}  // namespace tolvandrick::posix

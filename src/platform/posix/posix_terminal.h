@@ -1,0 +1,60 @@
+#pragma once
+// The console on a POSIX terminal: raw key input through the key parser, output through the
+// screen writer in the terminal's charset, one write a screen change.
+
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "exec/terminal.h"
+#include "platform/posix/child_start.h"
+#include "platform/posix/key_parser.h"
+#include "platform/posix/screen_writer.h"
+
+namespace tolvandrick::posix {
+
+class PosixTerminal : public Terminal, public TerminalHandover {
+  public:
+    // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
+    // inputFd is no terminal.
+    PosixTerminal(int inputFd, int outputFd, const std::string& charset);
+    // Gives the terminal back as it was found; the last screen stays.
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void clear() override { writer_.clear(); }
+    void moveCursor(int column, int row) override { writer_.moveCursor(column, row); }
+    CursorPosition cursor() const override { return writer_.cursor(); }
+    int columns() const override { return ScreenWriter::kColumns; }
+    int rows() const override { return ScreenWriter::kRows; }
+    void write(std::string_view cp936) override { writer_.write(cp936); }
+    void setAttribute(std::uint8_t attribute) override { writer_.setAttribute(attribute); }
+    std::uint8_t attribute() const override { return writer_.attribute(); }
+    // Ends the program with a report when the key input ends (end of file, a hang-up).
+    KeyEvent readKeyEvent() override;
+
+    void handOver() override;
+    void takeBack() override;
+
+    // For a signal that ends the program: the settings and the bytes that give the terminal
+    // back.
+    const termios& userSettings() const { return userSettings_; }
+    static std::string givingBackBytes();
+
+  private:
+    void flush();
+    bool writeAll(std::string_view bytes);
+    std::string programModeBytes() const;
+    bool tallerThanWindow() const;
+
+    int inputFd_;
+    int outputFd_;
+    termios userSettings_{};
+    termios programSettings_{};
+    ScreenWriter writer_;
+    KeyParser parser_;
+};
+
+}  // namespace tolvandrick::posix

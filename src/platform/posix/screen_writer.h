@@ -1,0 +1,65 @@
+#pragma once
+// The console's output as bytes for a terminal: an 80 x 22 window of one column a byte, whose
+// cursor is known here at every moment without asking the terminal. No I/O: the bytes gather
+// until the terminal takes them, once a screen change.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "exec/terminal.h"
+
+namespace tolvandrick::posix {
+
+// The colours of a console attribute (Windows colour order, bit 3 and bit 7 the intensities)
+// as a terminal's SGR sequence.
+std::string sgrFor(std::uint8_t attribute);
+
+class ScreenWriter {
+  public:
+    static constexpr int kColumns = 80;
+    static constexpr int kRows = 22;
+    // One CP936 character (one byte, or a lead and a trail byte) in the terminal's charset;
+    // nothing when the terminal's charset cannot show it.
+    using ToTerminal = std::function<std::optional<std::string>(std::string_view)>;
+
+    ScreenWriter(ToTerminal toTerminal, bool utf8Terminal)
+        : toTerminal_(std::move(toTerminal)), utf8Terminal_(utf8Terminal) {}
+
+    void write(std::string_view cp936);
+    void clear();
+    void moveCursor(int column, int row);
+    void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+    std::uint8_t attribute() const { return attribute_; }
+    // Where the next byte goes; a lead byte that waits for its trail counts as written.
+    CursorPosition cursor() const;
+
+    // A lead byte still waiting for its trail is shown as it stands.
+    void finishCharacter();
+    // Someone else wrote to the terminal: its colours are unknown, and the cursor goes home.
+    void resumeAfterOthers();
+
+    std::string takeOutput();
+    bool hasOutput() const { return !out_.empty(); }
+
+  private:
+    void cell(std::string_view shown);
+    void pair(std::uint8_t lead, std::uint8_t trail);
+    void lineFeed();
+    void wrapPastEdge();
+    void useAttribute();
+
+    ToTerminal toTerminal_;
+    bool utf8Terminal_;
+    std::string out_;
+    int column_ = 1;
+    int row_ = 1;
+    std::uint8_t attribute_ = 0x07;
+    // The colours the terminal has now; at the start its own, which stand for attribute 7.
+    std::optional<std::uint8_t> shownAttribute_ = 0x07;
+    std::optional<std::uint8_t> heldLead_;
+};
+
+}  // namespace tolvandrick::posix

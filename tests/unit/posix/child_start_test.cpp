@@ -1,0 +1,96 @@
+#include "platform/posix/child_start.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "core/host_names.h"
+
+namespace tolvandrick::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ChildStartTest, BatchNameOfTheCommandLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"Open.bat\"  ", "Open.bat"},
+        {"\"fixit.bat\"  ", "fixit.bat"},
+        {"\"with blank.bat\"  ", "with blank.bat"},
+        {"Open.bat  ", "Open.bat"},
+        {"  \"lead.bat\"", "lead.bat"},
+        {"\"unclosed.bat", "unclosed.bat"},
+        {"", ""},
+    };
+    for (const auto& [line, name] : cases) EXPECT_EQ(batchNameOf(line), name) << line;
+}
+
+struct RecordingHandover : TerminalHandover {
+    void handOver() override { steps += "out "; }
+    void takeBack() override { steps += "back "; }
+    std::string steps;
+};
+
+class ChildStartRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("tolvandrick-child-" + std::to_string(seed()));
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+    static void writeBatch(const char* name) { std::ofstream(name) << "@echo off\r\n"; }
+    // interpreter.log as key and the rest of each line
+    static std::map<std::string, std::string> interpreterLog() {
+        std::map<std::string, std::string> entries;
+        std::ifstream log("interpreter.log");
+        for (std::string line; std::getline(log, line);) {
+            auto blank = line.find(' ');
+            entries[line.substr(0, blank)] = line.substr(blank + 1);
+        }
+        return entries;
+    }
+
+    fs::path dir_;
+    fs::path previous_;
+    RecordingHandover terminal;
+};
+
+TEST_F(ChildStartRun, InterpreterRunsTheBatchFileHereAndIsWaitedFor) {
+    writeBatch("Open.bat");
+    PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
+    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+    auto log = interpreterLog();
+    EXPECT_EQ(log["arguments"], "1");
+    EXPECT_EQ(log["batch"], hostFileName("Open.bat"));
+    EXPECT_EQ(fs::path(log["cwd"]), fs::canonical(dir_));
+    EXPECT_EQ(log["SigBlk:"].find_first_not_of("\t0"), std::string::npos)
+        << "the child must not inherit blocked signals: " << log["SigBlk:"];
+    EXPECT_FALSE(fs::exists("Open.bat")) << "runAndWait returned before the child ended";
+    EXPECT_EQ(terminal.steps, "out back ");
+}
+
+TEST_F(ChildStartRun, NameIsResolvedByTheHostNameRules) {
+    writeBatch("Fixit.bat");
+    PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
+    EXPECT_TRUE(starter.runAndWait("\"fixit.bat\"  "));
+    EXPECT_EQ(interpreterLog()["batch"], hostFileName("fixit.bat"));
+}
+
+TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {
+    writeBatch("Open.bat");
+    PosixChildStarter starter((dir_ / "no-such-interpreter").string(), terminal);
+    EXPECT_FALSE(starter.runAndWait("\"Open.bat\"  "));
+    EXPECT_TRUE(fs::exists("Open.bat"));
+    EXPECT_EQ(terminal.steps, "out back ");
+}
+
+}  // namespace
+}  // namespace tolvandrick::posix

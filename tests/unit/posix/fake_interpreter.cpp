@@ -1,0 +1,23 @@
+// Stands in for the stand-in interpreter in the child start tests: records what it was given
+// and where it ran into interpreter.log, then deletes the batch file as its last line would.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::ofstream log("interpreter.log");
+    log << "arguments " << argc - 1 << "\n";
+    if (argc > 1) log << "batch " << argv[1] << "\n";
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) log << "cwd " << cwd << "\n";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigBlk:", 0) == 0) log << line << "\n";
+    }
+    if (argc > 1) std::remove(argv[1]);
+    return 3;
+}

@@ -1,0 +1,187 @@
+#include "platform/posix/key_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/posix/terminal_charset.h"
+
+namespace tolvandrick::posix {
+namespace {
+
+struct Chunk {
+    std::int64_t at;
+    std::string bytes;
+};
+
+struct ParseCase {
+    const char* what;
+    std::vector<Chunk> chunks;
+    std::vector<KeyEvent> keys;
+    std::int64_t quietUntil = -1;  // idle() at this time after the last chunk
+};
+
+KeyEvent ch(std::uint8_t c) {
+    return KeyEvent::ofChar(c);
+}
+KeyEvent ext(std::uint8_t code) {
+    return KeyEvent::ofExtended(code);
+}
+
+// Each byte of a CP936 text, as typed keys.
+std::vector<KeyEvent> typed(std::string_view cp936) {
+    std::vector<KeyEvent> keys;
+    for (char c : cp936) keys.push_back(ch(static_cast<std::uint8_t>(c)));
+    return keys;
+}
+
+// Each key pressed with Alt, as terminals send it.
+std::string alt(std::string_view keys) {
+    std::string bytes;
+    for (char c : keys) bytes += std::string("\x1b") + c;
+    return bytes;
+}
+
+std::vector<KeyEvent> escThen(const std::vector<KeyEvent>& rest) {
+    std::vector<KeyEvent> keys = {ch(27)};
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    return keys;
+}
+
+std::string show(const std::vector<KeyEvent>& keys) {
+    std::string s;
+    for (KeyEvent k : keys) {
+        s += k.isExtended() ? "0+" + std::to_string(k.extended) : std::to_string(k.character);
+        s += ' ';
+    }
+    return s;
+}
+
+std::vector<KeyEvent> parse(KeyParser& parser, const ParseCase& c) {
+    for (const Chunk& chunk : c.chunks) parser.feed(chunk.bytes, chunk.at);
+    if (c.quietUntil >= 0) parser.idle(c.quietUntil);
+    std::vector<KeyEvent> keys;
+    while (auto key = parser.next()) keys.push_back(*key);
+    return keys;
+}
+
+void expectCases(const std::vector<ParseCase>& cases, const std::string& charset) {
+    for (const ParseCase& c : cases) {
+        KeyParser parser(decoderFor(charset));
+        EXPECT_EQ(show(parse(parser, c)), show(c.keys)) << c.what;
+    }
+}
+
+TEST(KeyParserTest, TypedBytesAndControlKeys) {
+    expectCases(
+        {
+            {"plain text", {{0, "aZ1 "}}, typed("aZ1 ")},
+            {"Enter as CR, and LF too", {{0, "\r\n"}}, {ch(13), ch(13)}},
+            {"Backspace as DEL or BS", {{0, "\x7f\x08"}}, {ch(8), ch(8)}},
+            {"Tab", {{0, "\t"}}, {ch(9)}},
+            {"other control keys keep their byte", {{0, "\x01\x1a"}}, {ch(1), ch(26)}},
+            {"NUL is no key", {{0, std::string("a\0b", 3)}}, typed("ab")},
+        },
+        "UTF-8");
+}
+
+TEST(KeyParserTest, SequencesGiveExtendedCodes) {
+    expectCases(
+        {
+            {"arrows", {{0, "\x1b[A\x1b[B\x1b[C\x1b[D"}}, {ext(72), ext(80), ext(77), ext(75)}},
+            {"arrows in application mode", {{0, "\x1bOA\x1bOD"}}, {ext(72), ext(75)}},
+            {"Home and End, every spelling",
+             {{0, "\x1b[H\x1b[1~\x1b[7~\x1bOH\x1b[F\x1b[4~\x1b[8~\x1bOF"}},
+             {ext(71), ext(71), ext(71), ext(71), ext(79), ext(79), ext(79), ext(79)}},
+            {"Insert Delete PgUp PgDn",
+             {{0, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}},
+             {ext(82), ext(83), ext(73), ext(81)}},
+            {"F1-F4 by SS3",
+             {{0, "\x1bOP\x1bOQ\x1bOR\x1bOS"}},
+             {ext(59), ext(60), ext(61), ext(62)}},
+            {"F1-F12 by number",
+             {{0, "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~"}},
+             {ext(59), ext(63), ext(64), ext(68), ext(133), ext(134)}},
+            {"F1-F5 of the Linux console", {{0, "\x1b[[A\x1b[[E"}}, {ext(59), ext(63)}},
+            {"modifiers are not looked at",
+             {{0, "\x1b[1;5A\x1b[15;2~\x1b[1;2P\x1bO5S"}},
+             {ext(72), ext(63), ext(59), ext(62)}},
+            {"keypad Enter and slash", {{0, "\x1bOM\x1bOo"}}, {ext(28), ext(53)}},
+            {"other keypad keys type", {{0, "\x1bOp\x1bOy\x1bOk\x1bOn"}}, typed("09+.")},
+        },
+        "UTF-8");
+}
+
+TEST(KeyParserTest, AltChordsAndUnknownSequences) {
+    expectCases(
+        {
+            {"Alt with a letter, either case",
+             {{0, alt("qPaLzM")}},
+             {ext(16), ext(25), ext(30), ext(38), ext(44), ext(50)}},
+            {"Alt with a digit", {{0, alt("190")}}, {ext(120), ext(128), ext(129)}},
+            {"Alt with anything else is dropped", {{0, "\x1b;\x1b\r\x1b\x7fx"}}, typed("x")},
+            {"unknown sequences go whole", {{0, "\x1b[99~\x1b[Z\x1b[1;5Y\x1bOzx"}}, typed("x")},
+            {"a terminal's answer goes whole", {{0, "\x1b[?1;2c\x1b[>0;95;0cx"}}, typed("x")},
+            {"an intermediate byte makes it unknown", {{0, "\x1b[1 qx"}}, typed("x")},
+            {"a byte no sequence holds drops it", {{0, "\x1b[1\rx"}}, typed("x")},
+            {"ESC starts afresh inside a sequence", {{0, "\x1b[1\x1b[A"}}, {ext(72)}},
+            {"Esc, then text", {{0, "\x1b" + std::string(u8"中")}}, escThen(typed("中"))},
+        },
+        "UTF-8");
+}
+
+TEST(KeyParserTest, Utf8TextArrivesAsCp936) {
+    expectCases(
+        {
+            {"a Chinese character is two keys", {{0, u8"a中b"}}, typed("a中b")},
+            {"a character split between reads", {{0, "\xe4"}, {5, "\xb8\xad"}}, typed("中")},
+            {"a character CP936 cannot hold is dropped", {{0, u8"x😀y"}}, typed("xy")},
+            {"bytes that are no UTF-8 are dropped", {{0, "\xff\x80x\xc0\xafy"}}, typed("xy")},
+            {"a character that breaks off is dropped", {{0, "\xe4\xb8x"}}, typed("x")},
+            {"a new lead byte restarts", {{0, "\xe4\xe4\xb8\xad"}}, typed("中")},
+        },
+        "UTF-8");
+}
+
+TEST(KeyParserTest, OtherTerminalCharsets) {
+    expectCases(
+        {
+            {"GBK text", {{0, "\xd6\xd0x"}}, typed("中x")},
+            {"a trail byte below 128 stays with its lead", {{0, "\x81\x40"}}, typed("\x81\x40")},
+            {"a lead byte without trail is dropped", {{0, "\x81\x1b[A"}}, {ext(72)}},
+            {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
+        },
+        "GBK");
+    expectCases(
+        {{"a four-byte character CP936 lacks goes whole", {{0, "\x81\x30\x81\x30x"}}, typed("x")}},
+        "GB18030");
+}
+
+TEST(KeyParserTest, TimingOfEscape) {
+    expectCases(
+        {
+            {"ESC and then nothing is Esc", {{0, "\x1b"}}, {ch(27)}, 60},
+            {"not yet Esc before the time is up", {{0, "\x1b"}}, {}, 40},
+            {"a sequence in one read", {{0, "\x1b[A"}}, {ext(72)}, 60},
+            {"a sequence split between reads", {{0, "\x1b"}, {10, "[A"}}, {ext(72)}},
+            {"a letter soon after ESC is Alt", {{0, "\x1b"}, {40, "x"}}, {ext(45)}},
+            {"bytes that come late are typed", {{0, "\x1b"}, {70, "[A"}}, escThen(typed("[A"))},
+            {"two ESCs are two Escs", {{0, "\x1b\x1b"}}, {ch(27), ch(27)}, 60},
+            {"ESC O alone is Alt-O", {{0, "\x1bO"}}, {ext(24)}, 60},
+            {"a sequence that stalls is dropped", {{0, "\x1b[1"}, {100, "x"}}, typed("x")},
+        },
+        "UTF-8");
+}
+
+TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
+    KeyParser parser(decoderFor("UTF-8"));
+    EXPECT_FALSE(parser.waitLimit(0));
+    parser.feed("\x1b", 100);
+    EXPECT_EQ(parser.waitLimit(120), 30);
+    EXPECT_EQ(parser.waitLimit(200), 0);
+    parser.idle(200);
+    EXPECT_FALSE(parser.waitLimit(200));
+}
+
+}  // namespace
+}  // namespace tolvandrick::posix

@@ -1,0 +1,125 @@
+// The terminal console on a pseudo-terminal: what the program does to the terminal's settings,
+// and keys and output through a real file descriptor.
+
+#include "platform/posix/posix_terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "core/program_exit.h"
+
+namespace tolvandrick::posix {
+namespace {
+
+class PosixTerminalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            GTEST_SKIP() << "no pseudo-terminal here";
+        }
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) GTEST_SKIP() << "no pseudo-terminal here";
+        setRows(22);
+    }
+    void TearDown() override {
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    void setRows(unsigned short rows) {
+        winsize size{};
+        size.ws_row = rows;
+        size.ws_col = 80;
+        ioctl(slave_, TIOCSWINSZ, &size);
+    }
+    // What the terminal was sent so far.
+    std::string sent() {
+        std::string all;
+        char bytes[4096];
+        pollfd ready{master_, POLLIN, 0};
+        while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+            ssize_t n = read(master_, bytes, sizeof bytes);
+            if (n <= 0) break;
+            all.append(bytes, static_cast<std::size_t>(n));
+        }
+        return all;
+    }
+    void type(std::string_view keys) {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    termios settings() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return t;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
+    const termios before = settings();
+    setRows(40);
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        termios raw = settings();
+        EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | IEXTEN));
+        EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl-C must still interrupt";
+        EXPECT_FALSE(raw.c_oflag & OPOST);
+        EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+        EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
+        EXPECT_NE(sent().find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
+
+        terminal.handOver();
+        EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
+        terminal.takeBack();
+        EXPECT_TRUE(sameSettings(settings(), raw));
+        sent();
+        terminal.write("x");
+    }
+    EXPECT_TRUE(sameSettings(settings(), before));
+    const std::string last = sent();
+    EXPECT_LT(last.find('x'), last.find("\x1b[0m")) << "pending output is written first";
+    EXPECT_NE(last.find("\x1b[r"), std::string::npos) << "margins given back";
+}
+
+TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {
+    PosixTerminal terminal(slave_, slave_, "UTF-8");
+    sent();
+    terminal.write("中");
+    terminal.moveCursor(49, 2);
+    EXPECT_EQ(sent(), "");
+    type("\x1b[A" + std::string(u8"中"));
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofExtended(72));
+    EXPECT_EQ(sent(), std::string(u8"中") + "\x1b[2;49H");
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(0xD6));
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(0xD0));
+    type("\x1b");
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(27)) << "a lone Esc after the silence";
+}
+
+TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
+    PosixTerminal terminal(slave_, slave_, "UTF-8");
+    close(master_);
+    master_ = -1;
+    try {
+        terminal.readKeyEvent();
+        ADD_FAILURE() << "a key came from a closed terminal";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 1);
+        EXPECT_EQ(exit.report, "tolvandrick: key input ended\n");
+    }
+}
+
+}  // namespace
+}  // namespace tolvandrick::posix

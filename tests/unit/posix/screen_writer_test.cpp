@@ -1,0 +1,141 @@
+#include "platform/posix/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/posix/terminal_charset.h"
+
+namespace tolvandrick::posix {
+namespace {
+
+TEST(ScreenWriterTest, AttributeColoursInAnsiOrder) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0x07, "\x1b[0;37;40m"},   // grey on black
+        {0x0F, "\x1b[0;97;40m"},   // bright white on black
+        {0x01, "\x1b[0;34;40m"},   // blue
+        {0x04, "\x1b[0;31;40m"},   // red
+        {0x1E, "\x1b[0;93;44m"},   // bright yellow on blue
+        {0x40, "\x1b[0;30;41m"},   // on red
+        {0xC4, "\x1b[0;31;101m"},  // red on bright red
+    };
+    for (const auto& [attribute, sgr] : cases) {
+        EXPECT_EQ(sgrFor(static_cast<std::uint8_t>(attribute)), sgr) << attribute;
+    }
+}
+
+struct WriteCase {
+    const char* what;
+    std::function<void(ScreenWriter&)> steps;
+    std::string output;  // for the terminal, UTF-8
+    CursorPosition cursor;
+};
+
+ScreenWriter utf8Writer() {
+    auto conversion = std::make_shared<Conversion>("UTF-8", "CP936");
+    return ScreenWriter([conversion](std::string_view c) { return conversion->convert(c); }, true);
+}
+
+TEST(ScreenWriterTest, OutputAndCursor) {
+    const std::string bright = "\x1b[0;97;40m";
+    const std::vector<WriteCase> cases = {
+        {"text moves the cursor", [](ScreenWriter& w) { w.write("ab"); }, "ab", {3, 1}},
+        {"CR and LF", [](ScreenWriter& w) { w.write("ab\r\nc"); }, "ab\r\nc", {2, 2}},
+        {"CP936 is shown in the terminal's charset",
+         [](ScreenWriter& w) { w.write("中a"); },
+         u8"中a",
+         {4, 1}},
+        {"a lead byte waits for its trail, counted already",
+         [](ScreenWriter& w) { w.write("\xd6"); },
+         "",
+         {2, 1}},
+        {"lead and trail written apart",
+         [](ScreenWriter& w) {
+             w.write("\xd6");
+             w.write("\xd0");
+         },
+         u8"中",
+         {3, 1}},
+        {"a lead byte without its trail shows as ?",
+         [](ScreenWriter& w) { w.write("\xd6\r"); },
+         "?\r",
+         {1, 1}},
+        {"a character the terminal cannot show keeps its two columns",
+         [](ScreenWriter& w) { w.write("\xd7\xfa|"); },
+         "??|",
+         {4, 1}},
+        {"a single byte above 127", [](ScreenWriter& w) { w.write("\x80\xff"); }, u8"€?", {3, 1}},
+        {"control bytes are shown, not obeyed",
+         [](ScreenWriter& w) { w.write("\x1b[2J\a\t"); },
+         "?[2J? ",
+         {7, 1}},
+        {"the last column moves to the next row at once",
+         [](ScreenWriter& w) { w.write(std::string(80, 'a')); },
+         std::string(80, 'a') + "\r\n",
+         {1, 2}},
+        {"the bottom row scrolls",
+         [](ScreenWriter& w) {
+             w.moveCursor(1, 22);
+             w.write("\n\n");
+         },
+         "\x1b[22;1H\n\n",
+         {1, 22}},
+        {"a character never straddles the right edge",
+         [](ScreenWriter& w) {
+             w.moveCursor(80, 3);
+             w.write("中");
+         },
+         "\x1b[3;80H \r\n" + std::string(u8"中"),
+         {3, 4}},
+        {"a character some terminals show narrow keeps the window's columns",
+         [](ScreenWriter& w) { w.write("①a"); },
+         u8"①\x1b[3Ga",
+         {4, 1}},
+        {"moving outside the window does nothing",
+         [](ScreenWriter& w) {
+             w.write("ab");
+             for (auto [c, r] : {std::pair{0, 1}, {81, 1}, {1, 0}, {1, 23}}) w.moveCursor(c, r);
+         },
+         "ab",
+         {3, 1}},
+        {"moving inside it", [](ScreenWriter& w) { w.moveCursor(49, 2); }, "\x1b[2;49H", {49, 2}},
+        {"clear in the current attribute",
+         [](ScreenWriter& w) {
+             w.write("ab");
+             w.setAttribute(0x0F);
+             w.clear();
+         },
+         "ab" + bright + "\x1b[H\x1b[2J",
+         {1, 1}},
+        {"colours are sent once, with the first output in them",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x1E);
+             w.setAttribute(0x0F);
+             w.write("a");
+             w.setAttribute(0x0F);
+             w.write("b");
+         },
+         bright + "ab",
+         {3, 1}},
+        {"after another program wrote, the colours are sent again",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x0F);
+             w.write("a");
+             w.resumeAfterOthers();
+             w.write("b");
+         },
+         bright + "a\x1b[H" + bright + "b",
+         {2, 1}},
+    };
+    for (const WriteCase& c : cases) {
+        ScreenWriter writer = utf8Writer();
+        c.steps(writer);
+        EXPECT_EQ(writer.takeOutput(), c.output) << c.what;
+        EXPECT_EQ(writer.cursor().column, c.cursor.column) << c.what;
+        EXPECT_EQ(writer.cursor().row, c.cursor.row) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tolvandrick::posix
