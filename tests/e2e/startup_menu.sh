@@ -46,6 +46,8 @@ expect_menu
 e2e_expect_eq "working folder after rejected keys" "$(e2e_work_state)" "$before"
 
 e2e_type "0"
+e2e_wait_for "请按[Q]键升级软件，或按任意键退出"
+e2e_type "x"
 e2e_expect_eq "exit status" "$(e2e_wait_exit)" 0
 e2e_expect_terminal_restored
 e2e_pass "start-up screen and main menu"
