@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/cp936.h"
+
 namespace tolvandrick::testing {
 namespace fs = std::filesystem;
 namespace {
@@ -64,8 +66,15 @@ fs::path InterpreterSim::resolve(std::string_view name, const fs::path& cwd) con
         at = "/";
     }
     while (i < text.size()) {
-        std::size_t end = text.find_first_of("\\/", i);
-        if (end == std::string::npos) end = text.size();
+        // Whole CP936 characters: a second byte of 5C separates nothing.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\\' && text[end] != '/') {
+            bool pair = cp936::isLeadByte(static_cast<std::uint8_t>(text[end])) &&
+                        end + 1 < text.size() &&
+                        cp936::isTrailByte(static_cast<std::uint8_t>(text[end + 1]));
+            end += pair ? 2 : 1;
+        }
+        if (end > text.size()) end = text.size();
         std::string part = text.substr(i, end - i);
         i = end + 1;
         if (part.empty() || part == ".") continue;

@@ -39,7 +39,7 @@ private:
 // A fresh working directory, a home and a drive root of its own, and the interpreter played by
 // InterpreterSim.
 class OutlineFixture : public ProgramFixture {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
