@@ -5,7 +5,7 @@ namespace tolvandrick::outside {
 std::string unquoted(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c != '"') out += c;
+        if (c != '"' && c != '\n' && c != '\r') out += c;
     }
     return out;
 }
@@ -14,7 +14,7 @@ std::string literal(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '"') continue;
+        if (c == '"' || c == '\n' || c == '\r') continue;
         if (c == '%') out += '%';
         out += c;
     }

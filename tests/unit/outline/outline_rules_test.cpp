@@ -30,13 +30,14 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
         {"x^y", "\"x^y\""},
         {" both ", "\" both \""},
         {"tab\there", "tab\there"},  // only the blank byte counts
+        {"x.txt\ndel *.*\r", "\"x.txtdel *.*\""},
         {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outside::argument(c.text), c.argument) << c.text;
         EXPECT_EQ(outside::quoted(c.text), "\"" + outside::literal(c.text) + "\"") << c.text;
     }
-    EXPECT_EQ(outside::unquoted("\"a\"b%\""), "ab%");
+    EXPECT_EQ(outside::unquoted("\"a\"b%\n\""), "ab%");
 }
 
 TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
