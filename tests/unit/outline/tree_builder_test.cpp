@@ -50,6 +50,12 @@ TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     EXPECT_FALSE(fs::exists("tree.txt"));
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 const std::string k300(300, 'a');
 const std::string kCut = "md \"" + std::string(251, 'a');
 
@@ -100,9 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"UTF-8 with a mark",
                 "\xEF\xBB\xBF" + U8("根\r\n\t幸運\r\n"),
                 {"md \"根\"", "md \"根\\幸運\""}},
-        Outline{"UTF-8 line longer than the limit, cut inside a character",
-                std::string(254, 'a') + U8("根") + "\r\n",
-                {"md \"" + std::string(251, 'a')}}));
+        // The cut at 255 bytes applies to the bytes of the file and may split a character.
+        Outline{
+            "UTF-8 line longer than the limit, cut inside a character",
+            repeated(U8("根"), 84) + "ab" + U8("根") + "\r\n\t" + U8("子") + "\r\n",
+            {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}}));
 
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
     writeFile("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
