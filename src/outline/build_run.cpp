@@ -1,9 +1,81 @@
+#include "core/host_names.h"
+#include "core/texts.h"
+#include "outline/file_identity.h"
+#include "outline/location.h"
+#include "outline/messages.h"
+#include "outline/outside_text.h"
 #include "shell/program.h"
 
 namespace tolvandrick {
+namespace {
 
-void Program::buildRun() {}
-void Program::buildTree() {}
-void Program::SIFOK(Str, std::int32_t) { OKTMP = false; }
+constexpr std::string_view kFixitLines[] = {
+    "@echo off",
+    "%systemdrive%",
+    "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"",
+    "dir >path.txt",
+};
+constexpr std::string_view kCopyDataListing =
+    "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Path.Txt\"";
+constexpr std::string_view kDataCodeFile =
+    "\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Codes.Txt\"";
+
+}  // namespace
+
+void Program::buildRun() {
+    do {
+        console_.clearScreen();
+        console_.writeLine(text::kLocationQuestion);
+        console_.writeLine(text::kLocationChoices);
+        console_.placeCursor(13, 1);
+        CH = console_.readKey();
+    } while (CH != '0' && CH != '1' && CH != '2');
+    if (CH == '0') return;
+    const bool typed = CH == '2';
+
+    if (!typed) {
+        console_.clearScreen();
+        console_.writeLine(text::kRunning);
+        F.openForWriting("Fixit.bat");
+        for (std::string_view line : kFixitLines) F.writeLine(line);
+        F.close();
+        EXE("fixit.bat");
+        RUN("del fixit.bat");
+        RUN(kCopyDataListing);
+        SIFOK("Codes.Txt", 1);
+        X = kDataCodeFile;
+    } else {
+        console_.clearScreen();
+        console_.writeLine(text::kLocationPrompt);
+        X = console_.readLine();
+        if (hostUsesPosixPaths()) X = location::unwrapShellQuotes(X);
+    }
+
+    console_.clearScreen();
+    T = 0;
+    console_.writeLine(text::kRunning);
+    if (outside::needsQuotes(X)) T = 1;
+    X = location::spaceRule(X);
+    X0 = location::bareName(X, hostUsesPosixPaths());
+
+    // The build deletes its working copy at the end, so it must be one the copy brought in, not
+    // a file of the user's that happens to lie in the working directory under that name (a bare
+    // name, a path into the working directory, a location that is not there). Where the working
+    // directory held no such file, whatever is there after the copy came with it. Where it did,
+    // only a copy from another existing file replaces it; the data directory is known to the
+    // interpreter alone, so there the earlier file counts as the user's.
+    bool ownFileThere = files::isFile(X0);
+    if (typed && ownFileThere) {
+        std::string source = outside::unquoted(X);
+        ownFileThere = !files::isFile(source) || files::same(source, X0);
+    }
+
+    RUN(typed ? location::copyCommand(X, T == 1) : Str("copy ") + X);
+    SIFOK(X0, 0);
+    if (!OKTMP) DOUTING(messages::notFound(X0));
+    keepWorkingCopy_ = ownFileThere;
+    buildTree();
+    keepWorkingCopy_ = false;
+}
 
 }  // namespace tolvandrick

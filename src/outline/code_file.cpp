@@ -1,7 +1,86 @@
+#include <string>
+
+#include "core/host_names.h"
+#include "core/texts.h"
+#include "outline/file_identity.h"
+#include "outline/location.h"
+#include "outline/outside_text.h"
 #include "shell/program.h"
 
 namespace tolvandrick {
+namespace {
 
-void Program::codeFileEditing() {}
+constexpr std::string_view kDataDirectory =
+    "\"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"";
+constexpr std::string_view kStoreCommands[] = {
+    "md \"%userprofile%\\Application Data\\Vantoq\"",
+    "md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
+    "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
+};
+
+}  // namespace
+
+void Program::codeFileEditing() {
+    bool create = true;
+    for (;;) {
+        if (create) {
+            F.openForWriting("Codes.Txt");
+            F.close();
+        }
+        RUN("start Codes.txt");
+        do {
+            console_.clearScreen();
+            console_.writeLine(text::kCodeDoneQuestion);
+            console_.writeLine(text::kCodeDoneChoices);
+            CH = console_.readKey();
+        } while (CH != '1' && CH != '2' && CH != '3');
+        if (CH == '3') break;
+        create = CH == '1';
+    }
+
+    do {
+        console_.clearScreen();
+        console_.writeLine(text::kSaveQuestion);
+        console_.writeLine(text::kSaveChoices);
+        console_.placeCursor(21, 1);
+        CH = console_.readKey();
+    } while (CH != '1' && CH != '2' && CH != '3');
+
+    bool kept = false;
+    if (CH == '2') {
+        for (std::string_view command : kStoreCommands) RUN(command);
+        kept = !storedCopyArrived(kDataDirectory);
+    } else if (CH == '3') {
+        console_.clearScreen();
+        console_.writeLine(text::kCustomWarning);
+        console_.write(text::kCustomPrompt);
+        X = console_.readLine();
+        if (hostUsesPosixPaths()) X = location::unwrapShellQuotes(X);
+        std::string folder = outside::unquoted(X);
+        X = "\"" + folder + "\"";
+        std::string copy = "copy Codes.Txt " + outside::quoted(folder);
+        RUN(Str(copy));
+        // A cut command names another place than the one typed; an empty name or the working
+        // directory itself would have the copy land on the code file.
+        bool whole = copy.size() <= Str::capacity();
+        bool elsewhere =
+            !folder.empty() && !files::same(folder, ".") && !files::same(folder, "Codes.Txt");
+        kept = !(whole && elsewhere && storedCopyArrived(outside::quoted(folder)));
+    }
+
+    console_.clearScreen();
+    console_.writeLine(text::kDoneAnyKey);
+    if (kept) console_.writeLine(text::kCodeFileKept);
+    console_.readKey();
+}
+
+// The copy reports nothing back, and Codes.Txt is the user's only copy until another is known
+// to exist: the interpreter lists the target and the listing must show a file of that name.
+bool Program::storedCopyArrived(std::string_view quotedFolder) {
+    RUN(Str("dir " + std::string(quotedFolder) + " >Path.Txt"));
+    SIFOK("Codes.Txt", 1);
+    if (OKTMP) RUN("del Codes.Txt");
+    return OKTMP;
+}
 
 }  // namespace tolvandrick

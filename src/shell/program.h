@@ -54,6 +54,11 @@ public:
     Console& console() { return console_; }
 
 private:
+    // Folder outlines.
+    [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
+    bool storedCopyArrived(std::string_view quotedFolder);
+    bool keepWorkingCopy_ = false;  // the working copy is the user's own file: the build keeps it
+
     Console& console_;
     ChildStarter& starter_;
 };

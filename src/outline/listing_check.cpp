@@ -1,0 +1,22 @@
+#include "core/text_file.h"
+#include "outline/listing.h"
+#include "shell/program.h"
+
+namespace tolvandrick {
+
+void Program::SIFOK(Str G, std::int32_t V) {
+    OKTMP = false;
+    if (V == 0) RUN("Dir >Path.Txt");
+    TextFile listing;  // the check's own file, never the shared F
+    listing.openForReading("Path.txt");
+    listing::Search search(G);
+    bool searching = true;
+    while (searching && !listing.atEnd()) searching = search.feed(listing.readLine());
+    search.finish();
+    listing.close();
+    if (search.found()) OKTMP = true;
+    RUN("del Path.Txt");
+    console_.clearScreen();
+}
+
+}  // namespace tolvandrick

@@ -1,0 +1,27 @@
+#pragma once
+// How the tree builder moves from the folder of one outline line to the next. The builder keeps
+// only the path of the folder made last and that line's depth; every new path is derived from
+// them. Only a real backslash separates folders: the second byte of a CP936 character that
+// happens to be 0x5C (as in 誠 D5 5C) belongs to its character, the way the interpreter reads it.
+
+#include <cstdint>
+
+#include "core/short_string.h"
+
+namespace tolvandrick::steps {
+
+// A line at the depth of the previous one: the path up to and including its last backslash
+// (nothing when it holds none). A path that ends in a backslash stays whole.
+Str siblingCutBack(const Str& path);
+
+// A line shallower than the previous one: walks left from the byte before the last, counting
+// backslashes, and stops on the one at which the count from `last` drops below `now`; it and
+// everything before it remain. The last byte is never counted, so the backslash a line of TABs
+// only leaves at the end of the path plays no part.
+Str backUpWalk(const Str& path, std::int32_t last, std::int32_t now);
+
+// "md "path"" with the path as outside text, cut at 255 bytes: a path of more than 250 bytes
+// loses its closing double quote.
+Str makeFolderCommand(const Str& path);
+
+}  // namespace tolvandrick::steps

@@ -1,0 +1,168 @@
+// Writing the code file and storing it: the completion question, the save-location menu, and
+// the working directory's Codes.Txt deleted only once its copy is known to be elsewhere.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/texts.h"
+#include "interpreter_sim.h"
+
+namespace tolvandrick::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Commands = std::vector<std::string>;
+using Rows = std::vector<std::string>;
+
+const Commands kStore = {
+    "md \"%userprofile%\\Application Data\\Vantoq\"",
+    "md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
+    "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
+    "dir \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\" >Path.Txt",
+    "del Path.Txt",
+};
+
+class CodeFile : public OutlineFixture {
+protected:
+    void SetUp() override {
+        OutlineFixture::SetUp();
+        // The user's editor adds a line at every opening.
+        sim.editor = [](const fs::path& file) {
+            std::ofstream(file, std::ios::binary | std::ios::app) << "Root\r\n";
+        };
+    }
+    const Rows kQuestion = {std::string(text::kCodeDoneQuestion),
+                            std::string(text::kCodeDoneChoices)};
+    const Rows kSaveMenu = {std::string(text::kSaveQuestion), std::string(text::kSaveChoices)};
+    const Rows kDone = {std::string(text::kDoneAnyKey)};
+    const Rows kDoneKept = {std::string(text::kDoneAnyKey), std::string(text::kCodeFileKept)};
+};
+
+TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
+    writeFile("Codes.Txt", "old text\r\n");
+    terminal.type(
+        "x213"
+        "91"
+        "k");
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
+    EXPECT_EQ(starter.commands(),
+              (Commands{"start Codes.txt", "start Codes.txt", "start Codes.txt"}));
+    // Emptied at the start and again by "1": only the last opening's line is left.
+    EXPECT_EQ(readFile("Codes.Txt"), "Root\r\n");
+    const auto& screens = terminal.screensAtKeys();
+    ASSERT_EQ(screens.size(), 7u);
+    for (int i = 0; i < 4; ++i) expectScreen(screens[i], kQuestion, 1, 3);
+    expectScreen(screens[4], kSaveMenu, 21, 1);
+    expectScreen(screens[5], kSaveMenu, 21, 1);
+    expectScreen(screens[6], kDone, 1, 2);
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+}
+
+TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "replacing an earlier copy" : "first copy");
+        if (earlier) writeFile(dataDir() / "Codes.Txt", "older\r\n");
+        VirtualTerminal screen;
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
+        Program fresh(itsConsole, itsStarter);
+        screen.type("32k");
+        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        Commands expected = {"start Codes.txt"};
+        expected.insert(expected.end(), kStore.begin(), kStore.end());
+        expected.push_back("del Codes.Txt");
+        EXPECT_EQ(itsStarter.commands(), expected);
+        EXPECT_EQ(readFile(dataDir() / "Codes.Txt"), "Root\r\n");
+        EXPECT_TRUE(workFiles().empty());
+        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+    }
+}
+
+TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
+    sim.copiesFail = true;
+    terminal.type("32k");
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
+    Commands expected = {"start Codes.txt"};
+    expected.insert(expected.end(), kStore.begin(), kStore.end());
+    EXPECT_EQ(starter.commands(), expected);
+    EXPECT_EQ(readFile("Codes.Txt"), "Root\r\n");
+    expectScreen(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
+}
+
+TEST_F(CodeFile, FolderOfTheUsersOwn) {
+    struct Case {
+        const char* label;
+        std::string typed, copy, listed;  // listed: the dir command, empty when none runs
+        bool arrived;
+    };
+    const std::string base = home.string();
+    fs::create_directories(home / "My Docs");
+    fs::create_directories(home / "100%");
+    const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
+    const Case cases[] = {
+        {"dragged onto a console window", "\"" + base + "/My Docs\"",
+         "copy Codes.Txt \"" + base + "/My Docs\"", "dir \"" + base + "/My Docs\" >Path.Txt", true},
+        {"dragged in a terminal", "'" + base + "/My Docs' ",
+         "copy Codes.Txt \"" + base + "/My Docs\"", "dir \"" + base + "/My Docs\" >Path.Txt", true},
+        {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"",
+         "dir \"" + base + "/100%%\" >Path.Txt", true},
+        {"a folder that is not there", base + "/nope", "copy Codes.Txt \"" + base + "/nope\"",
+         "dir \"" + base + "/nope\" >Path.Txt", false},
+        {"a parent that is not there", base + "/a/b", "copy Codes.Txt \"" + base + "/a/b\"",
+         "dir \"" + base + "/a/b\" >Path.Txt", false},
+        {"an empty line", "", "copy Codes.Txt \"\"", "", false},
+        {"the working directory", ".", "copy Codes.Txt \".\"", "", false},
+        {"the code file itself", "Codes.Txt", "copy Codes.Txt \"Codes.Txt\"", "", false},
+        {"a name the command cuts", longName, ("copy Codes.Txt \"" + longName).substr(0, 255), "",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        VirtualTerminal screen;
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
+        Program fresh(itsConsole, itsStarter);
+        screen.type("33" + c.typed + "\rk");
+        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        Commands expected = {"start Codes.txt", c.copy};
+        if (!c.listed.empty()) {
+            expected.push_back(c.listed);
+            expected.push_back("del Path.Txt");
+        }
+        if (c.arrived) expected.push_back("del Codes.Txt");
+        EXPECT_EQ(itsStarter.commands(), expected);
+        const auto& screens = screen.screensAtKeys();
+        ASSERT_GE(screens.size(), 4u);
+        expectScreen(screens[2],
+                     {std::string(text::kCustomWarning), std::string(text::kCustomPrompt)}, 29, 2);
+        expectScreen(screens.back(), c.arrived ? kDone : kDoneKept, 1, c.arrived ? 2 : 3);
+        EXPECT_EQ(fs::exists("Codes.Txt"), !c.arrived);
+        fs::remove("Codes.Txt");
+    }
+    EXPECT_EQ(readFile(home / "My Docs" / "Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readFile(home / "100%" / "Codes.Txt"), "Root\r\n");
+}
+
+TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {
+    fs::create_directory("Codes.Txt");
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
+    EXPECT_EQ(exitReport.substr(0, 16), "Runtime error 5\r");
+    EXPECT_TRUE(starter.runs().empty());
+}
+
+TEST_F(CodeFile, AReadOnlyCodeFileIsARuntimeError) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file; a folder stands for it";
+    writeFile("Codes.Txt", "");
+    fs::permissions("Codes.Txt", fs::perms::owner_read);
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
+    EXPECT_TRUE(starter.runs().empty());
+}
+
+}  // namespace
+}  // namespace tolvandrick::testing

@@ -1,0 +1,268 @@
+#include "interpreter_sim.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/cp936.h"
+
+namespace tolvandrick::testing {
+namespace fs = std::filesystem;
+namespace {
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// The program opens the listing as "Path.txt" whatever spelling made it; on this disk the
+// letter case of a name counts, so every listing lands under that spelling.
+std::string landingName(const std::string& name) {
+    return lowered(name) == "path.txt" ? "Path.txt" : name;
+}
+
+std::string withCommas(std::uintmax_t n) {
+    std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string entryLine(const std::string& name, bool folder, std::uintmax_t size) {
+    std::string field = folder ? "    <DIR>         " : withCommas(size);
+    if (field.size() < 18) field.insert(0, 18 - field.size(), ' ');
+    return "2012-05-08  14:07" + field + " " + name;
+}
+
+}  // namespace
+
+InterpreterSim::InterpreterSim(fs::path home, fs::path root)
+    : home_(std::move(home)), root_(std::move(root)) {}
+
+void InterpreterSim::run(const ChildRun& child) {
+    fs::path cwd = fs::current_path();
+    for (const auto& text : child.batchLines) line(text, cwd);
+}
+
+fs::path InterpreterSim::resolve(std::string_view name, const fs::path& cwd) const {
+    std::string text(name);
+    std::string homeText = home_.string();
+    fs::path at = cwd;
+    std::size_t i = 0;
+    if (text.compare(0, homeText.size(), homeText) == 0) {
+        at = home_;
+        i = homeText.size();
+    } else if (text.size() >= 2 && text[1] == ':') {
+        at = root_;
+        i = 2;
+    } else if (!text.empty() && text[0] == '\\') {
+        at = root_;
+    } else if (!text.empty() && text[0] == '/') {
+        at = "/";
+    }
+    while (i < text.size()) {
+        // Whole CP936 characters: a second byte of 5C separates nothing.
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\\' && text[end] != '/') {
+            bool pair = cp936::isLeadByte(static_cast<std::uint8_t>(text[end])) &&
+                        end + 1 < text.size() &&
+                        cp936::isTrailByte(static_cast<std::uint8_t>(text[end + 1]));
+            end += pair ? 2 : 1;
+        }
+        if (end > text.size()) end = text.size();
+        std::string part = text.substr(i, end - i);
+        i = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            at = at.parent_path();
+            continue;
+        }
+        fs::path next = at / part;
+        std::error_code ignored;
+        if (fs::is_directory(at, ignored)) {
+            for (const auto& entry : fs::directory_iterator(at, ignored)) {
+                if (lowered(entry.path().filename().string()) == lowered(part)) next = entry.path();
+            }
+        }
+        at = next;
+    }
+    return at;
+}
+
+void InterpreterSim::line(std::string_view text, fs::path& cwd) {
+    // Variables first, as the interpreter expands them before it reads the line.
+    std::string expanded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            expanded += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            expanded += '%';
+            ++i;
+            continue;
+        }
+        std::size_t close = text.find('%', i + 1);
+        if (close == std::string_view::npos) continue;
+        std::string name = lowered(text.substr(i + 1, close - i - 1));
+        if (name == "userprofile") expanded += home_.string();
+        if (name == "systemdrive") expanded += "C:";
+        i = close;
+    }
+    std::vector<std::string> words;
+    std::string output;
+    bool redirect = false;
+    for (std::size_t i = 0; i < expanded.size();) {
+        if (expanded[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (expanded[i] == '>') {
+            redirect = true;
+            ++i;
+            continue;
+        }
+        std::string word;
+        bool quoted = false;
+        while (i < expanded.size() && (quoted || (expanded[i] != ' ' && expanded[i] != '>'))) {
+            if (expanded[i] == '"') {
+                quoted = !quoted;
+            } else {
+                word += expanded[i];
+            }
+            ++i;
+        }
+        if (redirect) {
+            output = word;
+            redirect = false;
+        } else {
+            words.push_back(word);
+        }
+    }
+    if (words.empty()) return;
+    std::string verb = lowered(words[0]);
+    if (!verb.empty() && verb[0] == '@') verb.erase(0, 1);
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    std::error_code ignored;
+    if (verb == "md") {
+        if (!args.empty()) fs::create_directories(resolve(args[0], cwd), ignored);
+    } else if (verb == "copy") {
+        copy(args, cwd);
+    } else if (verb == "del") {
+        for (const auto& name : args) {
+            fs::path p = resolve(name, cwd);
+            if (fs::is_regular_file(p, ignored)) fs::remove(p, ignored);
+        }
+    } else if (verb == "dir") {
+        dir(args, output, cwd);
+    } else if (verb == "cd") {
+        if (!args.empty() && fs::is_directory(resolve(args[0], cwd), ignored)) {
+            cwd = resolve(args[0], cwd);
+        }
+    } else if (verb == "start") {
+        if (editor && !args.empty()) editor(resolve(args[0], cwd));
+    }
+}
+
+void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& cwd) {
+    std::error_code ignored;
+    if (copiesFail || args.empty()) return;
+    fs::path source = resolve(args[0], cwd);
+    if (!fs::is_regular_file(source, ignored)) return;
+    fs::path target = cwd / landingName(source.filename().string());
+    if (args.size() > 1) {
+        fs::path named = resolve(args[1], cwd);
+        if (fs::is_directory(named, ignored)) {
+            target = named / landingName(source.filename().string());
+        } else if (fs::is_directory(named.parent_path(), ignored)) {
+            target = named;
+        } else {
+            return;
+        }
+    }
+    if (fs::equivalent(source, target, ignored)) return;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ignored);
+}
+
+void InterpreterSim::dir(const std::vector<std::string>& args, const std::string& output,
+                         const fs::path& cwd) {
+    std::error_code ignored;
+    fs::path listed = args.empty() ? cwd : resolve(args[0], cwd);
+    std::vector<std::string> lines = {" Volume in drive C has no label.",
+                                      " Volume Serial Number is 1234-ABCD", "",
+                                      " Directory of C:\\work", ""};
+    if (fs::is_directory(listed, ignored)) {
+        lines.push_back(entryLine(".", true, 0));
+        lines.push_back(entryLine("..", true, 0));
+        std::vector<fs::directory_entry> entries;
+        for (const auto& entry : fs::directory_iterator(listed, ignored)) entries.push_back(entry);
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return lowered(a.path().filename().string()) < lowered(b.path().filename().string());
+        });
+        for (const auto& entry : entries) {
+            bool folder = entry.is_directory(ignored);
+            lines.push_back(entryLine(entry.path().filename().string(), folder,
+                                      folder ? 0 : entry.file_size(ignored)));
+        }
+    } else if (fs::is_regular_file(listed, ignored)) {
+        lines.push_back(entryLine(listed.filename().string(), false, fs::file_size(listed)));
+    }
+    lines.push_back("               1 File(s)              0 bytes");
+    if (output.empty()) return;
+    fs::path target = resolve(output, cwd);
+    std::ofstream out(target.parent_path() / landingName(target.filename().string()),
+                      std::ios::binary);
+    for (const auto& text : lines) out << text << "\r\n";
+}
+
+void OutlineFixture::SetUp() {
+    ProgramFixture::SetUp();
+    home = workDir.string() + "-home";
+    root = workDir.string() + "-root";
+    fs::create_directories(home);
+    fs::create_directories(root);
+    sim = InterpreterSim(home, root);
+    starter.onRun([this](const ChildRun& child) { sim.run(child); });
+}
+
+void OutlineFixture::TearDown() {
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    fs::remove_all(root, ignored);
+    ProgramFixture::TearDown();
+}
+
+fs::path OutlineFixture::dataDir() const {
+    return home / "Application Data" / "Vantoq" / "Tolvandrick";
+}
+
+std::vector<std::string> OutlineFixture::workFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(workDir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> OutlineFixture::firstCommands(std::size_t n) const {
+    auto all = starter.commands();
+    if (all.size() > n) all.resize(n);
+    return all;
+}
+
+void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column, int row) {
+    for (int r = 1; r <= 22; ++r) {
+        std::string expected = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
+        EXPECT_EQ(screen.row(r), expected) << "row " << r << "\n" << screen.text();
+    }
+    EXPECT_EQ(screen.cursor.column, column) << screen.text();
+    EXPECT_EQ(screen.cursor.row, row) << screen.text();
+}
+
+}  // namespace tolvandrick::testing
