@@ -1,6 +1,10 @@
 #include "platform/host.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include "core/program_exit.h"
 #include "platform/win32/child_start.h"
@@ -42,6 +46,8 @@ class Win32Host : public Host {
 // The console is left as the program made it: its colours, code page and title are part of
 // what the user sees after the end, as the commands that set them intend.
 std::unique_ptr<Host> makeHost() {
+    // The reports main writes carry their own CR LF; the C runtime must not add a CR of its own.
+    _setmode(_fileno(stdout), _O_BINARY);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsoleInput(input) || !isConsoleOutput(output)) {
