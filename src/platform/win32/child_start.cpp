@@ -1,0 +1,29 @@
+#include "platform/win32/child_start.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace tolvandrick {
+
+// No application name: Windows finds the program (cmd.exe for a batch file) from the command
+// line alone. Nothing is inherited and nothing is redirected, so the child writes to and reads
+// from the program's console, in the program's working directory, with its environment.
+bool Win32ChildStarter::runAndWait(std::string_view commandLine) {
+    if (beforeStart_) beforeStart_();
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');  // CreateProcessA may write into its command line
+    STARTUPINFOA startup{};
+    startup.cb = static_cast<DWORD>(sizeof startup);
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &startup, &child)) {
+        return false;
+    }
+    CloseHandle(child.hThread);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hProcess);
+    return true;
+}
+
+}  // namespace tolvandrick

@@ -1,0 +1,59 @@
+#include "platform/host.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "core/program_exit.h"
+#include "platform/win32/child_start.h"
+#include "platform/win32/texts.h"
+#include "platform/win32/win32_terminal.h"
+
+namespace tolvandrick {
+namespace {
+
+// Exit status when the program has no console to run on.
+constexpr int kNoConsoleStatus = 1;
+
+bool isConsoleInput(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool isConsoleOutput(HANDLE handle) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetConsoleScreenBufferInfo(handle, &info);
+}
+
+class Win32Host : public Host {
+  public:
+    Win32Host(HANDLE input, HANDLE output)
+        : terminal_(input, output), starter_([this] { terminal_.flushHeldByte(); }) {}
+
+    Terminal& terminal() override { return terminal_; }
+    ChildStarter& starter() override { return starter_; }
+
+  private:
+    Win32Terminal terminal_;
+    Win32ChildStarter starter_;
+};
+
+}  // namespace
+
+// The console is left as the program made it: its colours, code page and title are part of
+// what the user sees after the end, as the commands that set them intend.
+std::unique_ptr<Host> makeHost() {
+    // The reports main writes carry their own CR LF; the C runtime must not add a CR of its own.
+    _setmode(_fileno(stdout), _O_BINARY);
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!isConsoleInput(input) || !isConsoleOutput(output)) {
+        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole)};
+    }
+    return std::make_unique<Win32Host>(input, output);
+}
+
+}  // namespace tolvandrick

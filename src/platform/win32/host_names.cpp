@@ -1,0 +1,14 @@
+#include "core/host_names.h"
+
+namespace tolvandrick {
+
+// Windows opens the program's names itself, in the ANSI code page, without regard to case.
+std::string hostFileName(std::string_view programName) {
+    return std::string(programName);
+}
+
+bool hostUsesPosixPaths() {
+    return false;
+}
+
+}  // namespace tolvandrick

@@ -1,0 +1,47 @@
+#pragma once
+// The Terminal primitives on the Win32 console of the program's standard handles.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "exec/terminal.h"
+#include "platform/win32/cp936_joiner.h"
+
+namespace tolvandrick {
+
+class Win32Terminal : public Terminal {
+  public:
+    // Both handles must be console handles (makeHost checks).
+    Win32Terminal(HANDLE input, HANDLE output);
+    ~Win32Terminal() override;
+
+    void clear() override;
+    void moveCursor(int column, int row) override;
+    CursorPosition cursor() const override;
+    int columns() const override;
+    int rows() const override;
+    void write(std::string_view cp936) override;
+    void setAttribute(std::uint8_t attribute) override;
+    std::uint8_t attribute() const override { return attribute_; }
+    KeyEvent readKeyEvent() override;
+
+    // A lead byte held back for its second half goes out before anyone else writes.
+    void flushHeldByte();
+
+  private:
+    CONSOLE_SCREEN_BUFFER_INFO bufferInfo() const;
+    bool writeConsole(std::string_view bytes);
+    void writeOrFail(std::string_view bytes);
+    void translateRecord(const KEY_EVENT_RECORD& record);
+
+    HANDLE input_;
+    HANDLE output_;
+    std::uint8_t attribute_;
+    Cp936Joiner joiner_;
+    std::deque<KeyEvent> keys_;  // presses of a record not handed out yet
+};
+
+}  // namespace tolvandrick
