@@ -37,4 +37,6 @@ send_keys x
 wait_for_text "[0]:退出软件"
 expect_cursor 49 2
 send_keys 0
+wait_for_text "请按[Q]键升级软件，或按任意键退出"
+send_keys x
 expect_exit_status 0

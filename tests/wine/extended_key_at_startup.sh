@@ -6,4 +6,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 start_program
 wait_for_text "请按任意键继续..." 60
 send_keys M-b
+wait_for_text "请按[Q]键升级软件，或按任意键退出"
+send_keys x
 expect_exit_status 0

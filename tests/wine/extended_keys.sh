@@ -15,4 +15,6 @@ expect_running
 
 # Alt+B pressed with the left Alt (tmux sends ESC b, which Wine reads as left Alt and B).
 send_keys M-b
+wait_for_text "请按[Q]键升级软件，或按任意键退出"
+send_keys x
 expect_exit_status 0

@@ -52,7 +52,8 @@ for key in 5 6 7 8 9 a Z Enter Escape Space Up Down Left Right Home End PageUp P
     expect_menu
 done
 
-# The farewell screen is not there yet: "0" ends the program at once.
 send_keys 0
+wait_for_text "请按[Q]键升级软件，或按任意键退出"
+send_keys x
 expect_exit_status 0
 expect_no_file Open.bat
