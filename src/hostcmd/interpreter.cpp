@@ -154,12 +154,12 @@ std::optional<std::string> Interpreter::variable(std::string_view name) const {
         std::string_view e = *entry;
         std::size_t equals = e.find('=');
         if (equals == std::string_view::npos || equals != name.size()) continue;
-        if (e.substr(0, equals) == name) return winnames::listingName(e.substr(equals + 1));
+        if (e.substr(0, equals) == name) return winnames::inCp936(e.substr(equals + 1));
         if (inexact == nullptr && winnames::equalIgnoringAsciiCase(e.substr(0, equals), name)) {
             inexact = *entry + equals + 1;
         }
     }
-    if (inexact != nullptr) return winnames::listingName(inexact);
+    if (inexact != nullptr) return winnames::inCp936(inexact);
     auto is = [&](std::string_view word) { return winnames::equalIgnoringAsciiCase(name, word); };
     if (is("USERPROFILE")) {
         const char* home = std::getenv("HOME");

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(winnames::listingName(argv[i]));
+    for (int i = 1; i < argc; ++i) arguments.push_back(winnames::inCp936(argv[i]));
     hostcmd::Interpreter interpreter(argv[1], std::move(arguments));
     return interpreter.run();
 }

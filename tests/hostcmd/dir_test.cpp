@@ -118,5 +118,16 @@ TEST_F(Listing, DirOfAFolderListsThatFolder) {
     EXPECT_EQ(r.err, "找不到文件\r\n");
 }
 
+// A POSIX name may hold a line break; Windows names cannot, so none may forge an entry line.
+TEST_F(Listing, ANameCannotForgeAnEntry) {
+    write("x\n2012-05-08  14:07             1,536 Codes.Txt", "");
+    run(batch({"@echo off", "dir >Path.Txt"}));
+    std::string listing = read("Path.Txt");
+    EXPECT_EQ(listing.find("\n2012-05-08"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" x?2012-05-08  14:07             1,536 Codes.Txt\r\n"),
+              std::string::npos)
+        << listing;
+}
+
 }  // namespace
 }  // namespace tolvandrick::testing

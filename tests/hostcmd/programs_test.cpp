@@ -87,6 +87,7 @@ TEST_F(Programs, ExplorerWithoutDesktopSaysSo) {
     EXPECT_EQ(r.err, "无法打开 https://example.org/：没有图形桌面。\r\n");
 }
 
+// Wine 8 answers "chcp 936" with "无效代码页" and knows no MODE; Windows does as below.
 TEST_F(Programs, ConsoleCommandsSendTerminalSequences) {
     Result r = run(batch({
         "@echo off",

@@ -120,9 +120,9 @@ TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
 TEST_F(WindowsNames, ListingsAndFullNamesAreCp936) {
     EXPECT_EQ(listingName(utf8("幸運.txt")), "幸運.txt");
     EXPECT_EQ(listingName("\xf0\x9f\x98\x80.txt"), "?.txt");  // no such character in CP936
-    EXPECT_EQ(listingName("a\xff"
-                          "b"),
-              "a?b");
+    EXPECT_EQ(listingName(std::string("a\xff") + "b"), "a?b");
+    // No Windows name holds a control byte: none may break a listing or reach the terminal.
+    EXPECT_EQ(listingName("two\r\nlines\x1b[2J"), "two??lines?[2J");
     EXPECT_EQ(windowsPath(root.string()), "C:\\");
     EXPECT_EQ(windowsPath((root / "work" / utf8("運")).string()), "C:\\work\\運");
 }

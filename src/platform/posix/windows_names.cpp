@@ -212,6 +212,14 @@ std::string toHostPath(std::string_view windowsName) {
 }
 
 std::string listingName(std::string_view hostName) {
+    std::string name = inCp936(hostName);
+    for (std::size_t i = 0; i < name.size(); i += characterLength(name, i)) {
+        if (static_cast<unsigned char>(name[i]) < 32 || name[i] == 0x7F) name[i] = '?';
+    }
+    return name;
+}
+
+std::string inCp936(std::string_view hostName) {
     if (isAscii(hostName)) return std::string(hostName);
     if (auto whole = utf8ToCp936(hostName)) return *whole;
     // Character by character, so that one stranger does not cost the whole name.
@@ -235,7 +243,7 @@ std::string windowsPath(std::string_view absoluteHostPath) {
         rest.remove_prefix(root.size());
     }
     std::string out{driveLetter(), ':'};
-    out += listingName(rest);
+    out += inCp936(rest);
     for (std::size_t i = 2; i < out.size(); i += characterLength(out, i)) {
         if (out[i] == '/') out[i] = '\\';
     }

@@ -49,8 +49,13 @@ std::string toHostPath(std::string_view windowsName);
 // regard to ASCII letter case; the exact spelling when it exists.
 std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name);
 
-// A host (UTF-8) file name spelled in CP936 for a listing; "?" stands for each character that
-// CP936 cannot hold, as Windows shows it.
+// Host (UTF-8) text in CP936; "?" stands for each character that CP936 cannot hold, as
+// Windows shows it.
+std::string inCp936(std::string_view hostText);
+
+// A host file name as a listing or a message shows it: in CP936, and with "?" for the control
+// bytes that no Windows name holds, so that a name can neither break a listing into lines nor
+// send the terminal a sequence.
 std::string listingName(std::string_view hostName);
 
 // The Windows spelling ("C:\...", CP936) of an absolute host path.
