@@ -96,13 +96,24 @@ require_program() {
             "run 'cmake --preset windows && cmake --build --preset windows' first"
 }
 
+# Wine maps a few things at fixed addresses in every process. With the address space laid out at
+# random, a new process now and then finds such a place taken ("failed to map the shared user
+# data"), dies at once, and CreateProcessA fails with ERROR_INTERNAL_ERROR: about one start in
+# ten thousand under load, enough for a command of the program to be silently left out now and
+# then. With a fixed layout this was not seen. Where the system refuses a fixed layout (the
+# seccomp filter of some containers), Wine runs as it is.
+WINE_FIXED_LAYOUT=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    WINE_FIXED_LAYOUT=(setarch "$(uname -m)" -R)
+fi
+
 # Runs a command with Wine set to the prefix in WINEPREFIX and the Unix home in WINE_HOME, with
 # nothing of the user's desktop, home or language settings.
 wine_env() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE \
         HOME="$WINE_HOME" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all \
         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-        LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$@"
+        LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "${WINE_FIXED_LAYOUT[@]}" "$@"
 }
 
 # Makes a fresh prefix in folder/prefix, with folder/home as the Unix home its user folders
@@ -182,7 +193,7 @@ start_program() {
     rm -f "$STATUS_FILE"
     local pane="$SCENARIO_DIR/pane.sh"
     {
-        declare -p WINE_HOME WINEPREFIX
+        declare -p WINE_HOME WINEPREFIX WINE_FIXED_LAYOUT
         declare -f wine_env
         printf 'cd %q || exit 111\n' "$WORK_DIR"
         printf 'wine_env wine %q\n' "$TOLVANDRICK_EXE"
