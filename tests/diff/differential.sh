@@ -21,8 +21,13 @@ bash "$DIFF_DIR/native_side.sh" "$case_name" "$results/native" "$build_dir" &
 native=$!
 bash "$DIFF_DIR/wine_side.sh" "$case_name" "$results/wine" &
 wine=$!
-wait "$native" || { echo "FAIL: the native side did not come to its end" >&2; exit 1; }
-wait "$wine" || { echo "FAIL: the Wine side did not come to its end" >&2; exit 1; }
+wait "$native"
+native_ran=$?
+wait "$wine"
+wine_ran=$?
+((native_ran == 0)) || echo "FAIL: the native side did not come to its end" >&2
+((wine_ran == 0)) || echo "FAIL: the Wine side did not come to its end" >&2
+((native_ran == 0 && wine_ran == 0)) || exit 1
 
 failed=0
 differs() {
