@@ -236,5 +236,21 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root", "tree.txt"}));
 }
 
+// The listing check saw the copy, and something took it away before the build opened it.
+TEST_F(BuildRun, AWorkingCopyGoneBeforeTheBuildIsARuntimeError) {
+    fs::create_directories(home / "in");
+    writeFile(home / "in" / "tree.txt", kOutline);
+    starter.onRun([this](const ChildRun& child) {
+        sim.run(child);
+        if (child.command() == "del Path.Txt") fs::remove("tree.txt");
+    });
+    EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 2);
+    EXPECT_EQ(exitReport.rfind("Runtime error 2\r\n", 0), 0u) << exitReport;
+    EXPECT_EQ(starter.commands(), (Commands{"copy " + home.string() + "/in/tree.txt",
+                                            "Dir >Path.Txt", "del Path.Txt"}));
+    EXPECT_TRUE(workFiles().empty());
+    EXPECT_EQ(readFile(home / "in" / "tree.txt"), kOutline);
+}
+
 }  // namespace
 }  // namespace tolvandrick::testing
