@@ -327,10 +327,33 @@ e2e_expect_files() {
 # e2e_expect_screen TEXT...: the whole pane, read once: rows from 1 hold these texts, the rest
 # are blank.
 e2e_expect_screen() {
-    local screen row=0 text
-    screen=$(e2e_screen | LC_ALL=C.UTF-8 sed 's/\([①②③④⑤⑥⑦⑧⑨⑩]\) /\1/g')
+    e2e_expect_screen_text "$(e2e_screen)" "$@"
+}
+
+# e2e_expect_final_screen TEXT...: e2e_expect_screen on the pane the ended program left.
+# Once the program has ended, tmux 3.3 may write a "Pane is dead" note on the bottom row, and
+# scroll the pane up one row for it. So the note is left out and, when row 1 is not TEXT's
+# first row, the rows are compared one row up: that first row was on the screen before the
+# program ended, where the caller checks it.
+e2e_expect_final_screen() {
+    local tries=100 screen
+    until [ "$(e2e_tmux display-message -p -t "$E2E_SESSION" '#{pane_dead}')" = 1 ]; do
+        [ "$tries" -gt 0 ] || e2e_fail "the pane did not end"
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    screen=$(e2e_screen | sed 's/^Pane is dead (.*)$//')
+    if [ $# -gt 0 ] && [ "$(printf '%s\n' "$screen" | head -n 1)" != "$1" ]; then shift; fi
+    e2e_expect_screen_text "$screen" "$@"
+}
+
+# e2e_expect_screen_text SCREEN TEXT...: SCREEN's rows from 1 hold these texts, the rest are
+# blank (the circled digits as e2e_row reads them).
+e2e_expect_screen_text() {
     local -a rows
-    mapfile -t rows <<<"$screen"
+    mapfile -t rows < <(printf '%s\n' "$1" | LC_ALL=C.UTF-8 sed 's/\([①②③④⑤⑥⑦⑧⑨⑩]\) /\1/g')
+    shift
+    local row text
     for ((row = 0; row < E2E_ROWS; row++)); do
         text=""
         [ "$row" -lt "$#" ] && text=${@:row + 1:1}
