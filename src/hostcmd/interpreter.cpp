@@ -148,9 +148,10 @@ Interpreter::Interpreter(std::string batchHostPath, std::vector<std::string> arg
     : batch_(absolutePath(batchHostPath)) {
     expansion_.arguments = std::move(arguments);
     expansion_.variable = [this](std::string_view name) { return variable(name); };
-    expansion_.fullName = [](std::string_view name) {
-        winnames::Resolved resolved = winnames::resolve(name);
-        return winnames::windowsPath(absolutePath(resolved.host));
+    // %0 is the batch file itself, however it was named when started.
+    expansion_.fullName = [this](std::size_t n, std::string_view name) {
+        if (n == 0) return winnames::windowsPath(batch_.path());
+        return winnames::windowsPath(absolutePath(winnames::resolve(name).host));
     };
 }
 
