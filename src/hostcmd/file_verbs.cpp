@@ -247,8 +247,9 @@ int copy(Interpreter& shell, std::string_view arguments) {
         if (isFolder(target.host)) {
             intoFolder = target.host;
         } else if (target.endsInSeparator || manySources) {
+            shell.complain(text::kPathNotFound);
             say(copiedLine(0));
-            failWith(text::kPathNotFound);
+            return 1;
         } else {
             intoFile = target.host;
         }

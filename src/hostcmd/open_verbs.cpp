@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "core/charset.h"
@@ -70,16 +71,31 @@ int startDetached(std::vector<std::string> words) {
     return error;
 }
 
-// Runs a program on the terminal and waits for it: the editor shares the terminal.
+// Runs a program on the terminal and waits for it: the editor shares the terminal. Like
+// system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on the terminal.
 int runAndWait(std::vector<std::string> words) {
     std::vector<char*> argv = argvOf(words);
+    struct sigaction ignore = {}, oldInt, oldQuit;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (error != 0) return error;
+    int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (error == 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return 0;
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return error;
 }
 
 // $VISUAL, else $EDITOR, split at blanks: "emacs -nw" is a program and its option.
