@@ -209,6 +209,7 @@ long standInPeak(const fs::path& interpreter, const fs::path& dir) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::string cwd = fs::current_path().string();
     fs::current_path(dir);
     pid_t pid;
@@ -234,6 +235,7 @@ double startUpFloor(const fs::path& interpreter, const fs::path& dir) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid;
         posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, const_cast<char**>(argv),
                     environ);

@@ -1,7 +1,254 @@
 #include "platform/posix/windows_names.h"
 
-namespace tolvandrick::winnames {
+#include <dirent.h>
+#include <sys/stat.h>
 
-std::string toHostPath(std::string_view windowsName) { return std::string(windowsName); }
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/charset.h"
+
+namespace tolvandrick::winnames {
+namespace {
+
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks.
+Device deviceNamed(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    auto is = [&](std::string_view word) { return equalIgnoringAsciiCase(base, word); };
+    if (is("NUL")) return Device::nul;
+    if (is("CON")) return Device::con;
+    if (is("PRN") || is("AUX")) return Device::other;
+    if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
+        (equalIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+         equalIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
+        return Device::other;
+    }
+    return Device::none;
+}
+
+// The bytes Windows never takes in a name. Only single-byte characters are looked at: a second
+// byte of a CP936 character may be "|" or "\" without being one.
+bool holdsRefusedCharacter(std::string_view component) {
+    for (std::size_t i = 0; i < component.size(); i += characterLength(component, i)) {
+        if (characterLength(component, i) == 2) continue;
+        auto b = static_cast<unsigned char>(component[i]);
+        if (b < 32 || std::strchr("<>:\"|?*", b) != nullptr) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> toUtf8(std::string_view cp936) {
+    if (isAscii(cp936)) return std::string(cp936);
+    return cp936ToUtf8(cp936);
+}
+
+std::string join(const std::string& folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    if (folder.back() == '/') return folder + std::string(name);
+    return folder + "/" + std::string(name);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The components of a name as written, split at real separators only.
+std::vector<std::string> splitComponents(std::string_view name, bool& endsInSeparator) {
+    std::vector<std::string> parts;
+    std::string current;
+    endsInSeparator = false;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t len = characterLength(name, i);
+        if (len == 1 && isSeparator(name[i])) {
+            if (!current.empty()) parts.push_back(current);
+            current.clear();
+            endsInSeparator = true;
+        } else {
+            current.append(name.substr(i, len));
+            endsInSeparator = false;
+        }
+        i += len;
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+}  // namespace
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+const std::string& driveRoot() {
+    static const std::string root = [] {
+        const char* given = std::getenv("TOLVANDRICK_DRIVE_ROOT");
+        if (given == nullptr || *given == '\0') return std::string("/");
+        char resolved[PATH_MAX];
+        std::string path = realpath(given, resolved) ? resolved : given;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    }();
+    return root;
+}
+
+char driveLetter() {
+    static const char letter = [] {
+        const char* given = std::getenv("SYSTEMDRIVE");
+        bool usable = given != nullptr && isLetter(given[0]) && given[1] == ':' && given[2] == '\0';
+        return usable ? static_cast<char>(given[0] & ~0x20) : 'C';
+    }();
+    return letter;
+}
+
+std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
+    if (exists(join(hostFolder, name))) return std::string(name);
+    DIR* dir = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        // Two spellings may both exist on a POSIX disk: take the same one every time.
+        if (equalIgnoringAsciiCase(candidate, name) && (!found || candidate < *found)) {
+            found = std::string(candidate);
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+Resolved resolve(std::string_view name) {
+    Resolved result;
+    std::size_t start = 0;
+    if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') {
+        if ((name[0] & ~0x20) != driveLetter()) {
+            result.fault = Fault::noDrive;
+            return result;
+        }
+        start = 2;
+    }
+    bool rooted = start < name.size() && isSeparator(name[start]);
+    std::vector<std::string> written = splitComponents(name.substr(start), result.endsInSeparator);
+
+    std::vector<std::string> parts;  // UTF-8, "." and ".." taken apart
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        std::string component = written[k];
+        if (component == ".") continue;
+        if (component == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!rooted) {
+                parts.push_back("..");
+            }
+            continue;
+        }
+        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+            component.pop_back();
+        }
+        std::optional<std::string> utf8;
+        if (component.empty() || holdsRefusedCharacter(component) || !(utf8 = toUtf8(component))) {
+            result.fault = Fault::badName;
+            return result;
+        }
+        if (Device device = deviceNamed(component); device != Device::none) {
+            bool last = k + 1 == written.size();
+            result.fault = last ? Fault::device : Fault::badName;
+            result.device = last ? device : Device::none;
+            return result;
+        }
+        parts.push_back(*utf8);
+    }
+
+    std::string base = rooted ? driveRoot() : std::string();
+    std::string asWritten = base;
+    for (const auto& part : parts) asWritten = join(asWritten, part);
+    if (asWritten.empty()) asWritten = ".";
+    if (parts.empty() || exists(asWritten)) {
+        result.host = asWritten;
+        return result;
+    }
+    // Walk the components while they exist; the first missing one and all behind it are new.
+    std::string path = base;
+    bool missing = false;
+    for (const auto& part : parts) {
+        std::optional<std::string> entry;
+        if (!missing && part != "..") entry = findEntry(path, part);
+        if (!entry) missing = part != "..";
+        path = join(path, entry ? *entry : part);
+    }
+    result.host = path;
+    return result;
+}
+
+std::string toHostPath(std::string_view windowsName) {
+    Resolved resolved = resolve(windowsName);
+    return resolved.ok() ? resolved.host : std::string();
+}
+
+std::string listingName(std::string_view hostName) {
+    std::string name = inCp936(hostName);
+    for (std::size_t i = 0; i < name.size(); i += characterLength(name, i)) {
+        if (static_cast<unsigned char>(name[i]) < 32 || name[i] == 0x7F) name[i] = '?';
+    }
+    return name;
+}
+
+std::string inCp936(std::string_view hostName) {
+    if (isAscii(hostName)) return std::string(hostName);
+    if (auto whole = utf8ToCp936(hostName)) return *whole;
+    // Character by character, so that one stranger does not cost the whole name.
+    std::string out;
+    for (std::size_t i = 0; i < hostName.size();) {
+        auto b = static_cast<unsigned char>(hostName[i]);
+        std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (i + len > hostName.size()) len = 1;
+        std::optional<std::string> one = utf8ToCp936(hostName.substr(i, len));
+        out += one ? *one : std::string("?");
+        i += len;
+    }
+    return out;
+}
+
+std::string windowsPath(std::string_view absoluteHostPath) {
+    const std::string& root = driveRoot();
+    std::string_view rest = absoluteHostPath;
+    if (root != "/" && rest.substr(0, root.size()) == root &&
+        (rest.size() == root.size() || rest[root.size()] == '/')) {
+        rest.remove_prefix(root.size());
+    }
+    std::string out{driveLetter(), ':'};
+    out += inCp936(rest);
+    for (std::size_t i = 2; i < out.size(); i += characterLength(out, i)) {
+        if (out[i] == '/') out[i] = '\\';
+    }
+    if (out.size() == 2) out += '\\';
+    return out;
+}
 
 }  // namespace tolvandrick::winnames

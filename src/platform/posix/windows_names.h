@@ -1,12 +1,74 @@
 #pragma once
 // Windows file names on a POSIX disk: the rules the stand-in interpreter and the program share.
+//
+// A Windows name is CP936 text. "\" and "/" both separate folders; a drive ("C:") or a leading
+// separator means the root of the one drive there is; "." and ".." are taken apart before the
+// disk is asked. Every component is matched to an existing entry without regard to ASCII
+// letter case, or taken as written when there is none; trailing blanks and dots of a component
+// are dropped, as Windows drops them. Names that Windows refuses stay refused here.
+//
+// The root of the drive is "/", unless the environment variable TOLVANDRICK_DRIVE_ROOT names
+// another folder to stand for it. Only the stand-in interpreter and the tests set it, so that a
+// test of names such as "\Top" or "C:\Users" never writes into the real root.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tolvandrick::winnames {
 
+enum class Fault {
+    none,
+    badName,  // Windows answers "the file name, folder name or volume label syntax is wrong"
+    device,   // the last component names a device (CON, NUL, ...), not a file
+    noDrive,  // a drive letter other than the one drive there is
+};
+
+enum class Device { none, nul, con, other };
+
+struct Resolved {
+    std::string host;  // the host path (UTF-8): relative when the name was relative
+    Fault fault = Fault::none;
+    Device device = Device::none;  // set with Fault::device
+    bool endsInSeparator = false;  // "Root\": the name can only be a folder
+    bool ok() const { return fault == Fault::none; }
+};
+
+// The folder standing for the drive root, absolute, without a trailing "/" unless it is "/".
+const std::string& driveRoot();
+// The letter of that drive: the one %SYSTEMDRIVE% names, else C.
+char driveLetter();
+
+Resolved resolve(std::string_view windowsName);
+
 // The host path for a program-side name (CP936, "\" or "/" separated, any letter case).
+// Empty for a name that Windows would refuse, so that opening it fails.
 std::string toHostPath(std::string_view windowsName);
+
+// The name of an entry of hostFolder ("" for the current folder) that equals name without
+// regard to ASCII letter case; the exact spelling when it exists.
+std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name);
+
+// Host (UTF-8) text in CP936; "?" stands for each character that CP936 cannot hold, as
+// Windows shows it.
+std::string inCp936(std::string_view hostText);
+
+// A host file name as a listing or a message shows it: in CP936, and with "?" for the control
+// bytes that no Windows name holds, so that a name can neither break a listing into lines nor
+// send the terminal a sequence.
+std::string listingName(std::string_view hostName);
+
+// The Windows spelling ("C:\...", CP936) of an absolute host path.
+std::string windowsPath(std::string_view absoluteHostPath);
+
+// ASCII letters only, byte by byte: UTF-8 never hides an ASCII byte inside a character.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// The length of the CP936 character that starts at position i: 2 for a lead byte followed by
+// another byte, else 1. Separators and special bytes are only looked for at character starts.
+inline std::size_t characterLength(std::string_view text, std::size_t i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    return (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+}
 
 }  // namespace tolvandrick::winnames

@@ -1,6 +1,7 @@
 // The build run: where the code file is, the copy into the working directory, the listing
 // check, the build, and which working copy it may delete.
 
+#include "core/charset.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,8 +75,11 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        fs::create_directories(home / c.folder);
-        writeFile(home / c.folder / c.file, kOutline);
+        // On this disk names are UTF-8; the program and the interpreter speak CP936.
+        const fs::path folder = home / *cp936ToUtf8(c.folder);
+        const fs::path file = folder / *cp936ToUtf8(c.file);
+        fs::create_directories(folder);
+        writeFile(file, kOutline);
         VirtualTerminal screen;
         Console itsConsole(screen);
         RecordingStarter itsStarter;
@@ -91,7 +95,7 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
         expectScreen(screens[1], {std::string(text::kLocationPrompt)}, 1, 2);
         expectScreen(screens.back(), {std::string(text::kDoneAnyKey)}, 1, 2);
         EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
-        EXPECT_TRUE(fs::exists(home / c.folder / c.file));
+        EXPECT_TRUE(fs::exists(file));
         fs::remove_all("Root");
         fs::remove_all("Other");
     }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/charset.h"
 #include "core/cp936.h"
+#include "platform/posix/windows_names.h"
 
 namespace tolvandrick::testing {
 namespace fs = std::filesystem;
@@ -75,7 +77,9 @@ fs::path InterpreterSim::resolve(std::string_view name, const fs::path& cwd) con
             end += pair ? 2 : 1;
         }
         if (end > text.size()) end = text.size();
+        // Names are CP936 in the batch file and UTF-8 on this disk.
         std::string part = text.substr(i, end - i);
+        part = cp936ToUtf8(part).value_or(part);
         i = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -206,11 +210,12 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
         });
         for (const auto& entry : entries) {
             bool folder = entry.is_directory(ignored);
-            lines.push_back(entryLine(entry.path().filename().string(), folder,
+            lines.push_back(entryLine(winnames::inCp936(entry.path().filename().string()), folder,
                                       folder ? 0 : entry.file_size(ignored)));
         }
     } else if (fs::is_regular_file(listed, ignored)) {
-        lines.push_back(entryLine(listed.filename().string(), false, fs::file_size(listed)));
+        lines.push_back(entryLine(winnames::inCp936(listed.filename().string()), false,
+                                  fs::file_size(listed)));
     }
     lines.push_back("               1 File(s)              0 bytes");
     if (output.empty()) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
@@ -170,7 +171,7 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     for (std::string command : b.folders) {
         std::string folder = command.substr(4, command.size() - 5);
         for (char& c : folder) c = c == '\\' ? '/' : c;
-        EXPECT_TRUE(fs::is_directory(folder)) << command;
+        EXPECT_TRUE(fs::is_directory(cp936ToUtf8(folder).value_or(folder))) << command;
     }
 }
 

@@ -79,9 +79,11 @@ TEST_F(ChildStartRun, InterpreterRunsTheBatchFileHereAndIsWaitedFor) {
 
 TEST_F(ChildStartRun, NameIsResolvedByTheHostNameRules) {
     writeBatch("Fixit.bat");
+    const std::string resolved = hostFileName("fixit.bat");  // before the child deletes it
+    EXPECT_EQ(resolved, "Fixit.bat");
     PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
     EXPECT_TRUE(starter.runAndWait("\"fixit.bat\"  "));
-    EXPECT_EQ(interpreterLog()["batch"], hostFileName("fixit.bat"));
+    EXPECT_EQ(interpreterLog()["batch"], resolved);
 }
 
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {

@@ -1,0 +1,23 @@
+// tolvandrick-cmd: runs one batch file the way the Windows command interpreter would, for the
+// POSIX build of the program. Called as "tolvandrick-cmd <host path of the batch file>", in the
+// working folder, on the program's terminal.
+
+#include <string>
+#include <vector>
+
+#include "hostcmd/cmd_texts.h"
+#include "hostcmd/interpreter.h"
+#include "hostcmd/output.h"
+#include "platform/posix/windows_names.h"
+
+int main(int argc, char** argv) {
+    using namespace tolvandrick;
+    if (argc < 2) {
+        hostcmd::complainText(std::string(hostcmd::text::kSyntax) + "\r\n");
+        return 1;
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(winnames::inCp936(argv[i]));
+    hostcmd::Interpreter interpreter(argv[1], std::move(arguments));
+    return interpreter.run();
+}

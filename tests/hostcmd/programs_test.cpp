@@ -1,0 +1,111 @@
+// start, explorer and the console commands: other programs and terminal sequences.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/charset.h"
+#include "stand_in.h"
+
+namespace tolvandrick::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Programs : public StandIn {
+  protected:
+    void SetUp() override {
+        StandIn::SetUp();
+        fs::create_directories(root / "bin");
+        record = root / "record.txt";
+        environment["RECORD"] = record.string();
+    }
+
+    // A program that writes each of its arguments on a line of the record.
+    void fakeProgram(const std::string& name) {
+        fs::path path = root / "bin" / name;
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                            << record.string() << ".tmp\" && mv \"" << record.string()
+                            << ".tmp\" \"" << record.string() << "\"\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // Programs started without waiting write their record when they get to it.
+    std::string recorded() {
+        for (int i = 0; i < 500 && !fs::exists(record); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(record);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path record;
+};
+
+TEST_F(Programs, StartWithoutDesktopRunsTheEditorOnTheFileAndWaits) {
+    fakeProgram("edit");
+    environment["EDITOR"] = (root / "bin" / "edit").string() + " --wait";
+    write("Learn.Txt", "rules");
+    write("odd; $(touch pwned) name.txt", "");
+    run(batch({"@echo off", "start learn.txt"}));
+    EXPECT_EQ(recorded(), "--wait\nLearn.Txt\n");
+    fs::remove(record);
+    // The name reaches the editor as one argument; no shell ever sees it.
+    run(batch({"@echo off", "start \"\" \"odd; $(touch pwned) name.txt\""}));
+    EXPECT_EQ(recorded(), "--wait\nodd; $(touch pwned) name.txt\n");
+    EXPECT_FALSE(exists("pwned"));
+}
+
+TEST_F(Programs, StartComplainsWhenNothingCanOpenTheFile) {
+    write("Codes.Txt", "");
+    Result r = run(batch({"@echo off", "start Codes.txt", "start nothere.txt"}));
+    EXPECT_EQ(r.err,
+              "没有可以打开此文件的程序：请设置 VISUAL 或 EDITOR 环境变量，或在图形桌面中运行。\r\n"
+              "找不到文件“nothere.txt”。请确定文件名是否正确后，再试一次。\r\n");
+}
+
+TEST_F(Programs, OnADesktopFilesAndAddressesGoToXdgOpen) {
+    fakeProgram("xdg-open");
+    environment["DISPLAY"] = ":0";
+    environment["PATH"] = (root / "bin").string() + ":" + environment["PATH"];
+    write("Codes.Txt", "");
+    Result r = run(batch({"@echo off", "start Codes.txt"}));
+    EXPECT_EQ(recorded(), "Codes.Txt\n");
+    fs::remove(record);
+    r = run(batch({"@echo off", "explorer \"https://example.org/update?x=1&y=2\""}));
+    EXPECT_EQ(recorded(), "https://example.org/update?x=1&y=2\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Programs, ExplorerWithoutDesktopSaysSo) {
+    Result r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(r.err, "无法打开 https://example.org/：没有图形桌面。\r\n");
+}
+
+// Wine 8 answers "chcp 936" with "无效代码页" and knows no MODE; Windows does as below.
+TEST_F(Programs, ConsoleCommandsSendTerminalSequences) {
+    Result r = run(batch({
+        "@echo off",
+        "chcp 936",
+        "MODE con: COLS=80 LINES=22",
+        "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
+    }));
+    std::string title = cp936ToUtf8("Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版").value();
+    EXPECT_EQ(r.out, "活动代码页: 936\r\n\x1b[8;22;80t\x1b]0;" + title + "\x07");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Programs, OnATerminalTextIsInItsCharset) {
+    onTerminal = true;
+    Result r = run(batch({"@echo off", "md \"q?\"", "echo 运行>f.txt"}));
+    EXPECT_EQ(r.out, cp936ToUtf8("文件名、目录名或卷标语法不正确。\r\n").value());
+    EXPECT_EQ(read("f.txt"), "运行\r\n");  // into a file: CP936 as it stands
+}
+
+}  // namespace
+}  // namespace tolvandrick::testing

@@ -1,0 +1,131 @@
+#include "platform/posix/windows_names.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/charset.h"
+
+namespace tolvandrick::winnames {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Literals here are CP936, as the program and batch lines spell names; the disk holds UTF-8.
+std::string utf8(std::string_view cp936) {
+    return cp936ToUtf8(cp936).value();
+}
+
+class WindowsNames : public ::testing::Test {
+  protected:
+    // The drive root is read once per process, so every case shares one tree.
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/tolvandrick-names-XXXXXX";
+        root = fs::canonical(mkdtemp(pattern));
+        setenv("TOLVANDRICK_DRIVE_ROOT", root.c_str(), 1);
+        fs::create_directories(root / "work" / "Application Data" / "Vantoq");
+        fs::create_directories(root / "work" / utf8("運"));
+        std::ofstream(root / "work" / "Path.Txt") << "x";
+        previous = fs::current_path();
+        fs::current_path(root / "work");
+    }
+    static void TearDownTestSuite() {
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+    static fs::path root;
+    static fs::path previous;
+};
+fs::path WindowsNames::root;
+fs::path WindowsNames::previous;
+
+TEST_F(WindowsNames, ResolveAsWindowsReadsTheName) {
+    struct Case {
+        std::string name;
+        std::string host;  // "~" stands for the drive root
+        bool endsInSeparator = false;
+    };
+    const std::vector<Case> cases = {
+        {"Path.txt", "Path.Txt"},  // an existing entry in any letter case
+        {"PATH.TXT", "Path.Txt"},
+        {"new.txt", "new.txt"},  // a new name as written
+        {"application data\\vantoq\\Tolvandrick\\x", "Application Data/Vantoq/Tolvandrick/x"},
+        {"a/b\\\\c", "a/b/c"},
+        {"C:\\work\\path.txt", "~/work/Path.Txt"},
+        {"\\Top\\Sub", "~/Top/Sub"},
+        {"C:path.txt", "Path.Txt"},  // the drive's current folder
+        {"C:", "."},
+        {"sp ", "sp"},
+        {"dot.", "dot"},
+        {"dots.. .", "dots"},
+        {" lead", " lead"},
+        {"Root\\", "Root", true},
+        {"a\\..\\Path.txt", "Path.Txt"},
+        {"..\\work\\path.txt", "../work/Path.Txt"},
+        {"\\..\\work", "~/work"},  // nothing lies above the root
+        // 運 is DF 5C in CP936: its second byte is a backslash that separates nothing.
+        {"運\\幸", utf8("運") + "/" + utf8("幸")},
+        {"遼", utf8("遼")},  // second byte "|"
+        {"R&D", "R&D"},
+        {"x^y", "x^y"},
+        {"100%", "100%"},
+        {"COM10", "COM10"},
+        {"CONSOLE.txt", "CONSOLE.txt"},
+    };
+    for (const auto& c : cases) {
+        Resolved r = resolve(c.name);
+        std::string expected = c.host[0] == '~' ? root.string() + c.host.substr(1) : c.host;
+        EXPECT_TRUE(r.ok()) << c.name;
+        EXPECT_EQ(r.host, expected) << c.name;
+        EXPECT_EQ(r.endsInSeparator, c.endsInSeparator) << c.name;
+    }
+}
+
+TEST_F(WindowsNames, NamesWindowsRefuses) {
+    const std::vector<std::string> refused = {
+        "ab:c",      "q?",    "s*",    "p|q", "l<r", "g>h",    "a\"b",
+        "tab\there", "\x01x", "x\x1f", "...", " ",   "nul\\x", "con.txt\\y",
+        "\x81\x20",  // not a CP936 character
+        "\xff",
+    };
+    for (const auto& name : refused) {
+        EXPECT_EQ(resolve(name).fault, Fault::badName) << name;
+        EXPECT_EQ(toHostPath(name), "") << name;
+    }
+    EXPECT_EQ(resolve("D:\\x").fault, Fault::noDrive);  // one drive there is
+    struct DeviceCase {
+        std::string name;
+        Device device;
+    };
+    const std::vector<DeviceCase> devices = {
+        {"NUL", Device::nul},      {"nul.txt", Device::nul}, {"CON", Device::con},
+        {"con .txt", Device::con}, {"Com1", Device::other},  {"lpt9.log", Device::other},
+        {"PRN", Device::other},    {"aux", Device::other},   {"sub\\AUX", Device::other},
+    };
+    for (const auto& d : devices) {
+        Resolved r = resolve(d.name);
+        EXPECT_EQ(r.fault, Fault::device) << d.name;
+        EXPECT_EQ(r.device, d.device) << d.name;
+    }
+}
+
+TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
+    EXPECT_EQ(toHostPath("Path.txt"), "Path.Txt");
+    EXPECT_EQ(toHostPath("Open.bat"), "Open.bat");
+}
+
+TEST_F(WindowsNames, ListingsAndFullNamesAreCp936) {
+    EXPECT_EQ(listingName(utf8("幸運.txt")), "幸運.txt");
+    EXPECT_EQ(listingName("\xf0\x9f\x98\x80.txt"), "?.txt");  // no such character in CP936
+    EXPECT_EQ(listingName(std::string("a\xff") + "b"), "a?b");
+    // No Windows name holds a control byte: none may break a listing or reach the terminal.
+    EXPECT_EQ(listingName("two\r\nlines\x1b[2J"), "two??lines?[2J");
+    EXPECT_EQ(windowsPath(root.string()), "C:\\");
+    EXPECT_EQ(windowsPath((root / "work" / utf8("運")).string()), "C:\\work\\運");
+}
+
+}  // namespace
+}  // namespace tolvandrick::winnames
