@@ -27,6 +27,7 @@ e2e_fail() {
 e2e_cleanup() {
     if [ -n "${E2E_ROOT:-}" ]; then
         e2e_tmux kill-server 2>/dev/null
+        chmod -R u+rwX "$E2E_ROOT" 2>/dev/null
         rm -rf "$E2E_ROOT"
     fi
 }
@@ -58,6 +59,18 @@ e2e_tmux() {
     LC_ALL=C.UTF-8 tmux -S "$E2E_ROOT/tmux.sock" -f "$E2E_ROOT/tmux.conf" "$@"
 }
 
+# e2e_unprivileged: the next starts run the program as a user that file modes bind. Root writes
+# to read-only files and folders, so as root the program runs as nobody, owner of the scenario's
+# folders; any other user runs it as itself.
+e2e_unprivileged() {
+    E2E_WRAP=""
+    [ "$(id -u)" = 0 ] || return 0
+    command -v setpriv >/dev/null || e2e_fail "setpriv is needed to run the program as nobody"
+    chmod 755 "$E2E_ROOT"
+    chown -R nobody:nogroup "$E2E_WORK" "$E2E_HOME" "$E2E_DRIVE"
+    E2E_WRAP="setpriv --reuid=nobody --regid=nogroup --clear-groups --"
+}
+
 # e2e_start [ARGUMENT...]: starts the program in the working folder. Its terminal settings
 # before and after, its process id and its exit status land in files of the scenario. A
 # second start ends the first run's session.
@@ -72,7 +85,7 @@ export LANG='$E2E_LANG' HOME='$E2E_HOME' TOLVANDRICK_DRIVE_ROOT='$E2E_DRIVE'
 cd '$E2E_WORK' || exit 99
 trap : INT  # the shell goes on to record the status when Ctrl-C ends the program
 stty -g >'$E2E_ROOT/stty.before'
-sh -c 'echo \$\$ >"\$1"; shift; exec "\$@"' sh '$E2E_ROOT/pid' '$E2E_PROGRAM'$quoted
+sh -c 'echo \$\$ >"\$1"; shift; exec "\$@"' sh '$E2E_ROOT/pid' ${E2E_WRAP:-} '$E2E_PROGRAM'$quoted
 echo \$? >'$E2E_ROOT/status.part'
 stty -g >'$E2E_ROOT/stty.after'
 mv '$E2E_ROOT/status.part' '$E2E_ROOT/status'
