@@ -8,8 +8,9 @@
 
 namespace tolvandrick::location {
 
-// A location holding a blank (or a byte the interpreter would take for an operator) gets a
-// double quote at either end where it has none; any other loses one at either end.
+// A location holding a blank (or another byte that would end the argument, or one the
+// interpreter would take for an operator) gets a double quote at either end where it has none;
+// any other loses one at either end.
 Str spaceRule(Str location);
 
 // The copy that brings a location, after the space rule, into the working directory: "copy "
