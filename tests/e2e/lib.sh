@@ -73,7 +73,9 @@ e2e_unprivileged() {
 
 # e2e_start [ARGUMENT...]: starts the program in the working folder. Its terminal settings
 # before and after, its process id and its exit status land in files of the scenario. A
-# second start ends the first run's session.
+# second start ends the first run's session. With E2E_LINGER set, the pane's shell stays that
+# many seconds after the program: its end would hang up the terminal, and that would end what
+# the program left running there.
 e2e_start() {
     local quoted="" arg
     e2e_tmux kill-server 2>/dev/null
@@ -89,6 +91,7 @@ sh -c 'echo \$\$ >"\$1"; shift; exec "\$@"' sh '$E2E_ROOT/pid' ${E2E_WRAP:-} '$E
 echo \$? >'$E2E_ROOT/status.part'
 stty -g >'$E2E_ROOT/stty.after'
 mv '$E2E_ROOT/status.part' '$E2E_ROOT/status'
+sleep ${E2E_LINGER:-0}
 EOF
     e2e_tmux new-session -d -s "$E2E_SESSION" -x "$E2E_COLUMNS" -y "$E2E_ROWS" \
         "sh '$E2E_ROOT/run.sh'" || e2e_fail "tmux did not start"
