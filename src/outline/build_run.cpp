@@ -1,6 +1,6 @@
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "outline/file_identity.h"
+#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
@@ -64,10 +64,10 @@ void Program::buildRun() {
     // directory held no such file, whatever is there after the copy came with it. Where it did,
     // only a copy from another existing file replaces it; the data directory is known to the
     // interpreter alone, so there the earlier file counts as the user's.
-    bool ownFileThere = files::isFile(X0);
+    bool ownFileThere = hostIsFile(X0);
     if (typed && ownFileThere) {
         std::string source = outside::unquoted(X);
-        ownFileThere = !files::isFile(source) || files::same(source, X0);
+        ownFileThere = !hostIsFile(source) || hostSameFile(source, X0);
     }
 
     RUN(typed ? location::copyCommand(X, T == 1) : Str("copy ") + X);

@@ -2,7 +2,7 @@
 
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "outline/file_identity.h"
+#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
 #include "shell/program.h"
@@ -64,7 +64,7 @@ void Program::codeFileEditing() {
         // directory itself would have the copy land on the code file.
         bool whole = copy.size() <= Str::capacity();
         bool elsewhere =
-            !folder.empty() && !files::same(folder, ".") && !files::same(folder, "Codes.Txt");
+            !folder.empty() && !hostSameFile(folder, ".") && !hostSameFile(folder, "Codes.Txt");
         kept = !(whole && elsewhere && storedCopyArrived(outside::quoted(folder)));
     }
 

@@ -61,6 +61,11 @@ TEST_F(WindowsNames, ResolveAsWindowsReadsTheName) {
         {"sp ", "sp"},
         {"dot.", "dot"},
         {"dots.. .", "dots"},
+        // Only the last name loses all its trailing blanks and dots; one further up keeps its
+        // blanks and loses a single trailing dot.
+        {"after  \\x", "after  /x"},
+        {"one dot.\\x", "one dot/x"},
+        {"two dots..\\x", "two dots../x"},
         {" lead", " lead"},
         {"Root\\", "Root", true},
         {"a\\..\\Path.txt", "Path.Txt"},

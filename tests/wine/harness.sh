@@ -177,6 +177,9 @@ tmux_cmd() { tmux -f /dev/null -S "$TMUX_SOCKET" "$@"; }
 # ends, so its last screen can still be read; the exit status goes to a file.
 start_program() {
     [[ -n "$SCENARIO_DIR" ]] || prepare_scenario
+    # A second start in one scenario: the earlier run's pane and exit status go.
+    tmux_cmd kill-server 2>/dev/null
+    rm -f "$STATUS_FILE"
     local pane="$SCENARIO_DIR/pane.sh"
     {
         declare -p WINE_HOME WINEPREFIX
@@ -317,4 +320,116 @@ expect_file_cp936() {
     printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$wanted" || fail "cannot convert the expected text of $1"
     cmp -s "$path" "$wanted" ||
         fail "$1 differs:$(echo; echo "seen:"; od -An -c "$path" | head -8; echo "expected:"; od -An -c "$wanted" | head -8)"
+}
+
+# The folders below a folder, one relative path a line, sorted, names as UTF-8 on disk.
+folder_tree() { (cd "$(in_work "$1")" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort); }
+
+# The folders below a folder (the working folder by default) are exactly the lines given on
+# standard input, in any order.
+expect_tree() {
+    local wanted seen
+    wanted="$(LC_ALL=C sort)"
+    seen="$(folder_tree "${1:-.}")"
+    [[ "$seen" == "$wanted" ]] ||
+        fail "the folders differ (< expected, > seen):$(echo; diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$seen"))"
+}
+
+# ---- files the user brings ---------------------------------------------------------------
+
+# A Unix path as Wine spells it: the Z: drive is the Unix root.
+windows_path() { local path="${1//\//\\}"; echo "Z:$path"; }
+
+# Writes the text (UTF-8 here, printf escapes such as \t and \r\n) in code page 936, as a
+# user's editor on a Chinese Windows saves it.
+write_cp936() {
+    local path
+    path="$(in_work "$1")"
+    mkdir -p "$(dirname "$path")" &&
+        printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $1 in code page 936"
+}
+
+# ---- the text editor -----------------------------------------------------------------------
+
+# A fresh prefix associates no program with .txt, so "start name.txt" only complains. This one
+# stands in for the editor: it records the full name of every file it is started on and the
+# file's size at that moment, one "name|size" line each, in EDITOR_LOG.
+EDITOR_LOG=""
+install_recording_editor() {
+    EDITOR_LOG="$SCENARIO_DIR/editor.log"
+    local editor="$SCENARIO_DIR/editor.bat"
+    printf '@echo off\r\necho %%~f1^|%%~z1>>"%s"\r\n' "$(windows_path "$EDITOR_LOG")" >"$editor"
+    run_wine reg add 'HKCR\.txt' /ve /t REG_SZ /d txtfile /f >/dev/null 2>&1 &&
+        run_wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
+            /d "\"$(windows_path "$editor")\" \"%1\"" /f >/dev/null 2>&1 ||
+        setup_fail "cannot associate the recording editor with .txt in the scenario's prefix"
+}
+
+editor_opened() { [[ -f "$EDITOR_LOG" ]] && (($(wc -l <"$EDITOR_LOG") >= $1)); }
+
+# The editor has been started COUNT times in all, the last time on FILE (a working folder's
+# file unless absolute) while it held SIZE bytes. The name is compared without regard to letter
+# case: the editor gets the name as the start command spelt it.
+expect_editor_opened() {
+    local count="$1" file="$2" size="$3" last wanted
+    eventually "$EXPECT_TIMEOUT" editor_opened "$count" ||
+        fail "the editor was started $(cat "$EDITOR_LOG" 2>/dev/null | wc -l) times, expected $count"
+    last="$(tail -n 1 "$EDITOR_LOG" | tr -d '\r' | iconv -f CP936 -t UTF-8)"
+    wanted="$(windows_path "$(in_work "$file")")|$size"
+    [[ "${last,,}" == "${wanted,,}" ]] ||
+        fail "the editor was last started as \"$last\", expected on $file with $size bytes"
+    (($(wc -l <"$EDITOR_LOG") == count)) || fail "the editor was started more than $count times"
+}
+
+# ---- the main menu -------------------------------------------------------------------------
+
+MAIN_MENU="$(cat <<'TEXT'
+欢迎使用Vantoq - Tolvandrick软件
+软件将提供以下服务，请选择相对应的数字运作软件：
+[1]:学习创建
+[2]:创建代码
+[3]:开始创建
+[4]:绿色卸载
+[0]:退出软件
+TEXT
+)"
+
+expect_main_menu() {
+    expect_screen <<<"$MAIN_MENU"
+    expect_cursor 49 2
+    expect_running
+}
+
+# Starts the program and passes the start-up screen (the first start in a prefix is slow).
+start_at_main_menu() {
+    start_program
+    wait_for_text "请按任意键继续..." 60
+    send_keys x
+    expect_main_menu
+}
+
+# Menu "3", then "2" and the location typed with Enter; the build's screen follows.
+build_from() {
+    send_keys 3
+    wait_for_text "[1]默认保存目录  [2]自定义  [0]返回主面板"
+    send_keys 2
+    wait_for_text "请输入代码所在位置（支持拖动，发生错误概不负责）："
+    type_text "$1"
+    send_keys Enter
+}
+
+# A build that ran to its end: the completion line alone, then a key back to the menu.
+expect_build_done() {
+    wait_for_text "已完成！请按任意键继续" "${1:-60}"
+    expect_screen <<<"已完成！请按任意键继续"
+    send_keys x
+    expect_main_menu
+}
+
+# Menu "0" and a key that is not Q: the program ends with status 0.
+leave_program() {
+    send_keys 0
+    wait_for_text "请按[Q]键升级软件，或按任意键退出"
+    send_keys x
+    expect_exit_status 0
 }

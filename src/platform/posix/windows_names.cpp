@@ -168,7 +168,15 @@ Resolved resolve(std::string_view name) {
             }
             continue;
         }
-        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+        // Windows trims the last name of a path of all its trailing blanks and dots; a name
+        // further up loses a single trailing dot at most, so "after  \x" names a folder
+        // "after  " that no md can make.
+        if (k + 1 == written.size()) {
+            while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+                component.pop_back();
+            }
+        } else if (component.size() >= 2 && component.back() == '.' &&
+                   component[component.size() - 2] != '.') {
             component.pop_back();
         }
         std::optional<std::string> utf8;
