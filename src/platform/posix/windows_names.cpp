@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -94,6 +95,25 @@ std::vector<std::string> splitComponents(std::string_view name, bool& endsInSepa
     }
     if (!current.empty()) parts.push_back(current);
     return parts;
+}
+
+// How many folders the current folder lies below the drive root; nothing when it lies elsewhere.
+std::optional<std::size_t> depthBelowDriveRoot(const std::string& root) {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
+    std::string_view cwd = buffer;
+    if (root != "/") {
+        if (cwd.substr(0, root.size()) != root) return std::nullopt;
+        cwd.remove_prefix(root.size());
+        if (!cwd.empty() && cwd.front() != '/') return std::nullopt;
+    }
+    std::size_t depth = 0;
+    bool inName = false;
+    for (char c : cwd) {
+        if (c != '/' && !inName) ++depth;
+        inName = c != '/';
+    }
+    return depth;
 }
 
 }  // namespace
@@ -191,6 +211,15 @@ Resolved resolve(std::string_view name) {
             return result;
         }
         parts.push_back(*utf8);
+    }
+
+    // However many ".." a relative name climbs, Windows stops at the root of the drive; the
+    // host would climb on out of the folder that stands for the drive.
+    if (!rooted) {
+        std::size_t up = 0;
+        while (up < parts.size() && parts[up] == "..") ++up;
+        std::optional<std::size_t> depth = up > 0 ? depthBelowDriveRoot(driveRoot()) : 0;
+        if (depth && up > *depth) parts.erase(parts.begin(), parts.begin() + (up - *depth));
     }
 
     std::string base = rooted ? driveRoot() : std::string();
