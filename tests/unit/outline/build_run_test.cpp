@@ -109,6 +109,8 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         bool deleted;
     };
     const std::string other = home.string() + "/Tree.txt";
+    const std::string longer =
+        home.string() + "/" + std::string(254 - home.string().size() - 10, 'p') + "/Tree.txt";
     const Case cases[] = {
         {"the bare name of the user's file", "Tree.txt", false, false},
         {"a path to the user's file", workDir.string() + "/Tree.txt", false, false},
@@ -116,11 +118,16 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
          home.string() + "/../" + workDir.filename().string() + "/Tree.txt", false, false},
         {"a location that is not there", home.string() + "/missing/Tree.txt", false, false},
         {"a copy from elsewhere over an earlier one", other, true, true},
+        // The copy command would be cut and name another place: no copy brought anything in.
+        {"a location too long for the copy command", longer, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile("Tree.txt", kOutline);
-        if (c.sourceExists) writeFile(other, "Other\r\n");
+        if (c.sourceExists) {
+            fs::create_directories(fs::path(c.typed).parent_path());
+            writeFile(c.typed, "Other\r\n");
+        }
         VirtualTerminal screen;
         Console itsConsole(screen);
         RecordingStarter itsStarter;
@@ -130,6 +137,9 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
         Commands commands = itsStarter.commands();
         ASSERT_FALSE(commands.empty());
+        if (c.typed == longer) {
+            EXPECT_EQ(commands.front(), "Dir >Path.Txt");  // no copy at all
+        }
         EXPECT_EQ(commands.back() == "del \"Tree.txt\"", c.deleted);
         EXPECT_EQ(fs::exists("Tree.txt"), !c.deleted);
         if (!c.deleted) {
@@ -137,7 +147,7 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         }
         fs::remove_all("Root");
         fs::remove_all("Other");
-        fs::remove(other);
+        if (c.sourceExists) fs::remove(c.typed);
     }
 }
 
