@@ -96,6 +96,9 @@ std::string utf8(const std::string& cp936) {
     return out;
 }
 
+// The screens are read as the terminal shows them, in UTF-8, and this file is UTF-8.
+std::string u8text(const char* text) { return text; }
+
 class PtyProgram {
 public:
     PtyProgram(const std::string& program, const fs::path& home, const fs::path& work) {
@@ -112,7 +115,6 @@ public:
             setenv("LANG", "C.UTF-8", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             setenv("TERM", "xterm", 1);
-            setenv("TOLVANDRICK_DRIVE_ROOT", home.c_str(), 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             setenv("EDITOR", "true", 1);
@@ -141,6 +143,19 @@ public:
             }
             if (secondsSince(start) > timeoutSeconds) return false;
             if (!readSome(200)) return seen_.find(text, mark_) != std::string::npos;
+        }
+    }
+    // 1 when first shows up, 2 when second does, 0 on time-out or exit.
+    int waitForEither(const std::string& first, const std::string& second, double timeoutSeconds) {
+        auto start = Clock::now();
+        for (;;) {
+            auto a = seen_.find(first, mark_);
+            if (a != std::string::npos) {
+                mark_ = a + first.size();
+                return 1;
+            }
+            if (seen_.find(second, mark_) != std::string::npos) return 2;
+            if (secondsSince(start) > timeoutSeconds || !readSome(200)) return 0;
         }
     }
     void send(const std::string& keys) {
@@ -209,6 +224,7 @@ long standInPeak(const fs::path& interpreter, const fs::path& dir) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::string cwd = fs::current_path().string();
     fs::current_path(dir);
     pid_t pid;
@@ -234,6 +250,7 @@ double startUpFloor(const fs::path& interpreter, const fs::path& dir) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid;
         posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, const_cast<char**>(argv),
                     environ);
@@ -276,30 +293,31 @@ Result benchOne(const std::string& program, int lines) {
     auto started = Clock::now();
     PtyProgram p(program, home, work);
     const double kLong = 3600;
-    if (!p.waitFor(utf8("\xC7\xEB\xB0\xB4\xC8\xCE\xD2\xE2\xBC\xFC\xBC\xCC\xD0\xF8..."), 30)) {
+    if (!p.waitFor(u8text("请按任意键继续..."), 30)) {
         std::cerr << "no start-up screen:\n" << p.tail() << "\n";
         std::exit(1);
     }
     r.startToMenu = secondsSince(started);
-    p.send(" ");
-    if (!p.waitFor("[0]:", 30)) std::exit(1);
-    p.send("3");
-    if (!p.waitFor("[0]", 30)) std::exit(1);
-    p.send("2");
-    if (!p.waitFor("\xEF\xBC\x9A", 30)) std::exit(1);  // the prompt's full-width colon
+    auto step = [&](const std::string& keys, const char* screen) {
+        p.send(keys);
+        if (!p.waitFor(u8text(screen), 30)) {
+            std::cerr << "no screen \"" << screen << "\" after the keys:\n" << p.tail() << "\n";
+            std::exit(1);
+        }
+    };
+    step(" ", "[0]:退出软件");
+    step("3", "[0]返回主面板");
+    step("2", "发生错误概不负责）：");
     p.send(outline.string());
     p.send("\r");
     auto buildStart = Clock::now();
-    // "已完成！" in UTF-8
-    if (!p.waitFor("\xE5\xB7\xB2\xE5\xAE\x8C\xE6\x88\x90\xEF\xBC\x81", kLong)) {
+    if (p.waitForEither(u8text("已完成！"), u8text("无法找到"), kLong) != 1) {
         std::cerr << "no completion line:\n" << p.tail() << "\n";
         std::exit(1);
     }
     r.buildSeconds = secondsSince(buildStart);
-    p.send(" ");
-    p.waitFor("[0]:", 30);
-    p.send("0");
-    p.waitFor("[Q]", 30);
+    step(" ", "[0]:退出软件");
+    step("0", "请按[Q]键升级软件");
     p.send("x");
     int status = 0;
     r.programPeakKiB = p.waitForExit(status);
@@ -341,6 +359,7 @@ int main(int argc, char** argv) {
     std::printf("%8s %10s %12s %12s %8s %12s %12s %10s %10s %8s\n", "lines", "build s",
                 "s/folder", "floor s", "ratio", "start->menu", "3 starts", "peak KiB",
                 "cmd KiB", "missing");
+    std::fflush(stdout);
     bool ok = true;
     for (int lines : sizes) {
         Result r = benchOne(program, lines);

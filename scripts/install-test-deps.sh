@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
-# the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, and the zh_CN.UTF-8
-# locale so that Wine's ANSI code page is 936. Fails when any of them cannot be had.
+# the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
+# the fuzz targets, and the zh_CN.UTF-8 locale so that Wine's ANSI code page is 936. Fails when any
+# of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -28,6 +29,25 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
         "${need_pkgs[@]}"
 fi
 
+# The fuzz targets link clang's libFuzzer and sanitizer runtimes, a package of their own.
+fuzzer_links() {
+    local probe
+    probe=$(mktemp -d)
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+        >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+    local status=$?
+    rm -rf "$probe"
+    return $status
+}
+if have clang++ && ! fuzzer_links; then
+    clang_major=$(clang++ -dumpversion | cut -d. -f1)
+    echo "install-test-deps: installing libclang-rt-$clang_major-dev"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "libclang-rt-$clang_major-dev"
+fi
+
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
     echo "install-test-deps: generating the zh_CN.UTF-8 locale"
     if [ -f /etc/locale.gen ] && grep -q 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
@@ -39,7 +59,10 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
 fi
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine; do have "$tool" || missing+=("$tool"); done
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++; do
+    have "$tool" || missing+=("$tool")
+done
+have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
 locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || missing+=(zh_CN.UTF-8-locale)
 if [ ${#missing[@]} -gt 0 ]; then

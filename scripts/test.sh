@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the native and the Windows program, and
-# runs every test (unit, flow, stand-in interpreter, tmux scenarios, Wine scenarios).
+# runs every test (unit, flow, stand-in interpreter, tmux scenarios, Wine scenarios); then the unit
+# and flow tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run
+# of the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +16,10 @@ cmake --build --preset windows -j "$jobs"
 
 # The terminal scenarios each hold a tmux session; a few at a time keeps them from starving.
 ctest --preset native -j "$(( jobs < 8 ? jobs : 8 ))" --timeout 600
+
+# The terminal and Wine scenarios ran above; under the sanitizers the rest runs again.
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" -LE 'e2e|wine|diff' --timeout 600
+
+bash fuzz/run.sh 20

@@ -14,3 +14,14 @@ std::string hostFileName(std::string_view programName);
 bool hostUsesPosixPaths();
 
 }  // namespace tolvandrick
+
+namespace tolvandrick {
+
+// The few questions the program asks the disk itself rather than a listing: they decide
+// whether a file it is about to delete is the user's only copy. Names are the program's own
+// (CP936, Windows spelling).
+bool hostIsFile(std::string_view programName);
+// Both name one and the same existing file or folder.
+bool hostSameFile(std::string_view a, std::string_view b);
+
+}  // namespace tolvandrick

@@ -1,5 +1,7 @@
 #include "core/text_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "core/host_names.h"
@@ -46,7 +48,13 @@ void TextFile::openForReading(std::string_view name) {
     if (file_) close();
     name_ = std::string(name);
     errno = 0;
-    file_ = std::fopen(hostFileName(name).c_str(), "rb");
+    const std::string hostName = hostFileName(name);
+    // Windows refuses to open a folder as a file; POSIX opens it and fails at the first read.
+    struct stat status;
+    if (stat(hostName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        fail(ioerror::kAccessDenied, "cannot open");
+    }
+    file_ = std::fopen(hostName.c_str(), "rb");
     if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), "cannot open");
     writing_ = false;
 }

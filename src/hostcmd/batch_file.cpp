@@ -96,8 +96,9 @@ std::string expandPercents(std::string_view line, const Expansion& with) {
                    next == '~' && m != std::string_view::npos && isDigit(line[m])) {
             std::string bare = withoutQuotes(argument(line[m]));
             std::string_view modifiers = line.substr(i + 2, m - i - 2);
+            std::size_t n = static_cast<std::size_t>(line[m] - '0');
             out += modifiers.empty() || bare.empty() ? bare
-                                                     : nameParts(with.fullName(bare), modifiers);
+                                                     : nameParts(with.fullName(n, bare), modifiers);
             i = m + 1;
         } else if (std::size_t close = line.find('%', i + 1); close != std::string_view::npos) {
             std::string_view name = line.substr(i + 1, close - i - 1);

@@ -20,6 +20,7 @@ class BatchFile {
     enum class Read { line, end, missing };
     // A line without its line end; every CR in it is dropped.
     Read next(std::string& line);
+    const std::string& path() const { return path_; }
 
   private:
     std::string path_;
@@ -31,8 +32,8 @@ struct Expansion {
     std::vector<std::string> arguments;
     // The value of a variable, its name in any letter case; nothing when undefined.
     std::function<std::optional<std::string>(std::string_view name)> variable;
-    // The full Windows spelling of a name, for %~f1 and its kin.
-    std::function<std::string(std::string_view name)> fullName;
+    // The full Windows spelling of argument n, for %~f1 and its kin.
+    std::function<std::string(std::size_t n, std::string_view name)> fullName;
 };
 
 // "%%" is one percent sign, %0 to %9 and %* the arguments, %~1 an argument without its double

@@ -44,6 +44,11 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 // --- md ---------------------------------------------------------------------------------------
 
+bool endsInBlankOrDot(const std::string& path) {
+    return !path.empty() && (path.back() == ' ' || path.back() == '.') &&
+           path.find_last_of('/') != path.size() - 1;
+}
+
 void makeFolder(std::string_view argument) {
     std::string shown = unquoted(argument);
     Resolved name = hostName(argument);
@@ -57,6 +62,13 @@ void makeFolder(std::string_view argument) {
         std::string prefix = path.substr(0, end);
         if (stat(prefix.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) failWith(text::kPathNotFound);
+        } else if (end != std::string::npos && endsInBlankOrDot(prefix)) {
+            // Windows makes such a folder under its trimmed name, and then cannot find the
+            // untrimmed one the rest of the path goes through.
+            std::string trimmed = prefix;
+            while (endsInBlankOrDot(trimmed)) trimmed.pop_back();
+            mkdir(trimmed.c_str(), 0777);
+            failWith(text::kPathNotFound);
         } else if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
             failWith(complaintFor(errno, true));
         }
@@ -247,8 +259,9 @@ int copy(Interpreter& shell, std::string_view arguments) {
         if (isFolder(target.host)) {
             intoFolder = target.host;
         } else if (target.endsInSeparator || manySources) {
+            shell.complain(text::kPathNotFound);
             say(copiedLine(0));
-            failWith(text::kPathNotFound);
+            return 1;
         } else {
             intoFile = target.host;
         }

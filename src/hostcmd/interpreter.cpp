@@ -74,6 +74,7 @@ class HandleSwap {
     HandleSwap& operator=(const HandleSwap&) = delete;
     ~HandleSwap() {
         for (int h = 0; h < 3; ++h) {
+            if (saved_[h] == kClosed) close(h);
             if (saved_[h] < 0) continue;
             dup2(saved_[h], h);
             close(saved_[h]);
@@ -81,12 +82,17 @@ class HandleSwap {
     }
     void put(int handle, int fd) {
         if (handle < 0 || handle > 2) return;
-        if (saved_[handle] < 0) saved_[handle] = fcntl(handle, F_DUPFD_CLOEXEC, 10);
+        if (saved_[handle] == kUntouched) {
+            int copy = fcntl(handle, F_DUPFD_CLOEXEC, 10);
+            saved_[handle] = copy >= 0 ? copy : kClosed;
+        }
         dup2(fd, handle);
     }
 
   private:
-    std::array<int, 3> saved_ = {-1, -1, -1};
+    static constexpr int kUntouched = -1;
+    static constexpr int kClosed = -2;  // the handle was not open before the command
+    std::array<int, 3> saved_ = {kUntouched, kUntouched, kUntouched};
 };
 
 int openTarget(const Redirection& r) {
@@ -142,9 +148,10 @@ Interpreter::Interpreter(std::string batchHostPath, std::vector<std::string> arg
     : batch_(absolutePath(batchHostPath)) {
     expansion_.arguments = std::move(arguments);
     expansion_.variable = [this](std::string_view name) { return variable(name); };
-    expansion_.fullName = [](std::string_view name) {
-        winnames::Resolved resolved = winnames::resolve(name);
-        return winnames::windowsPath(absolutePath(resolved.host));
+    // %0 is the batch file itself, however it was named when started.
+    expansion_.fullName = [this](std::size_t n, std::string_view name) {
+        if (n == 0) return winnames::windowsPath(batch_.path());
+        return winnames::windowsPath(absolutePath(winnames::resolve(name).host));
     };
 }
 

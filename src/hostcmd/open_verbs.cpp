@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "core/charset.h"
@@ -70,16 +71,62 @@ int startDetached(std::vector<std::string> words) {
     return error;
 }
 
-// Runs a program on the terminal and waits for it: the editor shares the terminal.
+volatile sig_atomic_t gWaitedFor = 0;
+
+// The program passes its own end on to the interpreter; the program the interpreter waits for
+// shares the terminal and must not stay behind on it, so it gets the signal too.
+void passOnAndEnd(int signal) {
+    const pid_t child = gWaitedFor;
+    if (child > 0) kill(child, signal);
+    raise(signal);  // reset on entry: the usual end once the handler returns
+}
+
+// Runs a program on the terminal and waits for it: the editor shares the terminal. Like
+// system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on the terminal;
+// a SIGTERM or SIGHUP ends both.
 int runAndWait(std::vector<std::string> words) {
     std::vector<char*> argv = argvOf(words);
+    struct sigaction ignore = {}, oldInt, oldQuit;
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    struct sigaction passOn = {}, oldTerm, oldHup;
+    passOn.sa_handler = passOnAndEnd;
+    sigfillset(&passOn.sa_mask);
+    passOn.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &passOn, &oldTerm);
+    sigaction(SIGHUP, &passOn, &oldHup);
+    if (oldHup.sa_handler == SIG_IGN) sigaction(SIGHUP, &oldHup, nullptr);  // nohup stays
+    // Held back until the child's id is known, so none slips past it.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &before);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (error != 0) return error;
+    int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error == 0) gWaitedFor = pid;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (error == 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return 0;
+    gWaitedFor = 0;
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return error;
 }
 
 // $VISUAL, else $EDITOR, split at blanks: "emacs -nw" is a program and its option.

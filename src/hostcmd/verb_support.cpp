@@ -55,9 +55,9 @@ bool confirmed(std::string_view question) {
     say(prompt);
     std::string answer;
     char c;
-    while (read(0, &c, 1) == 1 && c != '\n') answer += c;
+    // A terminal in raw mode ends the answer with CR.
+    while (read(0, &c, 1) == 1 && c != '\n' && c != '\r') answer += c;
     std::string_view a = trimmed(answer);
-    if (!a.empty() && a.back() == '\r') a.remove_suffix(1);
     return a == "y" || a == "Y";
 }
 

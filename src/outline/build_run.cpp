@@ -1,6 +1,6 @@
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "outline/file_identity.h"
+#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
@@ -64,13 +64,19 @@ void Program::buildRun() {
     // directory held no such file, whatever is there after the copy came with it. Where it did,
     // only a copy from another existing file replaces it; the data directory is known to the
     // interpreter alone, so there the earlier file counts as the user's.
-    bool ownFileThere = files::isFile(X0);
-    if (typed && ownFileThere) {
+    //
+    // A location too long for the copy command is not copied at all: the cut command would name
+    // another place (a folder of the user's, say, whose files would land on the working
+    // directory's), and what lies here under the bare name stays the user's.
+    const std::string copy = typed ? location::copyText(X, T == 1) : "copy " + X.str();
+    const bool whole = copy.size() <= Str::capacity();
+    bool ownFileThere = hostIsFile(X0);
+    if (typed && ownFileThere && whole) {
         std::string source = outside::unquoted(X);
-        ownFileThere = !files::isFile(source) || files::same(source, X0);
+        ownFileThere = !hostIsFile(source) || hostSameFile(source, X0);
     }
 
-    RUN(typed ? location::copyCommand(X, T == 1) : Str("copy ") + X);
+    if (whole) RUN(Str(copy));
     SIFOK(X0, 0);
     if (!OKTMP) DOUTING(messages::notFound(X0));
     keepWorkingCopy_ = ownFileThere;

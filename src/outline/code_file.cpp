@@ -2,7 +2,7 @@
 
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "outline/file_identity.h"
+#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
 #include "shell/program.h"
@@ -64,7 +64,7 @@ void Program::codeFileEditing() {
         // directory itself would have the copy land on the code file.
         bool whole = copy.size() <= Str::capacity();
         bool elsewhere =
-            !folder.empty() && !files::same(folder, ".") && !files::same(folder, "Codes.Txt");
+            !folder.empty() && !hostSameFile(folder, ".") && !hostSameFile(folder, "Codes.Txt");
         kept = !(whole && elsewhere && storedCopyArrived(outside::quoted(folder)));
     }
 
@@ -76,8 +76,11 @@ void Program::codeFileEditing() {
 
 // The copy reports nothing back, and Codes.Txt is the user's only copy until another is known
 // to exist: the interpreter lists the target and the listing must show a file of that name.
+// The folder stands last on the line: a folder ending in a lone lead byte would have the
+// interpreter take it and the closing quote for one character, and whatever followed for quoted
+// text.
 bool Program::storedCopyArrived(std::string_view quotedFolder) {
-    RUN(Str("dir " + std::string(quotedFolder) + " >Path.Txt"));
+    RUN(Str("dir >Path.Txt " + std::string(quotedFolder)));
     SIFOK("Codes.Txt", 1);
     if (OKTMP) RUN("del Codes.Txt");
     return OKTMP;

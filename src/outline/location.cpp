@@ -17,7 +17,11 @@ Str spaceRule(Str location) {
 }
 
 Str copyCommand(const Str& location, bool blank) {
-    return Str("copy " + (blank ? outside::quoted(location) : outside::literal(location)));
+    return Str(copyText(location, blank));
+}
+
+std::string copyText(const Str& location, bool blank) {
+    return "copy " + (blank ? outside::quoted(location) : outside::literal(location));
 }
 
 Str bareName(const Str& location, bool posixPaths) {

@@ -2,20 +2,24 @@
 // The location of a code file as the user types or drags it, and the name its copy gets in the
 // working directory.
 
+#include <string>
 #include <string_view>
 
 #include "core/short_string.h"
 
 namespace tolvandrick::location {
 
-// A location holding a blank (or a byte the interpreter would take for an operator) gets a
-// double quote at either end where it has none; any other loses one at either end.
+// A location holding a blank (or another byte that would end the argument, or one the
+// interpreter would take for an operator) gets a double quote at either end where it has none;
+// any other loses one at either end.
 Str spaceRule(Str location);
 
 // The copy that brings a location, after the space rule, into the working directory: "copy "
 // and the location as outside text, in double quotes when the rule found a blank (even one the
 // rule's own quotes pushed off the end of a 255-byte location).
 Str copyCommand(const Str& location, bool blank);
+// The same, not cut: longer than a command holds, it would name another place.
+std::string copyText(const Str& location, bool blank);
 
 // The part after the last real backslash (on a POSIX host also after the last "/"), without a
 // double quote at its start and one at its end. The location is taken with a backslash put in

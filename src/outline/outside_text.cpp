@@ -22,7 +22,7 @@ std::string literal(std::string_view text) {
 }
 
 bool needsQuotes(std::string_view text) {
-    return text.find_first_of(" &|<>^") != std::string_view::npos;
+    return text.find_first_of(" \t,;=&|<>^") != std::string_view::npos;
 }
 
 std::string quoted(std::string_view text) {

@@ -2,8 +2,9 @@
 // Text the user typed or wrote into the code file enters a command line only through here, so
 // the interpreter takes it as one argument, literally: its own double quotes are left out (the
 // interpreter has no way to escape them), every percent sign is written twice (no variable is
-// ever expanded from it), and it stands in double quotes whenever it holds a blank or one of the
-// bytes the interpreter would take for a redirection, a pipe or a command separator. A line
+// ever expanded from it), and it stands in double quotes whenever it holds a byte that would end
+// the argument (a blank, a TAB, "," ";" or "=": "copy a,b" copies a onto b) or that the
+// interpreter would take for a redirection, a pipe or a command separator. A line
 // break typed into a line (Ctrl+J, a pasted text) is left out too: in the batch file it would
 // end the command and start another.
 //
@@ -22,7 +23,7 @@ std::string unquoted(std::string_view text);
 // Quotes and line breaks left out, percent signs doubled.
 std::string literal(std::string_view text);
 
-// A blank or one of & | < > ^.
+// A blank, a TAB, one of , ; = or one of & | < > ^.
 bool needsQuotes(std::string_view text);
 
 // The literal between double quotes, always.

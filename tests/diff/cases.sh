@@ -36,6 +36,30 @@ declare -A CODE_FILE
 CODE_FILE[blanks]='my outline.txt'
 CODE_FILE[gbk_5c]='幸運.txt'
 
+# Outside text that would be a command of its own if a batch line took it for one: each md, copy
+# and del must do its one command, so no folder SENTINEL<n> may ever appear, and every folder
+# made is what cmd.exe makes of the md line (names Windows refuses are made by neither). ".."
+# climbs out of the working folder and stops at the drive root. The 250-byte name fills the md
+# command; from 251 bytes on the command is cut after the name's 251st byte, without its closing
+# quote, and that is the folder made.
+injection_lines=(
+    '" & md SENTINEL1 & "' 'R&D' '\t& md SENTINEL2' '\tx & md SENTINEL3' 'a|b' 'x^y' '!x!'
+    '<in' 'out>' '100%' '%userprofile%' '%0' '%~f0' '%%' '^' 'x^' '&' 'a"b' '\x01ctl'
+    'tab\tthere' '\x1b[31mred' 'del\x7f' 'y | md SENTINEL4' 'z > SENTINEL5' '^& md SENTINEL6'
+    "$(printf 'p%.0s' {1..250})" "$(printf 'q%.0s' {1..251})" "$(printf 'r%.0s' {1..254})"
+    '..' '\tup' '..\\..\\..\\clamped'
+)
+OUTLINE[injection]="$(printf '%s\\r\\n' "${injection_lines[@]}")"
+# Typed locations: a blank with specials; no blank but the bytes that part arguments, which
+# must be quoted all the same; a double quote that would end the quoting early, so that the
+# location names nothing and the farewell says so.
+OUTLINE[injection_location]='Loc\r\n\tSub\r\n'
+CODE_FILE[injection_location]='R&D %userprofile% !x! ^y (1).txt'
+OUTLINE[injection_unquoted]='Loc2\r\n'
+CODE_FILE[injection_unquoted]='a,b;c=d%0.txt'
+OUTLINE[injection_sentinel]='never\r\n'
+CODE_FILE[injection_sentinel]='x" & md SENTINEL7 & "y.txt'
+
 # Where Wine's cmd.exe is known to differ from Windows: why, what Windows makes (the native build
 # must make the same) and what Wine makes instead, as drive_listing lines. The test fails when
 # Wine stops differing, so that the entry goes.

@@ -156,8 +156,10 @@ TEST_F(FileCommands, RdRemovesATreeButNothingALinkPointsTo) {
 TEST_F(FileCommands, RdWithoutTreeSwitchOrOfTheCurrentFolder) {
     fs::create_directories(at("full/inner"));
     fs::create_directories(at("here/deep"));
-    Result r =
-        run(batch({"@echo off", "rd full", "cd here", "rd /s /q .", "rd /s /q \"..\\here\""}));
+    // Without /q the question is asked; no answer on standard input is no.
+    Result r = run(batch(
+        {"@echo off", "rd full", "rd /s full", "cd here", "rd /s /q .", "rd /s /q \"..\\here\""}));
+    EXPECT_EQ(r.out, "full, 是否确认(Y/N)? ");
     EXPECT_TRUE(isFolder("full/inner"));
     // The current folder is emptied but stays: Windows holds it open.
     EXPECT_TRUE(isFolder("here"));

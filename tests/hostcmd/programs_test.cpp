@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +60,40 @@ TEST_F(Programs, StartWithoutDesktopRunsTheEditorOnTheFileAndWaits) {
     run(batch({"@echo off", "start \"\" \"odd; $(touch pwned) name.txt\""}));
     EXPECT_EQ(recorded(), "--wait\nodd; $(touch pwned) name.txt\n");
     EXPECT_FALSE(exists("pwned"));
+}
+
+// Alive and not a zombie waiting for its parent to collect it.
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The program passes SIGTERM and SIGHUP on to the interpreter when they end it; the editor the
+// interpreter waits for shares the terminal and must not stay behind. This editor ends the
+// interpreter so, then stays open.
+TEST_F(Programs, AnEndingSignalEndsTheEditorTooWhileItIsWaitedFor) {
+    for (const char* signal : {"TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        fs::path editor = root / "bin" / "stays-open";
+        std::ofstream(editor) << "#!/bin/sh\necho $$ > \"" << record.string() << "\"\nkill -"
+                              << signal << " $PPID\nexec sleep 30\n";
+        fs::permissions(editor, fs::perms::owner_all);
+        environment["EDITOR"] = editor.string();
+        write("Learn.Txt", "");
+        Result r = run(batch({"@echo off", "start learn.txt", "echo not reached>after.txt"}));
+        EXPECT_EQ(r.status, -1);  // ended by the signal
+        EXPECT_FALSE(exists("after.txt"));
+        pid_t pid = std::stoi(recorded());
+        for (int i = 0; i < 200 && running(pid); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(running(pid));
+        if (running(pid)) kill(pid, SIGKILL);
+        fs::remove(record);
+    }
 }
 
 TEST_F(Programs, StartComplainsWhenNothingCanOpenTheFile) {

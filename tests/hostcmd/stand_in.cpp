@@ -64,6 +64,7 @@ StandIn::Result StandIn::run(std::string_view batchBytes, const std::string& nam
     int slave = -1;
     if (onTerminal) {
         master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0) ADD_FAILURE() << "no pseudo-terminal to be had";
         grantpt(master);
         unlockpt(master);
         slave = open(ptsname(master), O_RDWR | O_NOCTTY);

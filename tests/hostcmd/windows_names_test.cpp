@@ -61,11 +61,18 @@ TEST_F(WindowsNames, ResolveAsWindowsReadsTheName) {
         {"sp ", "sp"},
         {"dot.", "dot"},
         {"dots.. .", "dots"},
+        // Only the last name loses all its trailing blanks and dots; one further up keeps its
+        // blanks and loses a single trailing dot.
+        {"after  \\x", "after  /x"},
+        {"one dot.\\x", "one dot/x"},
+        {"two dots..\\x", "two dots../x"},
         {" lead", " lead"},
         {"Root\\", "Root", true},
         {"a\\..\\Path.txt", "Path.Txt"},
         {"..\\work\\path.txt", "../work/Path.Txt"},
         {"\\..\\work", "~/work"},  // nothing lies above the root
+        {"..\\..\\up", "../up"},  // from the working folder, one below the root, either
+        {"..\\..\\..\\work\\path.txt", "../work/Path.Txt"},
         // 運 is DF 5C in CP936: its second byte is a backslash that separates nothing.
         {"運\\幸", utf8("運") + "/" + utf8("幸")},
         {"遼", utf8("遼")},  // second byte "|"

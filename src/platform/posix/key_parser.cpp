@@ -16,6 +16,8 @@ constexpr std::uint8_t kInsert = 82;
 constexpr std::uint8_t kF11 = 133;
 constexpr std::uint8_t kF12 = 134;
 constexpr std::uint8_t kAltO = 24;
+// The VT220 numbers of ESC [ n ~ stay below this.
+constexpr int kLargestKeyNumber = 99;
 
 // Alt with a letter or a digit, as the PC keyboard numbers them: by keyboard row for letters.
 std::optional<std::uint8_t> altCode(std::uint8_t c) {
@@ -259,6 +261,7 @@ void KeyParser::finishCsi(std::uint8_t final) {
         for (char c : parameters_) {
             if (c < '0' || c > '9') break;
             number = number * 10 + (c - '0');
+            if (number > kLargestKeyNumber) return;  // no key; and it must not wrap into one
         }
         if (auto code = tildeKey(number)) extended(*code);
         return;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -96,6 +97,25 @@ std::vector<std::string> splitComponents(std::string_view name, bool& endsInSepa
     return parts;
 }
 
+// How many folders the current folder lies below the drive root; nothing when it lies elsewhere.
+std::optional<std::size_t> depthBelowDriveRoot(const std::string& root) {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
+    std::string_view cwd = buffer;
+    if (root != "/") {
+        if (cwd.substr(0, root.size()) != root) return std::nullopt;
+        cwd.remove_prefix(root.size());
+        if (!cwd.empty() && cwd.front() != '/') return std::nullopt;
+    }
+    std::size_t depth = 0;
+    bool inName = false;
+    for (char c : cwd) {
+        if (c != '/' && !inName) ++depth;
+        inName = c != '/';
+    }
+    return depth;
+}
+
 }  // namespace
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -168,7 +188,15 @@ Resolved resolve(std::string_view name) {
             }
             continue;
         }
-        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+        // Windows trims the last name of a path of all its trailing blanks and dots; a name
+        // further up loses a single trailing dot at most, so "after  \x" names a folder
+        // "after  " that no md can make.
+        if (k + 1 == written.size()) {
+            while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+                component.pop_back();
+            }
+        } else if (component.size() >= 2 && component.back() == '.' &&
+                   component[component.size() - 2] != '.') {
             component.pop_back();
         }
         std::optional<std::string> utf8;
@@ -183,6 +211,15 @@ Resolved resolve(std::string_view name) {
             return result;
         }
         parts.push_back(*utf8);
+    }
+
+    // However many ".." a relative name climbs, Windows stops at the root of the drive; the
+    // host would climb on out of the folder that stands for the drive.
+    if (!rooted) {
+        std::size_t up = 0;
+        while (up < parts.size() && parts[up] == "..") ++up;
+        std::optional<std::size_t> depth = up > 0 ? depthBelowDriveRoot(driveRoot()) : 0;
+        if (depth && up > *depth) parts.erase(parts.begin(), parts.begin() + (up - *depth));
     }
 
     std::string base = rooted ? driveRoot() : std::string();

@@ -78,6 +78,8 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
     std::vector<Case> cases = {
         {"open a missing file", [] { TextFile f; f.openForReading("missing.txt"); }, 2},
         {"create over a folder", [] { TextFile f; f.openForWriting("folder.txt"); }, 5},
+        // A POSIX system opens a folder for reading and fails only at the first read.
+        {"open a folder", [] { TextFile f; f.openForReading("folder.txt"); }, 5},
         {"create in a missing folder", [] { TextFile f; f.openForWriting("nope/x.txt"); }, 2},
     };
     if (!root) {

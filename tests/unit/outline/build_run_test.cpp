@@ -109,6 +109,8 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         bool deleted;
     };
     const std::string other = home.string() + "/Tree.txt";
+    const std::string longer =
+        home.string() + "/" + std::string(254 - home.string().size() - 10, 'p') + "/Tree.txt";
     const Case cases[] = {
         {"the bare name of the user's file", "Tree.txt", false, false},
         {"a path to the user's file", workDir.string() + "/Tree.txt", false, false},
@@ -116,11 +118,16 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
          home.string() + "/../" + workDir.filename().string() + "/Tree.txt", false, false},
         {"a location that is not there", home.string() + "/missing/Tree.txt", false, false},
         {"a copy from elsewhere over an earlier one", other, true, true},
+        // The copy command would be cut and name another place: no copy brought anything in.
+        {"a location too long for the copy command", longer, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile("Tree.txt", kOutline);
-        if (c.sourceExists) writeFile(other, "Other\r\n");
+        if (c.sourceExists) {
+            fs::create_directories(fs::path(c.typed).parent_path());
+            writeFile(c.typed, "Other\r\n");
+        }
         VirtualTerminal screen;
         Console itsConsole(screen);
         RecordingStarter itsStarter;
@@ -130,6 +137,9 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
         Commands commands = itsStarter.commands();
         ASSERT_FALSE(commands.empty());
+        if (c.typed == longer) {
+            EXPECT_EQ(commands.front(), "Dir >Path.Txt");  // no copy at all
+        }
         EXPECT_EQ(commands.back() == "del \"Tree.txt\"", c.deleted);
         EXPECT_EQ(fs::exists("Tree.txt"), !c.deleted);
         if (!c.deleted) {
@@ -137,7 +147,7 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         }
         fs::remove_all("Root");
         fs::remove_all("Other");
-        fs::remove(other);
+        if (c.sourceExists) fs::remove(c.typed);
     }
 }
 
@@ -238,6 +248,22 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {
     writeFile(home / "in" / "tree.txt", "Root\r\n\t\tX\r\n");
     EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 1);
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root", "tree.txt"}));
+}
+
+// The listing check saw the copy, and something took it away before the build opened it.
+TEST_F(BuildRun, AWorkingCopyGoneBeforeTheBuildIsARuntimeError) {
+    fs::create_directories(home / "in");
+    writeFile(home / "in" / "tree.txt", kOutline);
+    starter.onRun([this](const ChildRun& child) {
+        sim.run(child);
+        if (child.command() == "del Path.Txt") fs::remove("tree.txt");
+    });
+    EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 2);
+    EXPECT_EQ(exitReport.rfind("Runtime error 2\r\n", 0), 0u) << exitReport;
+    EXPECT_EQ(starter.commands(), (Commands{"copy " + home.string() + "/in/tree.txt",
+                                            "Dir >Path.Txt", "del Path.Txt"}));
+    EXPECT_TRUE(workFiles().empty());
+    EXPECT_EQ(readFile(home / "in" / "tree.txt"), kOutline);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ const Commands kStore = {
     "md \"%userprofile%\\Application Data\\Vantoq\"",
     "md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
     "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
-    "dir \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\" >Path.Txt",
+    "dir >Path.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
     "del Path.Txt",
 };
 
@@ -106,15 +106,19 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
     const Case cases[] = {
         {"dragged onto a console window", "\"" + base + "/My Docs\"",
-         "copy Codes.Txt \"" + base + "/My Docs\"", "dir \"" + base + "/My Docs\" >Path.Txt", true},
+         "copy Codes.Txt \"" + base + "/My Docs\"", "dir >Path.Txt \"" + base + "/My Docs\"", true},
         {"dragged in a terminal", "'" + base + "/My Docs' ",
-         "copy Codes.Txt \"" + base + "/My Docs\"", "dir \"" + base + "/My Docs\" >Path.Txt", true},
+         "copy Codes.Txt \"" + base + "/My Docs\"", "dir >Path.Txt \"" + base + "/My Docs\"", true},
         {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"",
-         "dir \"" + base + "/100%%\" >Path.Txt", true},
+         "dir >Path.Txt \"" + base + "/100%%\"", true},
         {"a folder that is not there", base + "/nope", "copy Codes.Txt \"" + base + "/nope\"",
-         "dir \"" + base + "/nope\" >Path.Txt", false},
+         "dir >Path.Txt \"" + base + "/nope\"", false},
         {"a parent that is not there", base + "/a/b", "copy Codes.Txt \"" + base + "/a/b\"",
-         "dir \"" + base + "/a/b\" >Path.Txt", false},
+         "dir >Path.Txt \"" + base + "/a/b\"", false},
+        // The interpreter reads a lead byte and the closing quote as one character: nothing may
+        // follow the folder on the listing's line.
+        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\xE8\"",
+         "dir >Path.Txt \"" + base + "/x\xE8\"", false},
         {"an empty line", "", "copy Codes.Txt \"\"", "", false},
         {"the working directory", ".", "copy Codes.Txt \".\"", "", false},
         {"the code file itself", "Codes.Txt", "copy Codes.Txt \"Codes.Txt\"", "", false},

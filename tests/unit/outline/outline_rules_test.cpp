@@ -29,7 +29,11 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
         {"a>b", "\"a>b\""},
         {"x^y", "\"x^y\""},
         {" both ", "\" both \""},
-        {"tab\there", "tab\there"},  // only the blank byte counts
+        // Unquoted, the interpreter parts arguments at these: "copy a,b" copies a onto b.
+        {"tab\there", "\"tab\there\""},
+        {"a,b", "\"a,b\""},
+        {"a;b", "\"a;b\""},
+        {"a=b", "\"a=b\""},
         {"x.txt\ndel *.*\r", "\"x.txtdel *.*\""},
         {"", ""},
     };
@@ -118,6 +122,8 @@ TEST(Location, SpaceRuleCopyCommandAndBareName) {
         {"D:\\R&D\\Codes.Txt", "\"D:\\R&D\\Codes.Txt\"", "copy \"D:\\R&D\\Codes.Txt\"",
          "Codes.Txt"},
         {"%userprofile%\\x.txt", "%userprofile%\\x.txt", "copy %%userprofile%%\\x.txt", "x.txt"},
+        {"D:\\2024,05\\Codes.Txt", "\"D:\\2024,05\\Codes.Txt\"", "copy \"D:\\2024,05\\Codes.Txt\"",
+         "Codes.Txt"},
         {"a\"b c\\d.txt", "\"a\"b c\\d.txt\"", "copy \"ab c\\d.txt\"", "d.txt"},
         {"", "", "copy ", ""},
         {"D:\\Outlines\\", "D:\\Outlines\\", "copy D:\\Outlines\\", ""},

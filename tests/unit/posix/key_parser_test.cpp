@@ -121,6 +121,10 @@ TEST(KeyParserTest, AltChordsAndUnknownSequences) {
             {"Alt with a digit", {{0, alt("190")}}, {ext(120), ext(128), ext(129)}},
             {"Alt with anything else is dropped", {{0, "\x1b;\x1b\r\x1b\x7fx"}}, typed("x")},
             {"unknown sequences go whole", {{0, "\x1b[99~\x1b[Z\x1b[1;5Y\x1bOzx"}}, typed("x")},
+            // 4294967299 is 3, the Delete key, once it wraps around 32 bits.
+            {"numbers too large for any key",
+             {{0, "\x1b[4294967299~\x1b[0222222022222222~x"}},
+             typed("x")},
             {"a terminal's answer goes whole", {{0, "\x1b[?1;2c\x1b[>0;95;0cx"}}, typed("x")},
             {"an intermediate byte makes it unknown", {{0, "\x1b[1 qx"}}, typed("x")},
             {"a byte no sequence holds drops it", {{0, "\x1b[1\rx"}}, typed("x")},

@@ -1,0 +1,189 @@
+// The bytes of a code file, read the way the tree builder reads its working copy: the encoding
+// vote over the lines, then every line through the depth count, the path steps and the md
+// command. Checks the line rules against a plain model of them, and that every md command is one
+// command making one folder: at most 255 bytes, "md \"" in front, no line break, no double quote
+// of the path's own, every percent sign doubled, and the path it names is the path the steps
+// made.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/charset.h"
+#include "core/cp936.h"
+#include "core/text_file.h"
+#include "expect.h"
+#include "memory_file.h"
+#include "outline/code_text.h"
+#include "outline/path_steps.h"
+
+using namespace tolvandrick;
+using fuzz::expect;
+
+namespace {
+
+constexpr std::uint8_t kCtrlZ = 26;
+
+// The line rules, spelled out once more byte by byte.
+std::vector<std::string> modelLines(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    auto ended = [&] { return at == size || data[at] == kCtrlZ; };
+    do {
+        std::string text;
+        while (at < size && data[at] != '\r' && data[at] != '\n' && data[at] != kCtrlZ) {
+            if (text.size() < 255) text.push_back(static_cast<char>(data[at]));
+            ++at;
+        }
+        if (at < size && data[at] == '\n') {
+            ++at;
+        } else if (at < size && data[at] == '\r') {
+            ++at;
+            if (at < size && data[at] == '\n') ++at;
+        }
+        lines.push_back(text);
+    } while (!ended());
+    return lines;
+}
+
+std::string withoutQuotes(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '"') out += c;
+    }
+    return out;
+}
+
+void checkCommand(const Str& command, const Str& path) {
+    std::string_view text = command.view();
+    expect(text.substr(0, 4) == "md \"", "an md command starts with md and a double quote");
+    expect(text.find_first_of("\r\n") == std::string_view::npos, "no line break in a command");
+
+    const std::string named = withoutQuotes(path.view());
+    std::size_t literalSize = named.size();
+    for (char c : named) literalSize += c == '%';
+    std::string_view body = text.substr(4);
+    const bool whole = literalSize <= 250;
+    if (whole) {
+        expect(!body.empty() && body.back() == '"', "a path of 250 bytes or less is closed");
+        body.remove_suffix(1);
+    } else {
+        expect(text.size() == 255, "a longer path fills the command");
+    }
+    expect(body.find('"') == std::string_view::npos, "no double quote inside the path");
+
+    // Undoubling the percent signs gives back the path; only a cut may split the last pair.
+    std::string undoubled;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        undoubled += body[i];
+        if (body[i] != '%') continue;
+        if (i + 1 < body.size()) {
+            expect(body[i + 1] == '%', "every percent sign is doubled");
+            ++i;
+        } else {
+            expect(!whole, "a lone percent sign only where the cut split its pair");
+        }
+    }
+    if (whole) {
+        expect(undoubled == named, "the command names the path the steps made");
+    } else {
+        expect(named.compare(0, undoubled.size(), undoubled) == 0,
+               "a cut command names the start of the path");
+    }
+}
+
+// The cut-back keeps the path up to its last real backslash.
+void checkSiblingCutBack(const Str& path, const Str& kept) {
+    expect(path.view().substr(0, kept.size()) == kept.view(), "the cut-back keeps a prefix");
+    auto real = cp936::realBackslashes(path.view());
+    expect(kept.empty() || real[kept.size()], "the cut-back ends on a real backslash");
+    for (std::size_t p = kept.size() + 1; p <= path.size(); ++p) {
+        expect(!real[p], "no real backslash behind the cut-back");
+    }
+}
+
+// The back-up walk drops exactly last - now folders, not counting a backslash in the last byte.
+void checkBackUpWalk(const Str& path, std::int32_t last, std::int32_t now, const Str& kept) {
+    expect(path.view().substr(0, kept.size()) == kept.view(), "the walk keeps a prefix");
+    auto real = cp936::realBackslashes(path.view());
+    std::int32_t dropped = 0;
+    for (std::size_t p = kept.size() + 1; p + 1 <= path.size(); ++p) dropped += real[p];
+    if (kept.empty()) {
+        expect(dropped <= last - now, "a walk to the start passes few enough backslashes");
+    } else {
+        expect(real[kept.size()], "the walk stops on a real backslash");
+        expect(dropped == last - now, "the walk passes one backslash a level");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::MemoryFile file;
+    file.hold(data, size);
+    const std::vector<std::string> model = modelLines(data, size);
+
+    TextFile F;
+    codetext::EncodingVote vote;
+    F.openForReading(file.name());
+    std::size_t index = 0;
+    do {
+        Str line = F.readLine();
+        expect(index < model.size() && line == model[index], "the vote reads the model's lines");
+        ++index;
+        vote.line(line);
+    } while (!vote.settled() && !F.atEnd());
+    F.close();
+    const bool utf8 = vote.utf8();
+
+    F.openForReading(file.name());
+    Str PATH;
+    std::int32_t LAST = 0;
+    std::int64_t lineNumber = 0;
+    bool stopped = false;
+    do {
+        Str X = F.readLine();
+        expect(static_cast<std::size_t>(lineNumber) < model.size() &&
+                   X == model[static_cast<std::size_t>(lineNumber)],
+               "the build reads the model's lines");
+        ++lineNumber;
+        if (utf8) {
+            std::optional<std::string> cp936 =
+                utf8ToCp936(codetext::utf8LineText(X, lineNumber == 1));
+            if (!cp936) {
+                stopped = true;  // the builder stops on such a line
+                break;
+            }
+            X = *cp936;
+        }
+        if (X.empty()) continue;
+        std::int32_t NOW = 0;
+        while (X.first() == '\t') {
+            ++NOW;
+            X.erase(1);
+        }
+        if (NOW == LAST) {
+            Str kept = steps::siblingCutBack(PATH);
+            checkSiblingCutBack(PATH, kept);
+            PATH = kept + X;
+        } else if (NOW == LAST + 1) {
+            PATH = PATH + "\\" + X;
+        } else if (NOW < LAST) {
+            Str kept = steps::backUpWalk(PATH, LAST, NOW);
+            checkBackUpWalk(PATH, LAST, NOW, kept);
+            PATH = kept + X;
+        } else {
+            stopped = true;  // a depth jump stops the build
+            break;
+        }
+        checkCommand(steps::makeFolderCommand(PATH), PATH);
+        LAST = NOW;
+    } while (!F.atEnd());
+    if (F.isOpen()) F.close();
+    if (!stopped) {
+        expect(static_cast<std::size_t>(lineNumber) == model.size(),
+               "every line of the model read");
+    }
+    return 0;
+}
