@@ -35,6 +35,12 @@
 #   - The console title that "title" sets reaches tmux as the pane title.
 #   - Wine starts a batch file through the interpreter its registry's ComSpec names; COMSPEC in
 #     the Unix environment is not used.
+#   - A fresh prefix associates no program with .txt: "start learn.txt" says so and returns at
+#     once, where Windows opens Notepad. install_recording_editor associates a batch file that
+#     writes down what it was started on.
+#   - The working folder is on Z:, the Unix root, so a folder made at "the root of the drive"
+#     would land in /. The differential test maps a D: drive to a folder of its own instead.
+#   - "rd /s /q" of a missing folder prints success; Windows complains. The program never looks.
 
 set -uo pipefail
 

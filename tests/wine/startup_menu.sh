@@ -2,23 +2,6 @@
 # The start-up screen, the main menu and its rejected keys, and the way out with "0".
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
-MENU="$(cat <<'TEXT'
-欢迎使用Vantoq - Tolvandrick软件
-软件将提供以下服务，请选择相对应的数字运作软件：
-[1]:学习创建
-[2]:创建代码
-[3]:开始创建
-[4]:绿色卸载
-[0]:退出软件
-TEXT
-)"
-
-expect_menu() {
-    expect_screen <<<"$MENU"
-    expect_cursor 49 2
-    expect_running
-}
-
 start_program
 # The three start-up commands each start Wine's cmd; the first start in a prefix is slow. Under
 # Wine, chcp and MODE complain; the whole screen below shows that each command's output is gone.
@@ -42,14 +25,14 @@ expect_title "Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版"
 expect_no_file Open.bat
 
 send_keys x
-expect_menu
+expect_main_menu
 
 # Keys outside 0-4 only redraw the menu; a key without a character is two keys (0 and its
 # code), neither of them a menu digit.
 for key in 5 6 7 8 9 a Z Enter Escape Space Up Down Left Right Home End PageUp PageDown DC IC \
     F1 F10 F12; do
     send_keys "$key"
-    expect_menu
+    expect_main_menu
 done
 
 send_keys 0
