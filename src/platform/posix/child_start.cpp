@@ -46,6 +46,28 @@ std::string interpreterBesideProgram() {
     return program.substr(0, slash + 1) + kInterpreterName;
 }
 
+PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& terminal,
+                                     const std::string& localeCharset)
+    : interpreter_(std::move(interpreter)), terminal_(terminal) {
+    if (!localeCharset.empty()) {
+        charsetEntry_ = std::string(kCharsetVariable) + "=" + localeCharset;
+    }
+}
+
+// The program's own environment, with the charset of its locale for the stand-in.
+std::vector<char*> PosixChildStarter::childEnvironment() {
+    std::vector<char*> entries;
+    const std::string prefix = std::string(kCharsetVariable) + "=";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool replaced =
+            !charsetEntry_.empty() && std::string_view(*entry).substr(0, prefix.size()) == prefix;
+        if (!replaced) entries.push_back(*entry);
+    }
+    if (!charsetEntry_.empty()) entries.push_back(charsetEntry_.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
 bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     const std::string batch = batchNameOf(commandLine);
     if (batch.empty() || interpreter_.empty()) return false;
@@ -61,10 +83,13 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     std::string argument = batchPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
 
+    std::vector<char*> environment = childEnvironment();
+
     terminal_.handOver();
     exitsignals::blockWhileStarting();
     pid_t child = 0;
-    const int failure = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv, environ);
+    const int failure =
+        posix_spawn(&child, program.c_str(), nullptr, &attributes, argv, environment.data());
     if (failure == 0) exitsignals::setChild(child);
     exitsignals::unblockAfterStarting();
     posix_spawnattr_destroy(&attributes);
