@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "core/charset.h"
 #include "core/program_exit.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/posix_texts.h"
@@ -40,6 +41,8 @@ termios programSettingsFrom(const termios& user) {
 }
 
 ScreenWriter::ToTerminal converterTo(const std::string& charset) {
+    // The built-in tables for the usual terminal, iconv for any other.
+    if (isUtf8(charset)) return [](std::string_view cp936) { return cp936ToUtf8(cp936); };
     auto conversion = std::make_shared<Conversion>(charset, "CP936");
     return [conversion](std::string_view cp936) { return conversion->convert(cp936); };
 }
