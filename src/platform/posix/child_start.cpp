@@ -1,7 +1,6 @@
 #include "platform/posix/child_start.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,34 @@ void waitFor(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Every folder of a build costs one child, so it starts the cheapest way there is: the child
+// borrows the program's memory and stack until it starts the interpreter, so nothing is copied,
+// no stack is made for it, and only the handlers the program installed are reset in it (with
+// every signal held back by the caller). It calls nothing but sigaction, sigprocmask and
+// execve; a failed start is told through the borrowed memory, as the C library's own
+// posix_spawn tells it. Gives the child, or -1 with the error number in failure.
+pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
+    sigset_t none;
+    sigemptyset(&none);
+    volatile int startError = 0;
+    const pid_t child = vfork();
+    if (child == 0) {
+        exitsignals::resetInChild();
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(program, argv, envp);
+        startError = errno;
+        _exit(127);
+    }
+    if (child < 0) {
+        failure = errno;
+        return -1;
+    }
+    failure = startError;
+    if (failure == 0) return child;
+    waitFor(child);
+    return -1;
 }
 
 }  // namespace
@@ -73,12 +100,6 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     if (batch.empty() || interpreter_.empty()) return false;
     const std::string batchPath = hostFileName(batch);
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     std::string program = interpreter_;
     std::string argument = batchPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -87,12 +108,10 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
 
     terminal_.handOver();
     exitsignals::blockWhileStarting();
-    pid_t child = 0;
-    const int failure =
-        posix_spawn(&child, program.c_str(), nullptr, &attributes, argv, environment.data());
+    int failure = 0;
+    const pid_t child = startChild(program.c_str(), argv, environment.data(), failure);
     if (failure == 0) exitsignals::setChild(child);
     exitsignals::unblockAfterStarting();
-    posix_spawnattr_destroy(&attributes);
     if (failure == 0) {
         waitFor(child);
         exitsignals::setChild(0);
