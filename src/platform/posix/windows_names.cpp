@@ -167,10 +167,8 @@ std::size_t listingCost(off_t folderSize) {
     return 8 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 160;
 }
 
-}  // namespace
-
-std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
-    if (exists(join(hostFolder, name))) return std::string(name);
+// Another letter case of name in hostFolder, the name as written being known to be missing.
+std::optional<std::string> otherSpelling(const std::string& hostFolder, std::string_view name) {
     std::vector<std::size_t> letters;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (isLetter(name[i])) letters.push_back(i);
@@ -182,6 +180,13 @@ std::optional<std::string> findEntry(const std::string& hostFolder, std::string_
         return spellingByAsking(hostFolder, name, letters);
     }
     return spellingInListing(hostFolder, name);
+}
+
+}  // namespace
+
+std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
+    if (exists(join(hostFolder, name))) return std::string(name);
+    return otherSpelling(hostFolder, name);
 }
 
 Resolved resolve(std::string_view name) {
@@ -237,10 +242,17 @@ Resolved resolve(std::string_view name) {
     // Walk the components while they exist; the first missing one and all behind it are new.
     std::string path = base;
     bool missing = false;
-    for (const auto& part : parts) {
+    bool asWrittenSoFar = true;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string& part = parts[k];
         std::optional<std::string> entry;
-        if (!missing && part != "..") entry = findEntry(path, part);
+        if (!missing && part != "..") {
+            // The whole name as written was just asked for.
+            const bool knownMissing = asWrittenSoFar && k + 1 == parts.size();
+            entry = knownMissing ? otherSpelling(path, part) : findEntry(path, part);
+        }
         if (!entry) missing = part != "..";
+        if (entry && *entry != part) asWrittenSoFar = false;
         path = join(path, entry ? *entry : part);
     }
     result.host = path;
