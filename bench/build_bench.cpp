@@ -1,22 +1,28 @@
 // The cost of a build per folder, measured through the real program on a pseudo-terminal, next
-// to the floor of one child start: N posix_spawn + wait of /bin/true, in the same run.
+// to the floor of one child start: posix_spawn + wait of /bin/true, measured right before and
+// right after each build.
 //
-// Usage: build_bench [--program PATH] [--sizes 100,1000,10000]
-// It makes a temporary folder per size, writes a balanced outline of depth 4 there, starts the
-// program as a user would (menu "3", location "2", the file's path), reads the screen for the
-// completion line, and prints seconds per folder, the ratio to the floor, peak memory and whether
-// every folder exists.
+// Usage: build_bench [--program PATH] [--sizes 100,1000,10000] [--repeat 3] [--shape balanced]
+// For each size and each repeat it makes a temporary folder, writes an outline there (a balanced
+// tree of depth 4, or with --shape flat one folder beside the other), starts the program as a
+// user would (menu "3", location "2", the file's path), reads the screen for the completion line,
+// and prints the medians over the repeats: seconds per folder, the floor and their ratio; the time
+// from start to the start-up screen next to three direct runs of the stand-in on a terminal of
+// their own and next to the program's own start and end off a terminal; the peak resident memory
+// of the program and of one stand-in run; and whether every folder exists.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -40,45 +47,23 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Names of mixed ASCII and Chinese, as CP936 bytes: "目录" (C4 BF C2 BC) and "项" (CF EE).
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Names of mixed ASCII and Chinese, as CP936 bytes: "目录" (C4 BF C2 BC), "项" (CF EE), "组"
+// (D7 E9).
 std::string folderName(int level, int index) {
     static const char* const kWords[] = {"\xC4\xBF\xC2\xBC", "\xCF\xEE", "Part", "\xD7\xE9"};
     return std::string(kWords[level % 4]) + "_" + std::to_string(level) + "_" +
            std::to_string(index);
 }
 
-// A balanced tree of depth 4 written depth first, cut off after `lines` lines. Returns the
-// relative UTF-8 paths of the folders the build must make.
-std::vector<std::string> writeOutline(const fs::path& file, int lines) {
-    int branching = 1;
-    while (branching + branching * branching + branching * branching * branching +
-               branching * branching * branching * branching <
-           lines)
-        ++branching;
-    std::ofstream out(file, std::ios::binary);
-    std::vector<std::string> expected;
-    std::vector<std::string> stack(4);
-    int written = 0;
-    // Depth-first walk over indices at four levels.
-    std::vector<int> index(4, 0);
-    std::function<void(int)> walk = [&](int level) {
-        for (int i = 0; i < branching && written < lines; ++i) {
-            std::string name = folderName(level, i);
-            out << std::string(level, '\t') << name << "\r\n";
-            ++written;
-            stack[level] = name;
-            std::string path;
-            for (int l = 0; l <= level; ++l) path += (l ? "/" : "") + stack[l];
-            expected.push_back(path);
-            if (level < 3) walk(level + 1);
-        }
-    };
-    walk(0);
-    return expected;
-}
-
 std::string utf8(const std::string& cp936) {
-    // The folder names use three known characters only.
+    // The folder names use four known characters only.
     std::string out;
     for (std::size_t i = 0; i < cp936.size(); ++i) {
         auto b = static_cast<unsigned char>(cp936[i]);
@@ -88,40 +73,116 @@ std::string utf8(const std::string& cp936) {
         }
         std::string pair = cp936.substr(i, 2);
         ++i;
-        if (pair == "\xC4\xBF") out += "\xE7\x9B\xAE";       // 目
-        else if (pair == "\xC2\xBC") out += "\xE5\xBD\x95";  // 录
-        else if (pair == "\xCF\xEE") out += "\xE9\xA1\xB9";  // 项
-        else if (pair == "\xD7\xE9") out += "\xE7\xBB\x84";  // 组
+        if (pair == "\xC4\xBF")
+            out += "\xE7\x9B\xAE";  // 目
+        else if (pair == "\xC2\xBC")
+            out += "\xE5\xBD\x95";  // 录
+        else if (pair == "\xCF\xEE")
+            out += "\xE9\xA1\xB9";  // 项
+        else if (pair == "\xD7\xE9")
+            out += "\xE7\xBB\x84";  // 组
     }
     return out;
 }
 
-// The screens are read as the terminal shows them, in UTF-8, and this file is UTF-8.
-std::string u8text(const char* text) { return text; }
+// The outline, written depth first and cut off after `lines` lines: a balanced tree of depth 4,
+// or every folder at the top. Gives the relative UTF-8 paths of the folders the build must make.
+std::vector<std::string> writeOutline(const fs::path& file, int lines, bool flat) {
+    const int depth = flat ? 1 : 4;
+    int branching = flat ? lines : 1;
+    while (branching + branching * branching + branching * branching * branching +
+               branching * branching * branching * branching <
+           lines)
+        ++branching;
+    std::ofstream out(file, std::ios::binary);
+    std::vector<std::string> expected;
+    std::vector<std::string> stack(4);
+    int written = 0;
+    std::function<void(int)> walk = [&](int level) {
+        for (int i = 0; i < branching && written < lines; ++i) {
+            std::string name = folderName(level, i);
+            out << std::string(level, '\t') << name << "\r\n";
+            ++written;
+            stack[level] = name;
+            std::string path;
+            for (int l = 0; l <= level; ++l) path += (l ? "/" : "") + stack[l];
+            expected.push_back(utf8(path));
+            if (level + 1 < depth) walk(level + 1);
+        }
+    };
+    walk(0);
+    return expected;
+}
 
+// A pseudo-terminal whose output nobody looks at, read all the time so that no writer waits.
+class DrainedTerminal {
+  public:
+    DrainedTerminal() {
+        struct winsize size {};
+        size.ws_row = 22;
+        size.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+            std::perror("openpty");
+            std::exit(1);
+        }
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            while (read(master_, buffer, sizeof buffer) > 0) {
+            }
+        });
+    }
+    ~DrainedTerminal() {
+        close(slave_);  // the reader sees the end once no one holds the slave side
+        reader_.join();
+        close(master_);
+    }
+    int slave() const { return slave_; }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::thread reader_;
+};
+
+// Starts a program on a terminal of its own (a new session whose controlling terminal is the
+// slave side), with posix_spawn as the floor is measured, so the bench's own size costs
+// nothing.
 class PtyProgram {
-public:
+  public:
     PtyProgram(const std::string& program, const fs::path& home, const fs::path& work) {
         struct winsize size {};
         size.ws_row = 22;
         size.ws_col = 80;
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ < 0) {
-            std::perror("forkpty");
+        int slave = -1;
+        char name[128];
+        if (openpty(&master_, &slave, name, nullptr, &size) != 0) {
+            std::perror("openpty");
             std::exit(1);
         }
-        if (pid_ == 0) {
-            setenv("HOME", home.c_str(), 1);
-            setenv("LANG", "C.UTF-8", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            setenv("TERM", "xterm", 1);
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("EDITOR", "true", 1);
-            if (chdir(work.c_str()) != 0) _exit(126);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        close(slave);
+        std::vector<std::string> env = environmentFor(home);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, master_);
+        posix_spawn_file_actions_addopen(&actions, 0, name, O_RDWR, 0);  // becomes controlling
+        posix_spawn_file_actions_adddup2(&actions, 0, 1);
+        posix_spawn_file_actions_adddup2(&actions, 0, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        std::string path = program;
+        char* argv[] = {path.data(), nullptr};
+        if (posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv, envp.data()) != 0) {
+            std::perror("posix_spawn");
+            std::exit(1);
         }
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         fcntl(master_, F_SETFL, O_NONBLOCK);
     }
     ~PtyProgram() {
@@ -132,65 +193,92 @@ public:
         close(master_);
     }
 
+    static std::vector<std::string> environmentFor(const fs::path& home) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string_view entry = *e;
+            std::string_view key = entry.substr(0, entry.find('='));
+            if (key == "HOME" || key == "LANG" || key == "LC_ALL" || key == "TERM" ||
+                key == "DISPLAY" || key == "WAYLAND_DISPLAY" || key == "EDITOR" || key == "VISUAL")
+                continue;
+            env.emplace_back(entry);
+        }
+        env.push_back("HOME=" + home.string());
+        env.push_back("LANG=C.UTF-8");
+        env.push_back("LC_ALL=C.UTF-8");
+        env.push_back("TERM=xterm");
+        env.push_back("EDITOR=true");
+        return env;
+    }
+
     // Reads until `text` has appeared after the last call's mark; false on time-out or exit.
     bool waitFor(const std::string& text, double timeoutSeconds) {
-        auto start = Clock::now();
-        for (;;) {
-            auto found = seen_.find(text, mark_);
-            if (found != std::string::npos) {
-                mark_ = found + text.size();
-                return true;
-            }
-            if (secondsSince(start) > timeoutSeconds) return false;
-            if (!readSome(200)) return seen_.find(text, mark_) != std::string::npos;
-        }
+        return waitForEither(text, text, timeoutSeconds) == 1;
     }
-    // 1 when first shows up, 2 when second does, 0 on time-out or exit.
+    // 1 when first shows up, 2 when second does, 0 on time-out or exit. Only the new bytes are
+    // searched, so a long build costs the reader nothing per screen.
     int waitForEither(const std::string& first, const std::string& second, double timeoutSeconds) {
         auto start = Clock::now();
+        std::size_t from = mark_;
         for (;;) {
-            auto a = seen_.find(first, mark_);
+            auto a = seen_.find(first, from);
             if (a != std::string::npos) {
                 mark_ = a + first.size();
                 return 1;
             }
-            if (seen_.find(second, mark_) != std::string::npos) return 2;
+            if (seen_.find(second, from) != std::string::npos) return 2;
+            std::size_t keep = std::max(first.size(), second.size());
+            from = std::max(mark_, seen_.size() > keep ? seen_.size() - keep : 0);
             if (secondsSince(start) > timeoutSeconds || !readSome(200)) return 0;
+            trim(from);
         }
     }
     void send(const std::string& keys) {
         if (write(master_, keys.data(), keys.size()) < 0) std::perror("write");
     }
-    // Waits for the end; returns the peak resident memory in KiB.
-    long waitForExit(int& status) {
-        struct rusage usage {};
+    // The program's peak resident memory so far, from the kernel's high-water mark of its own
+    // address space (a child's rusage would count the parent's size at the start as well).
+    long peakKiB() const { return statusValue(pid_, "VmHWM:"); }
+    void waitForExit(int& status) {
         for (;;) {
             readSome(50);
-            pid_t r = wait4(pid_, &status, WNOHANG, &usage);
-            if (r == pid_) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 reaped_ = true;
-                return usage.ru_maxrss;
+                return;
             }
         }
     }
     std::string tail() const { return seen_.substr(seen_.size() > 800 ? seen_.size() - 800 : 0); }
 
-private:
+    static long statusValue(pid_t pid, const char* key) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+        }
+        return -1;
+    }
+
+  private:
     bool readSome(int waitMs) {
-        struct pollfd p {master_, POLLIN, 0};
+        struct pollfd p {
+            master_, POLLIN, 0
+        };
         if (poll(&p, 1, waitMs) <= 0) return true;
         char buffer[65536];
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n > 0) {
             seen_.append(buffer, static_cast<std::size_t>(n));
-            // Keep the tail only: a 10,000-folder build repaints its screen 20,000 times.
-            if (seen_.size() > (1u << 20) && mark_ > (1u << 19)) {
-                seen_.erase(0, mark_);
-                mark_ = 0;
-            }
             return true;
         }
         return n < 0 && errno == EAGAIN;
+    }
+    // Keeps the tail only: a 10,000-folder build repaints its screen 20,000 times.
+    void trim(std::size_t& from) {
+        if (seen_.size() < (1u << 20) || from < (1u << 19)) return;
+        seen_.erase(0, from);
+        mark_ = mark_ > from ? mark_ - from : 0;
+        from = 0;
     }
 
     int master_ = -1;
@@ -205,7 +293,8 @@ double spawnFloor(int count) {
     auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
         pid_t pid;
-        if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+            0) {
             std::perror("posix_spawn");
             std::exit(1);
         }
@@ -215,92 +304,123 @@ double spawnFloor(int count) {
     return secondsSince(start) / count;
 }
 
-// Peak memory of one stand-in run on a one-folder batch file, the one the builder writes.
-long standInPeak(const fs::path& interpreter, const fs::path& dir) {
-    std::ofstream(dir / "Open.bat", std::ios::binary)
-        << "@echo off\r\nmd \"" << folderName(0, 0) << "\\x\"\r\ndel Open.bat\r\n";
-    std::string bat = (dir / "Open.bat").string();
-    const char* argv[] = {interpreter.c_str(), bat.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string cwd = fs::current_path().string();
-    fs::current_path(dir);
-    pid_t pid;
-    posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    int status;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    fs::current_path(cwd);
-    posix_spawn_file_actions_destroy(&actions);
-    return usage.ru_maxrss;
+// The stand-in's peak resident memory on one batch file, read from the kernel as it ends: the
+// run is traced only to stop it at its exit, where /proc still shows its high-water mark.
+long standInPeak(const fs::path& interpreter, const fs::path& dir, const std::string& command) {
+    std::ofstream(dir / "Open.bat", std::ios::binary) << "@echo off\r\n"
+                                                      << command << "\r\ndel Open.bat\r\n";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execl(interpreter.c_str(), interpreter.c_str(), "Open.bat", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    long peak = -1;
+    int status = 0;
+    waitpid(pid, &status, 0);  // stopped at the start of the new program
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            peak = PtyProgram::statusValue(pid, "VmHWM:");
+        } else {
+            signal = WSTOPSIG(status);
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+    }
+    return peak;
 }
 
-// Seconds of three stand-in runs of the start-up commands, the floor of the start-up.
+// Seconds of three stand-in runs of the start-up commands, on a terminal as the program's are:
+// the floor of the start-up.
 double startUpFloor(const fs::path& interpreter, const fs::path& dir) {
     const char* commands[] = {"chcp 936", "MODE con: COLS=80 LINES=22", "title Tolvandrick"};
-    std::string cwd = fs::current_path().string();
-    fs::current_path(dir);
+    DrainedTerminal terminal;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd < 3; ++fd) posix_spawn_file_actions_adddup2(&actions, terminal.slave(), fd);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::string program = interpreter.string();
+    char batch[] = "Open.bat";
+    char* argv[] = {program.data(), batch, nullptr};
     auto start = Clock::now();
     for (const char* command : commands) {
-        std::ofstream(dir / "Open.bat", std::ios::binary)
-            << "@echo off\r\n" << command << "\r\ndel Open.bat\r\n";
-        const char* argv[] = {interpreter.c_str(), "Open.bat", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::ofstream(dir / "Open.bat", std::ios::binary) << "@echo off\r\n"
+                                                          << command << "\r\ndel Open.bat\r\n";
         pid_t pid;
-        posix_spawn(&pid, interpreter.c_str(), &actions, nullptr, const_cast<char**>(argv),
-                    environ);
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
         int status;
         waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
     }
     double seconds = secondsSince(start);
-    fs::current_path(cwd);
+    posix_spawn_file_actions_destroy(&actions);
     return seconds;
 }
 
-struct Result {
-    int lines = 0;
+// Seconds from the program's start to its end off a terminal, where it stops at once: the part
+// of the start-up that is the program's own process start.
+double ownStart(const std::string& program, const fs::path& dir) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    auto start = Clock::now();
+    pid_t pid;
+    posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    int status;
+    waitpid(pid, &status, 0);
+    double seconds = secondsSince(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return seconds;
+}
+
+struct Run {
     double buildSeconds = 0;
     double floorPerSpawn = 0;
     double startToMenu = 0;
     double startFloor = 0;
+    double ownStart = 0;
     long programPeakKiB = 0;
     long standInPeakKiB = 0;
     std::size_t missing = 0;
     int exitStatus = -1;
 };
 
-Result benchOne(const std::string& program, int lines) {
-    Result r;
-    r.lines = lines;
-    fs::path root = fs::temp_directory_path() / ("tolvandrick-bench-" + std::to_string(getpid()) +
-                                                 "-" + std::to_string(lines));
+Run benchOne(const std::string& program, int lines, bool flat) {
+    Run r;
+    fs::path root = fs::temp_directory_path() /
+                    ("tolvandrick-bench-" + std::to_string(getpid()) + "-" + std::to_string(lines));
     fs::remove_all(root);
     fs::path home = root / "home";
     fs::path work = root / "work";
     fs::create_directories(home);
     fs::create_directories(work);
     fs::path outline = root / "outline.txt";
-    std::vector<std::string> expected = writeOutline(outline, lines);
+    std::vector<std::string> expected = writeOutline(outline, lines, flat);
     fs::path interpreter = fs::path(program).parent_path() / "tolvandrick-cmd";
+    const int floorSpawns = std::min(lines, 2000);
 
     r.startFloor = startUpFloor(interpreter, root);
+    r.ownStart = ownStart(program, root);
     auto started = Clock::now();
     PtyProgram p(program, home, work);
-    const double kLong = 3600;
-    if (!p.waitFor(u8text("请按任意键继续..."), 30)) {
+    if (!p.waitFor("请按任意键继续...", 30)) {
         std::cerr << "no start-up screen:\n" << p.tail() << "\n";
         std::exit(1);
     }
     r.startToMenu = secondsSince(started);
     auto step = [&](const std::string& keys, const char* screen) {
         p.send(keys);
-        if (!p.waitFor(u8text(screen), 30)) {
+        if (!p.waitFor(screen, 30)) {
             std::cerr << "no screen \"" << screen << "\" after the keys:\n" << p.tail() << "\n";
             std::exit(1);
         }
@@ -308,28 +428,32 @@ Result benchOne(const std::string& program, int lines) {
     step(" ", "[0]:退出软件");
     step("3", "[0]返回主面板");
     step("2", "发生错误概不负责）：");
-    p.send(outline.string());
-    p.send("\r");
+    double floorBefore = spawnFloor(floorSpawns);
+    p.send(outline.string() + "\r");
     auto buildStart = Clock::now();
-    if (p.waitForEither(u8text("已完成！"), u8text("无法找到"), kLong) != 1) {
+    if (p.waitForEither("已完成！", "无法找到", 3600) != 1) {
         std::cerr << "no completion line:\n" << p.tail() << "\n";
         std::exit(1);
     }
     r.buildSeconds = secondsSince(buildStart);
+    double floorAfter = spawnFloor(floorSpawns);
+    r.floorPerSpawn = (floorBefore + floorAfter) / 2;
     step(" ", "[0]:退出软件");
     step("0", "请按[Q]键升级软件");
+    r.programPeakKiB = p.peakKiB();
     p.send("x");
     int status = 0;
-    r.programPeakKiB = p.waitForExit(status);
+    p.waitForExit(status);
     r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 
     for (const auto& path : expected) {
-        if (!fs::is_directory(work / utf8(path))) ++r.missing;
+        if (!fs::is_directory(work / path)) ++r.missing;
     }
-    // The build runs one child per folder, one for each of the four commands around it (copy,
-    // listing, its deletion, the working copy's deletion); the floor is as many spawns.
-    r.floorPerSpawn = spawnFloor(static_cast<int>(expected.size()));
-    r.standInPeakKiB = standInPeak(interpreter, root);
+    // One more folder beside the last one made, in the folder that holds it.
+    std::string last = expected.back();
+    std::size_t slash = last.rfind('/');
+    fs::path parent = work / (slash == std::string::npos ? "" : last.substr(0, slash));
+    r.standInPeakKiB = standInPeak(interpreter, parent, "md \"" + folderName(1, 99999) + "\"");
     fs::remove_all(root);
     return r;
 }
@@ -339,6 +463,8 @@ Result benchOne(const std::string& program, int lines) {
 int main(int argc, char** argv) {
     std::string program;
     std::vector<int> sizes = {100, 1000, 10000};
+    int repeat = 3;
+    bool flat = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--program" && i + 1 < argc) {
@@ -347,28 +473,49 @@ int main(int argc, char** argv) {
             sizes.clear();
             std::stringstream list(argv[++i]);
             for (std::string item; std::getline(list, item, ',');) sizes.push_back(std::stoi(item));
+        } else if (a == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--shape" && i + 1 < argc) {
+            flat = std::string(argv[++i]) == "flat";
         } else {
-            std::cerr << "usage: build_bench [--program PATH] [--sizes 100,1000,10000]\n";
+            std::cerr << "usage: build_bench [--program PATH] [--sizes 100,1000,10000] "
+                         "[--repeat 3] [--shape balanced|flat]\n";
             return 2;
         }
     }
     if (program.empty()) {
-        program = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "tolvandrick")
-                      .string();
+        program =
+            (fs::canonical("/proc/self/exe").parent_path().parent_path() / "tolvandrick").string();
     }
-    std::printf("%8s %10s %12s %12s %8s %12s %12s %10s %10s %8s\n", "lines", "build s",
-                "s/folder", "floor s", "ratio", "start->menu", "3 starts", "peak KiB",
-                "cmd KiB", "missing");
+    std::printf("%6s %9s %10s %10s %6s %11s %9s %9s %7s %9s %8s %7s\n", "lines", "build s",
+                "s/folder", "floor s", "ratio", "start->menu", "3 starts", "own start", "ratio",
+                "peak KiB", "cmd KiB", "missing");
     std::fflush(stdout);
     bool ok = true;
     for (int lines : sizes) {
-        Result r = benchOne(program, lines);
-        double perFolder = r.buildSeconds / r.lines;
-        std::printf("%8d %10.3f %12.6f %12.6f %8.3f %12.4f %12.4f %10ld %10ld %8zu\n", r.lines,
-                    r.buildSeconds, perFolder, r.floorPerSpawn, perFolder / r.floorPerSpawn,
-                    r.startToMenu, r.startFloor, r.programPeakKiB, r.standInPeakKiB, r.missing);
+        std::vector<double> build, perFolder, floor, ratio, menu, starts, own, startRatio;
+        long peak = 0, standIn = 0;
+        std::size_t missing = 0;
+        for (int k = 0; k < repeat; ++k) {
+            Run r = benchOne(program, lines, flat);
+            build.push_back(r.buildSeconds);
+            perFolder.push_back(r.buildSeconds / lines);
+            floor.push_back(r.floorPerSpawn);
+            ratio.push_back(r.buildSeconds / lines / r.floorPerSpawn);
+            menu.push_back(r.startToMenu);
+            starts.push_back(r.startFloor);
+            own.push_back(r.ownStart);
+            startRatio.push_back(r.startToMenu / r.startFloor);
+            peak = std::max(peak, r.programPeakKiB);
+            standIn = std::max(standIn, r.standInPeakKiB);
+            missing = std::max(missing, r.missing);
+            if (r.missing != 0 || r.exitStatus != 0) ok = false;
+        }
+        std::printf("%6d %9.3f %10.6f %10.6f %6.3f %11.4f %9.4f %9.4f %7.3f %9ld %8ld %7zu\n",
+                    lines, median(build), median(perFolder), median(floor), median(ratio),
+                    median(menu), median(starts), median(own), median(startRatio), peak, standIn,
+                    missing);
         std::fflush(stdout);
-        if (r.missing != 0 || r.exitStatus != 0) ok = false;
     }
     return ok ? 0 : 1;
 }

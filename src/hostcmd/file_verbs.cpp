@@ -56,8 +56,9 @@ void makeFolder(std::string_view argument) {
     if (lstat(name.host.c_str(), &st) == 0) {
         fail(std::string(text::kAlreadyExistsStart) + shown + std::string(text::kAlreadyExistsEnd));
     }
-    // Every missing folder on the way is made too.
+    // Most often only the last folder is new; else every missing folder on the way is made too.
     const std::string& path = name.host;
+    if (mkdir(path.c_str(), 0777) == 0) return;
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (stat(prefix.c_str(), &st) == 0) {

@@ -142,5 +142,31 @@ TEST_F(Programs, OnATerminalTextIsInItsCharset) {
     EXPECT_EQ(read("f.txt"), "运行\r\n");  // into a file: CP936 as it stands
 }
 
+// The program hands its children the charset its locale gave it (the same environment), so
+// that a run need not load the locale; a run of its own asks the locale.
+TEST_F(Programs, OnATerminalTheCharsetHandedOverStandsForTheLocale) {
+    onTerminal = true;
+    const std::string shownInUtf8 = cp936ToUtf8("运").value() + "?x\r\n";
+    struct Case {
+        const char* lang;
+        const char* handed;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", nullptr, shownInUtf8},
+        {"C", nullptr, "??x\r\n"},  // ASCII: "?" for each character it lacks
+        {"C", "UTF-8", shownInUtf8},
+        {"C.UTF-8", "ANSI_X3.4-1968", "??x\r\n"},
+    };
+    for (const Case& c : cases) {
+        environment["LANG"] = c.lang;
+        environment.erase("TOLVANDRICK_CHARSET");
+        if (c.handed != nullptr) environment["TOLVANDRICK_CHARSET"] = c.handed;
+        // A lead byte that starts no character shows as one "?", its second byte with it.
+        Result r = run(batch({"@echo off", "echo 运\x81 x"}));
+        EXPECT_EQ(r.out, c.shown) << c.lang << " " << (c.handed ? c.handed : "(none)");
+    }
+}
+
 }  // namespace
 }  // namespace tolvandrick::testing

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/charset.h"
 
@@ -122,6 +123,31 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
 TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
     EXPECT_EQ(toHostPath("Path.txt"), "Path.Txt");
     EXPECT_EQ(toHostPath("Open.bat"), "Open.bat");
+}
+
+// A folder of thousands of entries is not read for a name; the spelling found is the same.
+TEST_F(WindowsNames, SpellingsInALargeFolder) {
+    const fs::path big = root / "big";
+    fs::create_directories(big);
+    for (int i = 0; i < 3000; ++i) std::ofstream(big / ("entry-" + std::to_string(i)));
+    for (const char* name : {"open.BAT", "OPEN.BAT", "TOLVANDRICK.Txt", "tolvandrick.TXT"}) {
+        std::ofstream(big / name);
+    }
+    fs::create_directories(big / utf8("運_1"));
+    struct Case {
+        std::string name;
+        std::optional<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"Open.bat", "OPEN.BAT"},  // the smallest of two spellings
+        {"open.BAT", "open.BAT"},  // the exact one
+        {"Tolvandrick.txt", "TOLVANDRICK.Txt"},
+        {"Fixit.bat", std::nullopt},
+        {utf8("運_1"), utf8("運_1")},
+        {utf8("運_2"), std::nullopt},  // no letter: no other spelling to look for
+    };
+    for (const auto& c : cases) EXPECT_EQ(findEntry(big.string(), c.name), c.found) << c.name;
+    fs::remove_all(big);
 }
 
 TEST_F(WindowsNames, ListingsAndFullNamesAreCp936) {

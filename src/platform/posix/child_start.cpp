@@ -1,7 +1,6 @@
 #include "platform/posix/child_start.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,34 @@ void waitFor(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Every folder of a build costs one child, so it starts the cheapest way there is: the child
+// borrows the program's memory and stack until it starts the interpreter, so nothing is copied,
+// no stack is made for it, and only the handlers the program installed are reset in it (with
+// every signal held back by the caller). It calls nothing but sigaction, sigprocmask and
+// execve; a failed start is told through the borrowed memory, as the C library's own
+// posix_spawn tells it. Gives the child, or -1 with the error number in failure.
+pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
+    sigset_t none;
+    sigemptyset(&none);
+    volatile int startError = 0;
+    const pid_t child = vfork();
+    if (child == 0) {
+        exitsignals::resetInChild();
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(program, argv, envp);
+        startError = errno;
+        _exit(127);
+    }
+    if (child < 0) {
+        failure = errno;
+        return -1;
+    }
+    failure = startError;
+    if (failure == 0) return child;
+    waitFor(child);
+    return -1;
 }
 
 }  // namespace
@@ -46,28 +73,45 @@ std::string interpreterBesideProgram() {
     return program.substr(0, slash + 1) + kInterpreterName;
 }
 
+PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& terminal,
+                                     const std::string& localeCharset)
+    : interpreter_(std::move(interpreter)), terminal_(terminal) {
+    if (!localeCharset.empty()) {
+        charsetEntry_ = std::string(kCharsetVariable) + "=" + localeCharset;
+    }
+}
+
+// The program's own environment, with the charset of its locale for the stand-in.
+std::vector<char*> PosixChildStarter::childEnvironment() {
+    std::vector<char*> entries;
+    const std::string prefix = std::string(kCharsetVariable) + "=";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool replaced =
+            !charsetEntry_.empty() && std::string_view(*entry).substr(0, prefix.size()) == prefix;
+        if (!replaced) entries.push_back(*entry);
+    }
+    if (!charsetEntry_.empty()) entries.push_back(charsetEntry_.data());
+    entries.push_back(nullptr);
+    return entries;
+}
+
 bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     const std::string batch = batchNameOf(commandLine);
     if (batch.empty() || interpreter_.empty()) return false;
     const std::string batchPath = hostFileName(batch);
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     std::string program = interpreter_;
     std::string argument = batchPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
 
+    std::vector<char*> environment = childEnvironment();
+
     terminal_.handOver();
     exitsignals::blockWhileStarting();
-    pid_t child = 0;
-    const int failure = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv, environ);
+    int failure = 0;
+    const pid_t child = startChild(program.c_str(), argv, environment.data(), failure);
     if (failure == 0) exitsignals::setChild(child);
     exitsignals::unblockAfterStarting();
-    posix_spawnattr_destroy(&attributes);
     if (failure == 0) {
         waitFor(child);
         exitsignals::setChild(0);

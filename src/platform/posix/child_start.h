@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exec/child_starter.h"
 
@@ -27,16 +28,25 @@ std::string batchNameOf(std::string_view commandLine);
 // The stand-in's place: beside the running program.
 std::string interpreterBesideProgram();
 
+// The environment variable in which the stand-in finds the charset of the program's locale,
+// so that it need not load the locale itself in each run.
+constexpr std::string_view kCharsetVariable = "TOLVANDRICK_CHARSET";
+
 class PosixChildStarter : public ChildStarter {
   public:
-    PosixChildStarter(std::string interpreter, TerminalHandover& terminal)
-        : interpreter_(std::move(interpreter)), terminal_(terminal) {}
+    // localeCharset: the charset the program's locale gives, handed to the child; none when
+    // empty.
+    PosixChildStarter(std::string interpreter, TerminalHandover& terminal,
+                      const std::string& localeCharset = {});
 
     bool runAndWait(std::string_view commandLine) override;
 
   private:
+    std::vector<char*> childEnvironment();
+
     std::string interpreter_;
     TerminalHandover& terminal_;
+    std::string charsetEntry_;  // "TOLVANDRICK_CHARSET=...", or empty
 };
 
 }  // namespace tolvandrick::posix

@@ -23,6 +23,7 @@ volatile sig_atomic_t gWindowChanged = 0;
 struct sigaction gPrevious[kEndingCount];
 struct sigaction gPreviousWinch;
 bool gInstalled = false;
+sigset_t gMaskBeforeStart;
 
 void onEnding(int signal) {
     tcsetattr(gTerminalFd, TCSANOW, &gSettings);
@@ -45,13 +46,6 @@ void onEnding(int signal) {
 
 void onWindowChange(int) {
     gWindowChanged = 1;
-}
-
-sigset_t passedOnSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kPassedOn) sigaddset(&set, signal);
-    return set;
 }
 
 }  // namespace
@@ -91,8 +85,20 @@ void uninstall() {
 }
 
 void blockWhileStarting() {
-    sigset_t set = passedOnSet();
-    sigprocmask(SIG_BLOCK, &set, nullptr);
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &gMaskBeforeStart);
+}
+
+void resetInChild() {
+    if (!gInstalled) return;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (std::size_t i = 0; i < kEndingCount; ++i) {
+        if (gPrevious[i].sa_handler != SIG_IGN) sigaction(kEnding[i], &standard, nullptr);
+    }
+    sigaction(SIGWINCH, &standard, nullptr);
 }
 
 void setChild(pid_t child) {
@@ -100,8 +106,7 @@ void setChild(pid_t child) {
 }
 
 void unblockAfterStarting() {
-    sigset_t set = passedOnSet();
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    sigprocmask(SIG_SETMASK, &gMaskBeforeStart, nullptr);
 }
 
 bool takeWindowChange() {

@@ -15,11 +15,16 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
 // The previous dispositions come back.
 void uninstall();
 
-// The child to pass signals on to; 0 for none. Signals are held back while the child is
-// started, so none is lost between the start and the record of it.
+// The child to pass signals on to; 0 for none. Every signal is held back while the child is
+// started: none is lost between the start and the record of it, and none runs a handler in a
+// child that still borrows the program's memory.
 void blockWhileStarting();
 void setChild(pid_t child);
 void unblockAfterStarting();
+
+// In such a child, before it starts its own program: the handlers installed here go back to
+// the default. Only sigaction is called.
+void resetInChild();
 
 // True once after the terminal's window size changed.
 bool takeWindowChange();

@@ -19,9 +19,9 @@ struct SignalGuard {
 
 class PosixHost : public Host {
   public:
-    explicit PosixHost(const std::string& charset)
-        : terminal_(STDIN_FILENO, STDOUT_FILENO, charset),
-          starter_(posix::interpreterBesideProgram(), terminal_) {
+    explicit PosixHost(const std::string& localeCharset)
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
+          starter_(posix::interpreterBesideProgram(), terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     posix::PosixTerminal::givingBackBytes() + "\r\n");
     }
@@ -39,7 +39,7 @@ class PosixHost : public Host {
 
 std::unique_ptr<Host> makeHost() {
     if (!isatty(STDIN_FILENO)) throw ProgramExit{1, posix::text::kNotATerminal};
-    return std::make_unique<PosixHost>(posix::terminalCharset());
+    return std::make_unique<PosixHost>(posix::localeCharset());
 }
 
 }  // namespace tolvandrick

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "core/charset.h"
 #include "core/program_exit.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/posix_texts.h"
@@ -40,6 +41,8 @@ termios programSettingsFrom(const termios& user) {
 }
 
 ScreenWriter::ToTerminal converterTo(const std::string& charset) {
+    // The built-in tables for the usual terminal, iconv for any other.
+    if (isUtf8(charset)) return [](std::string_view cp936) { return cp936ToUtf8(cp936); };
     auto conversion = std::make_shared<Conversion>(charset, "CP936");
     return [conversion](std::string_view cp936) { return conversion->convert(cp936); };
 }
@@ -69,7 +72,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
 
 PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
-    std::string last = writer_.takeOutput() + givingBackBytes();
+    std::string last = pendingModes_ + writer_.takeOutput() + givingBackBytes();
     if (writer_.cursor().column != 1) last += "\r\n";  // the shell's prompt starts a row
     writeAll(last);
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
@@ -116,30 +119,37 @@ KeyEvent PosixTerminal::readKeyEvent() {
     }
 }
 
+// Every folder of a build hands the terminal over and takes it back, so each costs one write:
+// the screen so far and the user's keypad go together, and the program's modes wait for its
+// next screen, which is always written before a key is read.
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
-    flush();
-    writeAll(kKeypadTyping);
+    flush(kKeypadTyping);
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
 }
 
 void PosixTerminal::takeBack() {
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
-    writeAll(programModeBytes());
+    pendingModes_ += programModeBytes();
     writer_.resumeAfterOthers();
 }
 
-void PosixTerminal::flush() {
+void PosixTerminal::flush(std::string_view modesAfter) {
     std::string bytes;
-    if (exitsignals::takeWindowChange()) {
+    bytes.swap(pendingModes_);
+    const bool resized = exitsignals::takeWindowChange();
+    if (resized) {
         // A resize resets the margins of many terminals.
-        bytes = std::string(kSaveCursor) +
-                std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
-                std::string(kRestoreCursor);
+        bytes += std::string(kSaveCursor) +
+                 std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
+                 std::string(kRestoreCursor);
     }
+    const bool mustShow = resized || writer_.hasOutput();
     bytes += writer_.takeOutput();
+    bytes += modesAfter;
     if (bytes.empty()) return;
-    if (!writeAll(bytes)) runtimeError(ioerror::kDiskWrite, text::kConsoleOutput);
+    // Output that cannot be shown is an error; the modes alone are sent as well as can be.
+    if (!writeAll(bytes) && mustShow) runtimeError(ioerror::kDiskWrite, text::kConsoleOutput);
 }
 
 bool PosixTerminal::writeAll(std::string_view bytes) {

@@ -44,7 +44,8 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     static std::string givingBackBytes();
 
   private:
-    void flush();
+    // Writes what waits for the terminal, then modesAfter, in one write.
+    void flush(std::string_view modesAfter = {});
     bool writeAll(std::string_view bytes);
     std::string programModeBytes() const;
     bool tallerThanWindow() const;
@@ -55,6 +56,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     termios programSettings_{};
     ScreenWriter writer_;
     KeyParser parser_;
+    std::string pendingModes_;  // the program's terminal modes, sent before its next output
 };
 
 }  // namespace tolvandrick::posix

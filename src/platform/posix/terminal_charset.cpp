@@ -7,9 +7,12 @@
 
 namespace tolvandrick::posix {
 
-std::string terminalCharset() {
+std::string localeCharset() {
     std::setlocale(LC_CTYPE, "");
-    std::string charset = nl_langinfo(CODESET);
+    return nl_langinfo(CODESET);
+}
+
+std::string terminalCharset(const std::string& charset) {
     if (charset == "ANSI_X3.4-1968" || charset == "ASCII" || charset == "US-ASCII" ||
         charset.empty()) {
         return "UTF-8";

@@ -11,9 +11,11 @@
 
 namespace tolvandrick::posix {
 
+// The charset of the user's locale, as the C library names it.
+std::string localeCharset();
 // The charset the user's locale gives the terminal. The plain C locale, which names ASCII,
 // is taken as UTF-8: that is what the terminals behind it speak.
-std::string terminalCharset();
+std::string terminalCharset(const std::string& localeCharset);
 bool isUtf8(std::string_view charset);
 
 // One iconv conversion, kept open for the life of the terminal.

@@ -147,20 +147,66 @@ char driveLetter() {
     return letter;
 }
 
-std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
-    if (exists(join(hostFolder, name))) return std::string(name);
+namespace {
+
+// Two spellings may both exist on a POSIX disk: the smallest is taken, the same one every time.
+void takeSmaller(std::optional<std::string>& found, std::string_view candidate) {
+    if (!found || candidate < *found) found = std::string(candidate);
+}
+
+std::optional<std::string> spellingInListing(const std::string& hostFolder, std::string_view name) {
     DIR* dir = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
     if (dir == nullptr) return std::nullopt;
     std::optional<std::string> found;
     while (dirent* entry = readdir(dir)) {
-        std::string_view candidate = entry->d_name;
-        // Two spellings may both exist on a POSIX disk: take the same one every time.
-        if (equalIgnoringAsciiCase(candidate, name) && (!found || candidate < *found)) {
-            found = std::string(candidate);
-        }
+        if (equalIgnoringAsciiCase(entry->d_name, name)) takeSmaller(found, entry->d_name);
     }
     closedir(dir);
     return found;
+}
+
+// Asks for every other letter case of name in turn.
+std::optional<std::string> spellingByAsking(const std::string& hostFolder, std::string_view name,
+                                            const std::vector<std::size_t>& letters) {
+    std::optional<std::string> found;
+    std::string candidate(name);
+    for (std::size_t mask = 1; mask < (std::size_t{1} << letters.size()); ++mask) {
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            char c = name[letters[k]];
+            candidate[letters[k]] = (mask >> k & 1) ? static_cast<char>(c ^ 0x20) : c;
+        }
+        if (exists(join(hostFolder, candidate))) takeSmaller(found, candidate);
+    }
+    return found;
+}
+
+// What reading a folder of this size costs, counted in questions for one name: a folder of
+// 10,000 entries takes as long to read as thousands of questions, and a build asks for a name
+// in its working folder in every line.
+std::size_t listingCost(off_t folderSize) {
+    return 8 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 160;
+}
+
+// Another letter case of name in hostFolder, the name as written being known to be missing.
+std::optional<std::string> otherSpelling(const std::string& hostFolder, std::string_view name) {
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (isLetter(name[i])) letters.push_back(i);
+    }
+    if (letters.empty()) return std::nullopt;  // no other spelling of the name can exist
+    struct stat folder;
+    if (letters.size() < 16 && stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0 &&
+        (std::size_t{1} << letters.size()) <= listingCost(folder.st_size)) {
+        return spellingByAsking(hostFolder, name, letters);
+    }
+    return spellingInListing(hostFolder, name);
+}
+
+}  // namespace
+
+std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
+    if (exists(join(hostFolder, name))) return std::string(name);
+    return otherSpelling(hostFolder, name);
 }
 
 Resolved resolve(std::string_view name) {
@@ -233,10 +279,17 @@ Resolved resolve(std::string_view name) {
     // Walk the components while they exist; the first missing one and all behind it are new.
     std::string path = base;
     bool missing = false;
-    for (const auto& part : parts) {
+    bool asWrittenSoFar = true;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string& part = parts[k];
         std::optional<std::string> entry;
-        if (!missing && part != "..") entry = findEntry(path, part);
+        if (!missing && part != "..") {
+            // The whole name as written was just asked for.
+            const bool knownMissing = asWrittenSoFar && k + 1 == parts.size();
+            entry = knownMissing ? otherSpelling(path, part) : findEntry(path, part);
+        }
         if (!entry) missing = part != "..";
+        if (entry && *entry != part) asWrittenSoFar = false;
         path = join(path, entry ? *entry : part);
     }
     result.host = path;

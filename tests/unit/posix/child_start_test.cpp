@@ -86,6 +86,20 @@ TEST_F(ChildStartRun, NameIsResolvedByTheHostNameRules) {
     EXPECT_EQ(interpreterLog()["batch"], resolved);
 }
 
+TEST_F(ChildStartRun, ChildIsToldTheCharsetOfTheProgramsLocale) {
+    setenv("TOLVANDRICK_CHARSET", "from-an-earlier-run", 1);
+    writeBatch("Open.bat");
+    PosixChildStarter told(TOLVANDRICK_FAKE_INTERPRETER, terminal, "GB18030");
+    EXPECT_TRUE(told.runAndWait("\"Open.bat\"  "));
+    EXPECT_EQ(interpreterLog()["env"], "TOLVANDRICK_CHARSET=GB18030;");  // the new one only
+
+    unsetenv("TOLVANDRICK_CHARSET");
+    writeBatch("Open.bat");
+    PosixChildStarter untold(TOLVANDRICK_FAKE_INTERPRETER, terminal);
+    EXPECT_TRUE(untold.runAndWait("\"Open.bat\"  "));
+    EXPECT_EQ(interpreterLog().count("env"), 0u);
+}
+
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {
     writeBatch("Open.bat");
     PosixChildStarter starter((dir_ / "no-such-interpreter").string(), terminal);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+extern char** environ;
+
 int main(int argc, char** argv) {
     std::ofstream log("interpreter.log");
     log << "arguments " << argc - 1 << "\n";
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigBlk:", 0) == 0) log << line << "\n";
     }
+    std::string charsets;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string(*entry).rfind("TOLVANDRICK_CHARSET=", 0) == 0)
+            charsets += *entry + std::string(";");
+    }
+    if (!charsets.empty()) log << "env " << charsets << "\n";
     if (argc > 1) std::remove(argv[1]);
     return 3;
 }

@@ -82,13 +82,15 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
 
         terminal.handOver();
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
+        sent();
         terminal.takeBack();
         EXPECT_TRUE(sameSettings(settings(), raw));
-        sent();
+        EXPECT_EQ(sent(), "") << "the program's modes wait for its next screen";
         terminal.write("x");
     }
     EXPECT_TRUE(sameSettings(settings(), before));
     const std::string last = sent();
+    EXPECT_LT(last.find("\x1b=\x1b[1;22r"), last.find('x')) << "the program's modes first";
     EXPECT_LT(last.find('x'), last.find("\x1b[0m")) << "pending output is written first";
     EXPECT_NE(last.find("\x1b[r"), std::string::npos) << "margins given back";
 }

@@ -1,0 +1,128 @@
+// The built-in CP936 tables answer as the host's iconv does, for every character and for the
+// byte sequences that form none.
+
+#include "core/charset.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tolvandrick {
+namespace {
+
+std::optional<std::string> byIconv(iconv_t cd, std::string_view text) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out(text.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* dst = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string utf8Of(std::uint32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+class CharsetTables : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        toUtf8_ = iconv_open("UTF-8", "CP936");
+        toCp936_ = iconv_open("CP936", "UTF-8");
+        ASSERT_NE(toUtf8_, reinterpret_cast<iconv_t>(-1));
+        ASSERT_NE(toCp936_, reinterpret_cast<iconv_t>(-1));
+    }
+    void TearDown() override {
+        iconv_close(toUtf8_);
+        iconv_close(toCp936_);
+    }
+    iconv_t toUtf8_{};
+    iconv_t toCp936_{};
+};
+
+TEST_F(CharsetTables, EveryByteAndPairReadsAsIconvReadsIt) {
+    int differences = 0;
+    for (unsigned first = 0; first < 256; ++first) {
+        std::string one(1, static_cast<char>(first));
+        if (cp936ToUtf8(one) != byIconv(toUtf8_, one) && ++differences < 10) {
+            ADD_FAILURE() << "byte " << std::hex << first;
+        }
+        for (unsigned second = 0; second < 256; ++second) {
+            std::string two = one + static_cast<char>(second);
+            if (cp936ToUtf8(two) != byIconv(toUtf8_, two) && ++differences < 10) {
+                ADD_FAILURE() << "bytes " << std::hex << first << " " << second;
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST_F(CharsetTables, EveryCodePointWritesAsIconvWritesIt) {
+    int differences = 0;
+    for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        std::string text = utf8Of(cp);
+        if (utf8ToCp936(text) != byIconv(toCp936_, text) && ++differences < 10) {
+            ADD_FAILURE() << "U+" << std::hex << cp;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST_F(CharsetTables, BytesThatFormNoCharacterFailAsWithIconv) {
+    const std::string cases[] = {
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xE0\x80\x80",
+        "\xE0\x9F\xBF",
+        "\xF0\x80\x80\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xF8\x88\x80\x80\x80",
+        "\x80",
+        "\xBF",
+        "\xE9\xA1",
+        "\xE9",
+        "a\xE9\xA1",
+        "\xE9\xA1\xB9\xE9",
+        "\xE9\x41\xB9",
+        "\xFE",
+        "\xFF",
+        "\xE9\xA1\xB9\xC3",
+        "ok \xE7\x9B\xAE\xE5\xBD\x95",
+        "\xF3\xA0\x80\x81x",  // a tag character
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(utf8ToCp936(text), byIconv(toCp936_, text)) << testing::PrintToString(text);
+    }
+    const std::string cp936Cases[] = {"\x81", "ab\xC4", "\xC4\xBF\xC2", "\xC4\x20x", "\x80\x41"};
+    for (const std::string& text : cp936Cases) {
+        EXPECT_EQ(cp936ToUtf8(text), byIconv(toUtf8_, text)) << testing::PrintToString(text);
+    }
+}
+
+}  // namespace
+}  // namespace tolvandrick
