@@ -3,13 +3,15 @@
 // right after each build.
 //
 // Usage: build_bench [--program PATH] [--sizes 100,1000,10000] [--repeat 3] [--shape balanced]
+//                    [--startups 15]
 // For each size and each repeat it makes a temporary folder, writes an outline there (a balanced
 // tree of depth 4, or with --shape flat one folder beside the other), starts the program as a
 // user would (menu "3", location "2", the file's path), reads the screen for the completion line,
 // and prints the medians over the repeats: seconds per folder, the floor and their ratio; the time
 // from start to the start-up screen next to three direct runs of the stand-in on a terminal of
 // their own and next to the program's own start and end off a terminal; the peak resident memory
-// of the program and of one stand-in run; and whether every folder exists.
+// of the program and of one stand-in run; and whether every folder exists. A last line gives the
+// start-up alone, the medians of --startups runs.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -100,7 +102,9 @@ std::vector<std::string> writeOutline(const fs::path& file, int lines, bool flat
     int written = 0;
     std::function<void(int)> walk = [&](int level) {
         for (int i = 0; i < branching && written < lines; ++i) {
-            std::string name = folderName(level, i);
+            // Each name of a flat outline takes its word by its place: one word alone in every
+            // line ("目录" is valid UTF-8 as well) would make the file read as UTF-8.
+            std::string name = flat ? folderName(i % 4, i) : folderName(level, i);
             out << std::string(level, '\t') << name << "\r\n";
             ++written;
             stack[level] = name;
@@ -213,21 +217,25 @@ class PtyProgram {
 
     // Reads until `text` has appeared after the last call's mark; false on time-out or exit.
     bool waitFor(const std::string& text, double timeoutSeconds) {
-        return waitForEither(text, text, timeoutSeconds) == 1;
+        return waitForEither(text, {}, timeoutSeconds) == 1;
     }
-    // 1 when first shows up, 2 when second does, 0 on time-out or exit. Only the new bytes are
-    // searched, so a long build costs the reader nothing per screen.
-    int waitForEither(const std::string& first, const std::string& second, double timeoutSeconds) {
+    // 1 when `wanted` shows up, 2 when one of `failures` does, 0 on time-out or exit. Only the new
+    // bytes are searched, so a long build costs the reader nothing per screen.
+    int waitForEither(const std::string& wanted, const std::vector<std::string>& failures,
+                      double timeoutSeconds) {
         auto start = Clock::now();
+        std::size_t keep = wanted.size();
+        for (const auto& f : failures) keep = std::max(keep, f.size());
         std::size_t from = mark_;
         for (;;) {
-            auto a = seen_.find(first, from);
+            auto a = seen_.find(wanted, from);
             if (a != std::string::npos) {
-                mark_ = a + first.size();
+                mark_ = a + wanted.size();
                 return 1;
             }
-            if (seen_.find(second, from) != std::string::npos) return 2;
-            std::size_t keep = std::max(first.size(), second.size());
+            for (const auto& f : failures) {
+                if (seen_.find(f, from) != std::string::npos) return 2;
+            }
             from = std::max(mark_, seen_.size() > keep ? seen_.size() - keep : 0);
             if (secondsSince(start) > timeoutSeconds || !readSome(200)) return 0;
             trim(from);
@@ -431,7 +439,7 @@ Run benchOne(const std::string& program, int lines, bool flat) {
     double floorBefore = spawnFloor(floorSpawns);
     p.send(outline.string() + "\r");
     auto buildStart = Clock::now();
-    if (p.waitForEither("已完成！", "无法找到", 3600) != 1) {
+    if (p.waitForEither("已完成！", {"无法找到", "按任意键退出"}, 3600) != 1) {
         std::cerr << "no completion line:\n" << p.tail() << "\n";
         std::exit(1);
     }
@@ -458,12 +466,52 @@ Run benchOne(const std::string& program, int lines, bool flat) {
     return r;
 }
 
+// One start of the program to its start-up screen and out again through the farewell, next to
+// three direct runs of the stand-in and the program's own start off a terminal.
+struct StartUp {
+    double startToMenu = 0;
+    double startFloor = 0;
+    double ownStart = 0;
+};
+
+StartUp startUpOnce(const std::string& program) {
+    StartUp s;
+    fs::path root =
+        fs::temp_directory_path() / ("tolvandrick-bench-" + std::to_string(getpid()) + "-start");
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "work");
+    fs::path interpreter = fs::path(program).parent_path() / "tolvandrick-cmd";
+    s.startFloor = startUpFloor(interpreter, root);
+    s.ownStart = ownStart(program, root);
+    auto started = Clock::now();
+    PtyProgram p(program, root / "home", root / "work");
+    bool shown = p.waitFor("请按任意键继续...", 30);
+    s.startToMenu = secondsSince(started);
+    if (shown) {
+        p.send(" ");
+        p.waitFor("[0]:退出软件", 30);
+        p.send("0");
+        p.waitFor("请按[Q]键升级软件", 30);
+        p.send("x");
+        int status = 0;
+        p.waitForExit(status);
+    }
+    fs::remove_all(root);
+    if (!shown) {
+        std::cerr << "no start-up screen:\n" << p.tail() << "\n";
+        std::exit(1);
+    }
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string program;
     std::vector<int> sizes = {100, 1000, 10000};
     int repeat = 3;
+    int startups = 15;
     bool flat = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -477,9 +525,11 @@ int main(int argc, char** argv) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--shape" && i + 1 < argc) {
             flat = std::string(argv[++i]) == "flat";
+        } else if (a == "--startups" && i + 1 < argc) {
+            startups = std::max(0, std::atoi(argv[++i]));
         } else {
             std::cerr << "usage: build_bench [--program PATH] [--sizes 100,1000,10000] "
-                         "[--repeat 3] [--shape balanced|flat]\n";
+                         "[--repeat 3] [--shape balanced|flat] [--startups 15]\n";
             return 2;
         }
     }
@@ -516,6 +566,21 @@ int main(int argc, char** argv) {
                     median(menu), median(starts), median(own), median(startRatio), peak, standIn,
                     missing);
         std::fflush(stdout);
+    }
+    if (startups > 0) {
+        std::vector<double> menu, starts, own, ratio;
+        for (int k = 0; k < startups; ++k) {
+            StartUp u = startUpOnce(program);
+            menu.push_back(u.startToMenu);
+            starts.push_back(u.startFloor);
+            own.push_back(u.ownStart);
+            ratio.push_back(u.startToMenu / u.startFloor);
+        }
+        std::printf(
+            "start-up, median of %d: start->menu %.4f s, 3 starts %.4f s, own start %.4f s, "
+            "ratio %.3f, without the own start %.3f\n",
+            startups, median(menu), median(starts), median(own), median(ratio),
+            (median(menu) - median(own)) / median(starts));
     }
     return ok ? 0 : 1;
 }
