@@ -44,7 +44,8 @@ Sequence sequenceAt(std::string_view text, std::size_t i) {
 }  // namespace
 
 Utf8 checkUtf8(std::string_view text) {
-    bool multiByte = false;
+    bool twoByte = false;
+    bool wide = false;
     for (std::size_t i = 0; i < text.size();) {
         Sequence s = sequenceAt(text, i);
         if (s.length == 0) return Utf8::kInvalid;
@@ -52,10 +53,12 @@ Utf8 checkUtf8(std::string_view text) {
             if (text.size() < kLineLimit) return Utf8::kInvalid;
             break;
         }
-        if (s.length > 1) multiByte = true;
+        if (s.length == 2) twoByte = true;
+        if (s.length > 2) wide = true;
         i += s.length;
     }
-    return multiByte ? Utf8::kMultiByte : Utf8::kAscii;
+    if (wide) return Utf8::kWide;
+    return twoByte ? Utf8::kTwoByteOnly : Utf8::kAscii;
 }
 
 void EncodingVote::line(std::string_view text) {
@@ -66,9 +69,10 @@ void EncodingVote::line(std::string_view text) {
         case Utf8::kInvalid:
             valid_ = false;
             break;
-        case Utf8::kMultiByte:
-            multiByte_ = true;
+        case Utf8::kWide:
+            wide_ = true;
             break;
+        case Utf8::kTwoByteOnly:
         case Utf8::kAscii:
             break;
     }

@@ -4,10 +4,12 @@
 // garbled names.
 //
 // A file is read as UTF-8 when its first line begins with the byte-order mark, or when every
-// line is valid UTF-8 and at least one holds a multi-byte character. Chinese text in CP936 all
-// but never passes the second test: each two-byte character would have to line up with UTF-8's
-// continuation bytes (80-BF), and most of them do not, so real CP936 names fail on their first
-// few characters. A file of ASCII only reads the same either way and stays CP936.
+// line is valid UTF-8 and at least one holds a character of three or four bytes: every Chinese
+// character is three bytes in UTF-8. Two-byte sequences alone do not count, because short CP936
+// names line up with them all too often ("目录" is C4 BF C2 BC, valid UTF-8 for "Ŀ¼"); a CP936
+// file that is valid UTF-8 with three-byte sequences in it is all but unheard of, since each
+// would need a lead byte of E0-EF followed by two bytes of 80-BF across character bounds. A
+// file of ASCII only reads the same either way and stays CP936.
 //
 // The verdict takes one pass over the lines before the build reads them; it keeps nothing but
 // a few flags, so memory does not grow with the outline.
@@ -28,16 +30,16 @@ public:
     void line(std::string_view text);
     // Nothing that follows can change the verdict.
     bool settled() const { return bom_ || !valid_; }
-    bool utf8() const { return bom_ || (valid_ && multiByte_); }
+    bool utf8() const { return bom_ || (valid_ && wide_); }
 
 private:
     bool first_ = true;
     bool bom_ = false;
     bool valid_ = true;
-    bool multiByte_ = false;
+    bool wide_ = false;  // a character of three or four bytes seen
 };
 
-enum class Utf8 { kInvalid, kAscii, kMultiByte };
+enum class Utf8 { kInvalid, kAscii, kTwoByteOnly, kWide };
 
 // Strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF). A line cut at the
 // line limit may end in the first bytes of a character; that tail does not make it invalid.

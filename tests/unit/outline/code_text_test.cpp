@@ -16,7 +16,7 @@ std::string utf8(const char* text) {
 }
 #define U8(text) utf8(reinterpret_cast<const char*>(u8##text))
 
-TEST(CodeText, DecidesUtf8ByTheMarkOrByValidMultiByteLines) {
+TEST(CodeText, DecidesUtf8ByTheMarkOrByValidLinesWithThreeByteCharacters) {
     struct Case {
         const char* label;
         std::vector<std::string> lines;
@@ -38,6 +38,10 @@ TEST(CodeText, DecidesUtf8ByTheMarkOrByValidMultiByteLines) {
         {"CP936 with a 5C byte", {"幸運", "\t誠"}, false},
         {"one CP936 line among UTF-8", {U8("根目录"), "\t子目录"}, false},
         {"Latin-1", {"caf\xE9"}, false},
+        // Short CP936 names that happen to be valid two-byte UTF-8 keep their CP936 reading.
+        {"CP936 that is two-byte UTF-8", {"目录", "\t目录_1"}, false},
+        {"UTF-8 with two-byte characters only", {U8("café")}, false},
+        {"UTF-8 two-byte and Chinese", {U8("café"), U8("\t子")}, true},
         {"overlong", {"\xC0\x80"}, false},
         {"surrogate", {"\xED\xA0\x80"}, false},
         {"past U+10FFFF", {"\xF4\x90\x80\x80"}, false},
