@@ -7,13 +7,19 @@
 
 namespace tolvandrick::cp936 {
 
-inline bool isLeadByte(std::uint8_t b) { return b >= 0x81 && b <= 0xFE; }
+inline bool isLeadByte(std::uint8_t b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 // A lead byte followed by one of these is one character; followed by anything else, the lead
 // byte stands alone and the next byte starts a character of its own.
-inline bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+inline bool isTrailByte(std::uint8_t b) {
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
 
 // ASCII letters a..z only, byte by byte, as the listing compare and the farewell key need.
-inline char upcase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char upcase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // 1-based positions of the bytes that start a character (a single byte, or the lead byte of a
 // two-byte character) are where a real backslash can stand. Returns true when the byte at

@@ -15,7 +15,7 @@ template <std::size_t Capacity = 255>
 class ShortString {
     static_assert(Capacity > 0 && Capacity <= 255, "the length byte holds at most 255");
 
-public:
+  public:
     ShortString() = default;
     ShortString(const char* text) { assign(std::string_view(text)); }  // NOLINT: implicit by design
     ShortString(std::string_view text) { assign(text); }               // NOLINT
@@ -83,7 +83,7 @@ public:
     friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
     friend bool operator!=(const ShortString& a, std::string_view b) { return a.view() != b; }
 
-private:
+  private:
     std::array<char, Capacity> data_{};
     std::uint8_t length_ = 0;
 };

@@ -14,16 +14,21 @@ constexpr int kCtrlZ = 26;
 
 int numberForErrno(int error, int fallback) {
     switch (error) {
-        case ENOENT: return ioerror::kFileNotFound;
-        case ENOTDIR: return ioerror::kPathNotFound;
+        case ENOENT:
+            return ioerror::kFileNotFound;
+        case ENOTDIR:
+            return ioerror::kPathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
         case EROFS:
-        case EEXIST: return ioerror::kAccessDenied;
+        case EEXIST:
+            return ioerror::kAccessDenied;
         case EMFILE:
-        case ENFILE: return ioerror::kTooManyOpenFiles;
-        default: return fallback;
+        case ENFILE:
+            return ioerror::kTooManyOpenFiles;
+        default:
+            return fallback;
     }
 }
 

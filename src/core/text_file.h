@@ -13,7 +13,7 @@
 namespace tolvandrick {
 
 class TextFile {
-public:
+  public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -31,7 +31,7 @@ public:
     void write(std::string_view text);
     void writeLine(std::string_view text);
 
-private:
+  private:
     [[noreturn]] void fail(int number, const char* what) const;
     int peekByte();
 

@@ -93,6 +93,7 @@ const std::string_view kSaveQuestion = "请选择代码保存目录：";
 const std::string_view kSaveChoices = "[1]软件所在目录  [2]默认保存目录  [3]自定义";
 const std::string_view kCustomWarning = "输入错误概不负责！";
 const std::string_view kCustomPrompt = "请输入（或拖动）文件夹名称：";
-const std::string_view kCodeFileKept = "代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中";
+const std::string_view kCodeFileKept =
+    "代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中";
 
 }  // namespace tolvandrick::text

@@ -9,8 +9,8 @@
 namespace tolvandrick::text {
 
 // Start-up and main menu.
-extern const std::string_view kBanben;          // the version, 20 bytes
-extern const std::string_view kTitleCommand;    // "title ..." without the version
+extern const std::string_view kBanben;        // the version, 20 bytes
+extern const std::string_view kTitleCommand;  // "title ..." without the version
 extern const std::string_view kVersionLabel;
 extern const std::array<std::string_view, 9> kNew;  // the start-up notes
 extern const std::string_view kPressAnyKey;
@@ -43,10 +43,10 @@ extern const std::string_view kLocationChoices;
 extern const std::string_view kLocationPrompt;
 extern const std::string_view kNotFoundStart;
 extern const std::string_view kNotFoundEnd;
-extern const std::string_view kDepthJumpLine;     // "第 " ... line number follows
-extern const std::string_view kDepthJumpDetail;   // ... what is wrong with it
+extern const std::string_view kDepthJumpLine;    // "第 " ... line number follows
+extern const std::string_view kDepthJumpDetail;  // ... what is wrong with it
 extern const std::string_view kUnconvertibleDetail;
-extern const std::string_view kProgramStops;      // the key prompt before the stop
+extern const std::string_view kProgramStops;  // the key prompt before the stop
 
 // Code file editing and saving.
 extern const std::string_view kCodeDoneQuestion;
@@ -55,6 +55,6 @@ extern const std::string_view kSaveQuestion;
 extern const std::string_view kSaveChoices;
 extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
-extern const std::string_view kCodeFileKept;     // done screen note when the copy did not arrive
+extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
 
 }  // namespace tolvandrick::text

@@ -7,7 +7,7 @@
 namespace tolvandrick {
 
 class ChildStarter {
-public:
+  public:
     virtual ~ChildStarter() = default;
     // Returns false when the child could not be started; the program does not look.
     virtual bool runAndWait(std::string_view commandLine) = 0;

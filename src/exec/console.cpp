@@ -22,8 +22,7 @@ void Console::foreground(int colour) {
 }
 
 void Console::background(int colour) {
-    auto attr =
-        static_cast<std::uint8_t>((terminal_.attribute() & 0x8F) | ((colour & 0x07) << 4));
+    auto attr = static_cast<std::uint8_t>((terminal_.attribute() & 0x8F) | ((colour & 0x07) << 4));
     terminal_.setAttribute(attr);
 }
 
@@ -66,8 +65,12 @@ Str Console::readLine() {
         KeyEvent key = terminal_.readKeyEvent();
         if (key.isExtended()) {
             switch (key.extended) {
-                case keycode::kKeypadEnter: key = KeyEvent::ofChar(kEnter); break;
-                case keycode::kKeypadSlash: typeByte('/'); continue;
+                case keycode::kKeypadEnter:
+                    key = KeyEvent::ofChar(kEnter);
+                    break;
+                case keycode::kKeypadSlash:
+                    typeByte('/');
+                    continue;
                 case keycode::kLeft:
                     if (at > 0) placeAt(--at);
                     continue;
@@ -82,7 +85,8 @@ Str Console::readLine() {
                     at = line.size();
                     placeAt(at);
                     continue;
-                default: continue;
+                default:
+                    continue;
             }
         }
         const std::uint8_t c = key.character;

@@ -12,7 +12,7 @@
 namespace tolvandrick {
 
 class Console {
-public:
+  public:
     explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
     void clearScreen() { terminal_.clear(); }
@@ -36,7 +36,7 @@ public:
 
     Terminal& terminal() { return terminal_; }
 
-private:
+  private:
     Terminal& terminal_;
     std::optional<std::uint8_t> pendingExtended_;
 };

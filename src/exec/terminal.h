@@ -43,7 +43,7 @@ constexpr std::uint8_t kKeypadSlash = 53;
 }  // namespace keycode
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Every cell becomes a blank in the current attribute; the cursor goes to 1,1.

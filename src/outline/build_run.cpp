@@ -1,6 +1,5 @@
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"

@@ -2,7 +2,6 @@
 
 #include "core/host_names.h"
 #include "core/texts.h"
-#include "core/host_names.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
 #include "shell/program.h"

@@ -25,14 +25,14 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr std::size_t kLineLimit = 255;
 
 class EncodingVote {
-public:
+  public:
     // The lines of the file in order, as read.
     void line(std::string_view text);
     // Nothing that follows can change the verdict.
     bool settled() const { return bom_ || !valid_; }
     bool utf8() const { return bom_ || (valid_ && wide_); }
 
-private:
+  private:
     bool first_ = true;
     bool bom_ = false;
     bool valid_ = true;

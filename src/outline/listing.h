@@ -44,7 +44,7 @@ std::string upcased(std::string_view text);
 // without regard to the letter case of a..z. Folders never match. The first match ends the
 // search, as does the first line after the entries that is not an entry line.
 class Search {
-public:
+  public:
     explicit Search(std::string_view sought);
 
     // Takes the next line; false once the search has ended.
@@ -53,7 +53,7 @@ public:
     void finish();
     bool found() const { return found_; }
 
-private:
+  private:
     void fileEntry(std::string_view line, const Entry& entry);
     void folderEntry(std::string_view line, const Entry& entry);
     bool nameAt(std::string_view line, std::size_t column) const;

@@ -10,7 +10,7 @@
 namespace tolvandrick {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual Terminal& terminal() = 0;
     virtual ChildStarter& starter() = 0;

@@ -28,12 +28,23 @@ void Program::mainMenuPass() {
     console_.placeCursor(49, 2);
     CH = console_.readKey();
     switch (CH) {
-        case '1': STUDY(); break;
-        case '2': codeFileEditing(); break;
-        case '3': buildRun(); break;
-        case '4': recordRemoval(); break;
-        case '0': DOUTING(""); break;
-        default: break;  // redrawn by the next pass
+        case '1':
+            STUDY();
+            break;
+        case '2':
+            codeFileEditing();
+            break;
+        case '3':
+            buildRun();
+            break;
+        case '4':
+            recordRemoval();
+            break;
+        case '0':
+            DOUTING("");
+            break;
+        default:
+            break;  // redrawn by the next pass
     }
 }
 

@@ -13,7 +13,7 @@
 namespace tolvandrick {
 
 class Program {
-public:
+  public:
     Program(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
 
     // Runs the start-up and the main menu until the program ends by ProgramExit.
@@ -53,7 +53,7 @@ public:
 
     Console& console() { return console_; }
 
-private:
+  private:
     // Folder outlines.
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view quotedFolder);

@@ -72,7 +72,7 @@ TEST_F(WindowsNames, ResolveAsWindowsReadsTheName) {
         {"a\\..\\Path.txt", "Path.Txt"},
         {"..\\work\\path.txt", "../work/Path.Txt"},
         {"\\..\\work", "~/work"},  // nothing lies above the root
-        {"..\\..\\up", "../up"},  // from the working folder, one below the root, either
+        {"..\\..\\up", "../up"},   // from the working folder, one below the root, either
         {"..\\..\\..\\work\\path.txt", "../work/Path.Txt"},
         // 運 is DF 5C in CP936: its second byte is a backslash that separates nothing.
         {"運\\幸", utf8("運") + "/" + utf8("幸")},

@@ -17,7 +17,7 @@
 namespace tolvandrick::testing {
 
 class ProgramFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -20,7 +20,7 @@ struct ChildRun {
 };
 
 class RecordingStarter : public ChildStarter {
-public:
+  public:
     using Effect = std::function<void(const ChildRun&)>;
 
     bool runAndWait(std::string_view commandLine) override;
@@ -32,7 +32,7 @@ public:
     // Line 2 of every Open.bat run, in order.
     std::vector<std::string> commands() const;
 
-private:
+  private:
     std::vector<ChildRun> runs_;
     Effect effect_;
     bool failToStart_ = false;

@@ -28,7 +28,7 @@ struct Screen {
 };
 
 class VirtualTerminal : public Terminal {
-public:
+  public:
     static constexpr int kColumns = 80;
     static constexpr int kRows = 22;
 
@@ -56,7 +56,7 @@ public:
     std::uint8_t attribute() const override { return attribute_; }
     KeyEvent readKeyEvent() override;
 
-private:
+  private:
     void scrollUp();
 
     std::vector<std::string> cells_;

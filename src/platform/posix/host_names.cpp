@@ -1,4 +1,5 @@
 #include "core/host_names.h"
+
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
@@ -7,6 +8,8 @@ std::string hostFileName(std::string_view programName) {
     return winnames::toHostPath(programName);
 }
 
-bool hostUsesPosixPaths() { return true; }
+bool hostUsesPosixPaths() {
+    return true;
+}
 
 }  // namespace tolvandrick

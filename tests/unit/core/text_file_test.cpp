@@ -76,15 +76,39 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
     std::filesystem::create_directory("folder.txt");
     const bool root = geteuid() == 0;
     std::vector<Case> cases = {
-        {"open a missing file", [] { TextFile f; f.openForReading("missing.txt"); }, 2},
-        {"create over a folder", [] { TextFile f; f.openForWriting("folder.txt"); }, 5},
+        {"open a missing file",
+         [] {
+             TextFile f;
+             f.openForReading("missing.txt");
+         },
+         2},
+        {"create over a folder",
+         [] {
+             TextFile f;
+             f.openForWriting("folder.txt");
+         },
+         5},
         // A POSIX system opens a folder for reading and fails only at the first read.
-        {"open a folder", [] { TextFile f; f.openForReading("folder.txt"); }, 5},
-        {"create in a missing folder", [] { TextFile f; f.openForWriting("nope/x.txt"); }, 2},
+        {"open a folder",
+         [] {
+             TextFile f;
+             f.openForReading("folder.txt");
+         },
+         5},
+        {"create in a missing folder",
+         [] {
+             TextFile f;
+             f.openForWriting("nope/x.txt");
+         },
+         2},
     };
     if (!root) {
         cases.push_back({"create over a read-only file",
-                         [] { TextFile f; f.openForWriting("readonly.txt"); }, 5});
+                         [] {
+                             TextFile f;
+                             f.openForWriting("readonly.txt");
+                         },
+                         5});
     }
     for (const auto& c : cases) {
         try {

@@ -44,26 +44,39 @@ struct LineCase {
     int endColumn;  // where the input ended on its row before Enter moved on
 };
 
-KeyEvent ch(char c) { return KeyEvent::ofChar(static_cast<std::uint8_t>(c)); }
-KeyEvent ext(std::uint8_t code) { return KeyEvent::ofExtended(code); }
+KeyEvent ch(char c) {
+    return KeyEvent::ofChar(static_cast<std::uint8_t>(c));
+}
+KeyEvent ext(std::uint8_t code) {
+    return KeyEvent::ofExtended(code);
+}
 
 TEST_F(ConsoleTest, LineEditor) {
     const std::vector<LineCase> cases = {
         {"plain", {ch('a'), ch('b'), ch('\r')}, "ab", 3},
         {"backspace at the end", {ch('a'), ch('b'), ch(8), ch('c'), ch('\r')}, "ac", 3},
         {"backspace away from the end does nothing",
-         {ch('a'), ch('b'), ext(keycode::kLeft), ch(8), ch('\r')}, "ab", 3},
+         {ch('a'), ch('b'), ext(keycode::kLeft), ch(8), ch('\r')},
+         "ab",
+         3},
         {"typing overwrites at the cursor",
          {ch('a'), ch('b'), ch('c'), ext(keycode::kHome), ch('X'), ext(keycode::kRight), ch('Y'),
           ch('\r')},
-         "XbY", 4},
+         "XbY",
+         4},
         {"end goes back to the end",
-         {ch('a'), ch('b'), ext(keycode::kHome), ext(keycode::kEnd), ch('c'), ch('\r')}, "abc", 4},
+         {ch('a'), ch('b'), ext(keycode::kHome), ext(keycode::kEnd), ch('c'), ch('\r')},
+         "abc",
+         4},
         {"escape clears", {ch('a'), ch('b'), ch(27), ch('z'), ch('\r')}, "z", 2},
         {"keypad slash types a slash, keypad enter ends",
-         {ch('a'), ext(keycode::kKeypadSlash), ch('b'), ext(keycode::kKeypadEnter)}, "a/b", 4},
+         {ch('a'), ext(keycode::kKeypadSlash), ch('b'), ext(keycode::kKeypadEnter)},
+         "a/b",
+         4},
         {"other keys without a character are ignored",
-         {ch('a'), ext(keycode::kF1), ext(keycode::kUp), ext(keycode::kDelete), ch('\r')}, "a", 2},
+         {ch('a'), ext(keycode::kF1), ext(keycode::kUp), ext(keycode::kDelete), ch('\r')},
+         "a",
+         2},
         {"left stops at the start", {ext(keycode::kLeft), ch('a'), ch('\r')}, "a", 2},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 // The build run: where the code file is, the copy into the working directory, the listing
 // check, the build, and which working copy it may delete.
 
-#include "core/charset.h"
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
@@ -30,7 +30,7 @@ Commands joined(Commands head, const Commands& tail) {
 }
 
 class BuildRun : public OutlineFixture {
-protected:
+  protected:
     std::optional<int> buildFrom(const std::string& typed) {
         terminal.type("2" + typed + "\r" + "k");
         return run([&] { program.buildRun(); });

@@ -27,7 +27,7 @@ const Commands kStore = {
 };
 
 class CodeFile : public OutlineFixture {
-protected:
+  protected:
     void SetUp() override {
         OutlineFixture::SetUp();
         // The user's editor adds a line at every opening.

@@ -214,8 +214,8 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
                                       folder ? 0 : entry.file_size(ignored)));
         }
     } else if (fs::is_regular_file(listed, ignored)) {
-        lines.push_back(entryLine(winnames::inCp936(listed.filename().string()), false,
-                                  fs::file_size(listed)));
+        lines.push_back(
+            entryLine(winnames::inCp936(listed.filename().string()), false, fs::file_size(listed)));
     }
     lines.push_back("               1 File(s)              0 bytes");
     if (output.empty()) return;

@@ -14,7 +14,7 @@
 namespace tolvandrick::testing {
 
 class InterpreterSim {
-public:
+  public:
     // home stands for %userprofile%, root for the root of the working directory's drive.
     InterpreterSim(std::filesystem::path home, std::filesystem::path root);
 
@@ -25,7 +25,7 @@ public:
     // Every copy fails, as into a folder that cannot be written.
     bool copiesFail = false;
 
-private:
+  private:
     void line(std::string_view text, std::filesystem::path& cwd);
     std::filesystem::path resolve(std::string_view name, const std::filesystem::path& cwd) const;
     void copy(const std::vector<std::string>& args, const std::filesystem::path& cwd);
@@ -39,7 +39,7 @@ private:
 // A fresh working directory, a home and a drive root of its own, and the interpreter played by
 // InterpreterSim.
 class OutlineFixture : public ProgramFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

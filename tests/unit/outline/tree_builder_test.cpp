@@ -30,7 +30,7 @@ void PrintTo(const Outline& o, std::ostream* os) {
 }
 
 class TreeBuilder : public OutlineFixture, public ::testing::WithParamInterface<Outline> {
-protected:
+  protected:
     std::optional<int> build(const std::string& bytes) {
         writeFile("tree.txt", bytes);
         program.X0 = "tree.txt";
