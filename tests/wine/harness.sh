@@ -450,3 +450,23 @@ leave_program() {
     send_keys x
     expect_exit_status 0
 }
+
+# The start-up screen, whole, with the cursor behind its last row. The first start in a prefix
+# is slow, so it is waited for a minute.
+expect_startup_screen() {
+    wait_for_text "请按任意键继续..." 60
+    expect_screen <<'TEXT'
+软件版本：1.0.1.0 二周年特别版
+软件更新处：
+  ①精简软件，携带更小巧；
+  ②优化初始，变中文界面；
+  ③修复代码地址读取错误；
+  ④修复代码创文件夹错误；
+  ⑤修复默认代码查找错误；
+  ⑥修复Quessel官网网址错误；
+  ⑦增强使用后无记录残留；
+  ⑧新增绿色卸载软件项目；
+请按任意键继续...
+TEXT
+    expect_cursor 18 11
+}
