@@ -78,15 +78,7 @@ done
 # no such file, and the farewell screen names it.
 write_cp936 "$SCENARIO_DIR/outlines/xyz.txt" "$OUTLINE"
 build_from xyz.txt
-wait_for_text "请按[Q]键升级软件，或按任意键退出"
-expect_screen <<'TEXT'
-无法找到 xyz.txt 记录文件！
-感谢使用该软件！
-软件来自：Vantoq系统工具
-软件版本：1.0.1.0 二周年特别版
-请按[Q]键升级软件，或按任意键退出
-TEXT
-expect_cursor 1 6
+expect_farewell_screen "无法找到 xyz.txt 记录文件！"
 send_keys x
 expect_exit_status 0
 expect_tree </dev/null

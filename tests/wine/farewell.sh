@@ -25,14 +25,7 @@ for key in Enter q Q; do
 
     start_at_main_menu
     send_keys 0
-    wait_for_text "请按[Q]键升级软件，或按任意键退出"
-    expect_screen <<'TEXT'
-感谢使用该软件！
-软件来自：Vantoq系统工具
-软件版本：1.0.1.0 二周年特别版
-请按[Q]键升级软件，或按任意键退出
-TEXT
-    expect_cursor 1 5
+    expect_farewell_screen
     for name in "${WORKING_FILES[@]}"; do expect_no_file "$name"; done
     send_keys "$key"
     expect_exit_status 0

@@ -470,3 +470,16 @@ expect_startup_screen() {
 TEXT
     expect_cursor 18 11
 }
+
+# expect_farewell_screen [MESSAGE]: the farewell screen, whole, with the message as its first
+# row when there is one, and the cursor at column 1 under the prompt.
+expect_farewell_screen() {
+    local rows=5 text=""
+    [ $# -gt 0 ] && text="$1"$'\n' && rows=6
+    text+="感谢使用该软件！"$'\n'"软件来自：Vantoq系统工具"$'\n'
+    text+="软件版本：1.0.1.0 二周年特别版"$'\n'"请按[Q]键升级软件，或按任意键退出"
+    wait_for_text "请按[Q]键升级软件，或按任意键退出"
+    # Not through a pipe: a failure must end the scenario, not a subshell of it.
+    expect_screen <<<"$text"
+    expect_cursor 1 "$rows"
+}

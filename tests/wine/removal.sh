@@ -18,15 +18,7 @@ remove_records() {
     send_keys 4
     expect_question
     send_keys 1
-    wait_for_text "请按[Q]键升级软件，或按任意键退出"
-    expect_screen <<'TEXT'
-系统记录已粉碎完毕！请手动删除本软件！
-感谢使用该软件！
-软件来自：Vantoq系统工具
-软件版本：1.0.1.0 二周年特别版
-请按[Q]键升级软件，或按任意键退出
-TEXT
-    expect_cursor 1 6
+    expect_farewell_screen "系统记录已粉碎完毕！请手动删除本软件！"
     send_keys x
     expect_exit_status 0
     expect_no_dir "$DATA_DIR"

@@ -80,11 +80,8 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
         const fs::path file = folder / *cp936ToUtf8(c.file);
         fs::create_directories(folder);
         writeFile(file, kOutline);
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
         EXPECT_EQ(itsStarter.commands(), joined({c.copy, "Dir >Path.Txt", "del Path.Txt"},
@@ -128,11 +125,8 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
             fs::create_directories(fs::path(c.typed).parent_path());
             writeFile(c.typed, "Other\r\n");
         }
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
         Commands commands = itsStarter.commands();
@@ -165,11 +159,8 @@ TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { fresh.buildRun(); }), 0);
         auto commands = itsStarter.commands();
@@ -215,11 +206,8 @@ TEST_F(BuildRun, DataDirectoryWithoutACodeFileBuildsTheUsersOwnAndKeepsIt) {
         SCOPED_TRACE(dataDirExists ? "no code file there" : "no data directory");
         if (dataDirExists) fs::create_directories(dataDir());
         writeFile("Codes.Txt", kOutline);
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("1k");
         EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
         auto commands = itsStarter.commands();

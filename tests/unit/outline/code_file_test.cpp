@@ -66,11 +66,8 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
     for (bool earlier : {false, true}) {
         SCOPED_TRACE(earlier ? "replacing an earlier copy" : "first copy");
         if (earlier) writeFile(dataDir() / "Codes.Txt", "older\r\n");
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("32k");
         EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt"};
@@ -127,11 +124,8 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        VirtualTerminal screen;
-        Console itsConsole(screen);
-        RecordingStarter itsStarter;
-        itsStarter.onRun([this](const ChildRun& child) { sim.run(child); });
-        Program fresh(itsConsole, itsStarter);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("33" + c.typed + "\rk");
         EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt", c.copy};

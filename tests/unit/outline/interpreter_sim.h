@@ -55,6 +55,18 @@ class OutlineFixture : public ProgramFixture {
     InterpreterSim sim{"", ""};
 };
 
+// A program of its own on a console of its own, with the interpreter simulated: for tables of
+// cases that each need a fresh run beside the fixture's.
+struct SimulatedProgram {
+    explicit SimulatedProgram(InterpreterSim& sim) {
+        starter.onRun([&sim](const ChildRun& child) { sim.run(child); });
+    }
+    VirtualTerminal screen;
+    Console console{screen};
+    RecordingStarter starter;
+    Program program{console, starter};
+};
+
 // A screen: its rows from the top (the rest blank) and where the cursor stands.
 void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column, int row);
 
