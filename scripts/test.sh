@@ -20,6 +20,6 @@ ctest --preset native -j "$(( jobs < 8 ? jobs : 8 ))" --timeout 600
 # The terminal and Wine scenarios ran above; under the sanitizers the rest runs again.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" -LE 'e2e|wine|diff' --timeout 600
+ctest --preset asan -j "$jobs" -LE 'scenario|wine|diff' --timeout 600
 
 bash fuzz/run.sh 20

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # One code file of cases.sh built by the native build (with the stand-in interpreter) and by the
 # Windows build under Wine's cmd.exe, side by side: the folders and files on disk, the build's
 # last screen and the exit status must be the same, except where cases.sh says Wine is known to
 # differ from Windows.
-# Usage: differential.sh CASE BUILD_DIR   (KEEP_RESULTS=1 keeps both sides' records)
+# Each side is the scenario side.sh on its backend (see ../run.sh for the environment it reads).
+# Usage: differential.sh CASE   (KEEP_RESULTS=1 keeps both sides' records)
 set -uo pipefail
 DIFF_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=cases.sh
 source "$DIFF_DIR/cases.sh"
-case_name="${1:?a case of cases.sh}" build_dir="${2:?the native build folder}"
+case_name="${1:?a case of cases.sh}"
 [[ -n "${OUTLINE[$case_name]+set}" ]] || { echo "FAIL: no case $case_name in cases.sh" >&2; exit 1; }
 
 results="$(mktemp -d "${TMPDIR:-/tmp}/tolvandrick-diff.XXXXXX")" || exit 1
@@ -17,9 +20,9 @@ else
     trap 'rm -rf "$results"' EXIT
 fi
 
-bash "$DIFF_DIR/native_side.sh" "$case_name" "$results/native" "$build_dir" &
+bash "$DIFF_DIR/../run.sh" native "$DIFF_DIR/side.sh" "$case_name" "$results/native" &
 native=$!
-bash "$DIFF_DIR/wine_side.sh" "$case_name" "$results/wine" &
+bash "$DIFF_DIR/../run.sh" wine "$DIFF_DIR/side.sh" "$case_name" "$results/wine" &
 wine=$!
 wait "$native"
 native_ran=$?

@@ -7,7 +7,7 @@
 declare -A OUTLINE
 OUTLINE[plain]='Root\r\n\tA\r\n\t\tA1\r\n\t\tA2\r\n\tB\r\nOther\r\n'
 OUTLINE[deep]='L1\r\n\tL2\r\n\t\tL3\r\n\t\t\tL4\r\n\t\t\t\tL5\r\n\t\t\t\t\tL6\r\n\t\t\t\t\t\tL7\r\n\t\t\t\t\t\t\tL8\r\n\t\t\tB4\r\n\tB2\r\nTop2\r\n'
-OUTLINE[tutorial]="$(sed -n '11,33p' "$(dirname "${BASH_SOURCE[0]}")/../wine/tutorial.utf8.txt" | sed 's/$/\\r\\n/' | tr -d '\n')"
+OUTLINE[tutorial]="$(sed -n '11,33p' "$(dirname "${BASH_SOURCE[0]}")/../fixtures/tutorial.utf8.txt" | sed 's/$/\\r\\n/' | tr -d '\n')"
 OUTLINE[blanks]=' lead\r\n\tin side\r\n\t\t  two before\r\n\tafter  \r\n\t \t tab inside\r\n'
 # Windows drops all trailing blanks and dots from the last name of a path only; a name further up
 # loses at most one trailing dot. So the md of a child under "after  " names a parent that md

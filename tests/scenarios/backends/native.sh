@@ -1,0 +1,127 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the layer and the scenarios read what is set here
+# The native build in tmux, with the stand-in interpreter tolvandrick-cmd beside the program.
+#
+# Environment:
+#   TOLVANDRICK_BUILD_DIR   the native build folder (default: build/native of this tree)
+#   SCENARIO_LOCALE         the program's locale (default zh_CN.UTF-8)
+#
+# The folders of a scenario: the drive root (TOLVANDRICK_DRIVE_ROOT, the stand-in's "C:\"),
+# the working folder "work" on it, and the profile "Users/tolvandrick" on it too (HOME, which
+# %userprofile% names: the stand-in spells every host path as a path on the drive). No desktop
+# session, no VISUAL or EDITOR, unless the scenario installs its stubs.
+
+BACKEND_LABEL="the native build with the stand-in interpreter"
+WAIT_SECONDS=10
+START_SECONDS=10
+BUILD_SECONDS=30
+SETTLE_SECONDS=0.5
+DRIVE_LETTER=C
+NATIVE_WRAP=()
+
+backend_prepare() {
+    local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
+    command -v tmux >/dev/null || setup_fail "tmux is not installed (apt-get install tmux)"
+    command -v iconv >/dev/null || setup_fail "iconv is missing (it comes with the C library)"
+    [[ -x "$build/tolvandrick" ]] ||
+        setup_fail "no program at $build/tolvandrick: run 'cmake --preset native && cmake --build --preset native'"
+    [[ -x "$build/tolvandrick-cmd" ]] ||
+        setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
+    PROGRAM="$(cd "$build" && pwd)/tolvandrick"
+    NATIVE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
+    locale_installed "$NATIVE_LOCALE" ||
+        setup_fail "the locale $NATIVE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen"
+    DRIVE="$ROOT/drive"
+    WORK="$DRIVE/work"
+    PROFILE="$DRIVE/Users/tolvandrick"
+    mkdir -p "$WORK" "$PROFILE"
+    unset DISPLAY WAYLAND_DISPLAY VISUAL EDITOR BROWSER
+}
+
+# The command the pane runs: the program in the scenario's locale, home and drive.
+backend_command() {
+    local -n out="$1"
+    shift
+    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
+        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE"
+        "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
+}
+
+# A run ended by its pane's end: the program must not outlive it.
+backend_stopped() {
+    local pid
+    pid="$(cat "$1/pid" 2>/dev/null)" || return 0
+    kill -KILL "$pid" 2>/dev/null
+}
+
+backend_cleanup() { :; }
+
+# The key parser reads an Escape followed at once by another byte as an Alt chord: a lone Escape
+# is followed by the pause a user leaves.
+backend_key() {
+    tmux_cmd send-keys -t "=$INSTANCE:" "$1" || return 1
+    [[ "$1" != Escape ]] || sleep 0.1
+}
+
+backend_after_typing() { :; }
+
+# The editor: $VISUAL and $EDITOR, run on the terminal and waited for.
+backend_install_editor() {
+    mkdir -p "$ROOT/bin"
+    cat >"$ROOT/bin/editor" <<EOF
+#!/bin/sh
+size=\$(wc -c <"\$1")
+if [ -f '$ROOT/editor.save' ]; then
+    cat '$ROOT/editor.save' >"\$1" && rm -f '$ROOT/editor.save'
+fi
+printf '%s\t%s\n' "\$(cd "\$(dirname "\$1")" && pwd)/\$(basename "\$1")" "\$size" >>'$ROOT/editor.log'
+EOF
+    chmod +x "$ROOT/bin/editor"
+    export PATH="$ROOT/bin:$PATH" EDITOR="$ROOT/bin/editor" VISUAL="$ROOT/bin/editor"
+}
+
+backend_editor_calls() { cat "$ROOT/editor.log" 2>/dev/null; }
+
+# A desktop session as the stand-in sees one, so that explorer hands addresses to xdg-open.
+backend_install_browser() {
+    export PATH="$ROOT/bin:$PATH" DISPLAY=:scenario
+}
+
+# ---- words of the native build only ---------------------------------------------------------
+
+# no_desktop: no desktop session from the next start on.
+no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }
+
+# interpreter_missing: the next starts find no command interpreter, so every child start fails.
+# The program runs as a copy of its own in a folder without the stand-in.
+interpreter_missing() {
+    mkdir -p "$ROOT/alone"
+    cp "$PROGRAM" "$ROOT/alone/tolvandrick" || setup_fail "cannot copy the program"
+    PROGRAM="$ROOT/alone/tolvandrick"
+}
+
+# run_without_console OUTPUT: the program with no terminal (standard input from /dev/null, its
+# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
+run_without_console() {
+    (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
+        timeout 10 "$PROGRAM" </dev/null >"$1" 2>&1)
+    EXIT_STATUS=$?
+}
+
+# signal_program SIGNAL: sent to the program alone (a key such as C-c or C-z goes, through the
+# terminal, to every process on it).
+signal_program() {
+    kill -s "$1" "$(program_pid)" || fail "no program to send $1 to"
+}
+
+# run_unprivileged: the next starts run the program as a user that file modes bind. Root writes
+# to read-only files and folders, so as root the program runs as nobody, owner of the scenario's
+# folders; any other user runs it as itself.
+run_unprivileged() {
+    NATIVE_WRAP=()
+    [[ "$(id -u)" == 0 ]] || return 0
+    command -v setpriv >/dev/null || setup_fail "setpriv is needed to run the program as nobody"
+    chmod 755 "$ROOT"
+    chown -R nobody:nogroup "$DRIVE"
+    NATIVE_WRAP=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+}

@@ -1,0 +1,250 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the layer and the scenarios read what is set here
+# The Windows build under Wine in tmux, in a prefix of the scenario's own, cloned from the
+# template that make_wine_prefix.sh makes.
+#
+# Environment:
+#   TOLVANDRICK_EXE             the program (default: build/windows/tolvandrick.exe of this tree)
+#   TOLVANDRICK_WINE_TEMPLATE   a folder made by make_wine_prefix.sh; the scenario clones its
+#                               prefix. Unset: the scenario makes a prefix of its own (about 10 s).
+#   SCENARIO_LOCALE             Wine's locale (default zh_CN.UTF-8, whose ANSI code page is 936);
+#                               the template must have been made under the same one.
+#
+# The folders of a scenario: the drive D: of the prefix is the scenario's drive folder, with the
+# working folder "work" on it, so that a folder made at the root of the drive stays inside the
+# scenario; the profile is the prefix's own (C:\users\<user>).
+#
+# Wine on a terminal is not Windows; the differences the driver meets:
+#   - "MODE con:" is not a command in Wine's cmd, so the console keeps the size of the tmux pane.
+#     The pane is made 80x22, the size the program sets on Windows.
+#   - "chcp 936" complains under Wine; the console's code page is 936 already in a zh_CN prefix.
+#   - Wine's console reads keys from the terminal's escape sequences. tmux sends Home and End as
+#     ESC [1~ and ESC [4~, which Wine does not know; backend_key sends ESC [H and ESC [F instead.
+#     Keys go one at a time, so that Wine's console never reads two of them as one sequence.
+#   - The keypad's Enter and "/" cannot be told from the main keys on a terminal: Wine reports
+#     keypad Enter as Ctrl+Enter (character 10) and keypad "/" as the "/" key. Windows reports
+#     both as enhanced keys, which the program reads as 0 and an extended code. Where the
+#     difference would show, the key translation's unit tests cover them.
+#   - Esc arrives without its character (Windows gives 27); the program restores it.
+#   - A double-byte character typed arrives whole in one key record; the program splits it into
+#     its two bytes, as Windows' ReadConsoleInputA does.
+#   - When the cursor moves within a row that holds double-width characters, Wine moves the
+#     terminal's cursor by characters instead of columns, so tmux shows the cursor, and what is
+#     written there, one column off for each wide character crossed. Wine's own screen buffer
+#     and the line the program reads are right. Check such edits by what the program does with
+#     the line, not by the cursor or the row on the screen. A move to another row (every menu's
+#     cursor placing) is shown right.
+#   - The console title that "title" sets reaches tmux as the pane title.
+#   - Wine starts a batch file through the interpreter its registry's ComSpec names; COMSPEC in
+#     the Unix environment is not used.
+#   - A fresh prefix associates no program with .txt: "start learn.txt" says so and returns at
+#     once, where Windows opens Notepad. install_recording_editor associates a batch file.
+#   - explorer hands a web address to Wine's browser bridge, which starts xdg-open from the Unix
+#     PATH, with or without a desktop.
+#   - Wine runs every file operation as the Unix user: as root, a read-only file is written all
+#     the same, where Windows refuses it.
+
+BACKEND_LABEL="the Windows build under Wine"
+WAIT_SECONDS=15
+START_SECONDS=60
+BUILD_SECONDS=120
+SETTLE_SECONDS=0.5
+DRIVE_LETTER=D
+WINEPREFIX=""
+WINE_HOME=""
+WINE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
+
+# Wine maps a few things at fixed addresses in every process. With the address space laid out at
+# random, a new process now and then finds such a place taken ("failed to map the shared user
+# data"), dies at once, and CreateProcessA fails with ERROR_INTERNAL_ERROR: about one start in
+# ten thousand under load, enough for a command of the program to be silently left out now and
+# then. With a fixed layout this was not seen. Where the system refuses a fixed layout (the
+# seccomp filter of some containers), Wine runs as it is.
+WINE_FIXED_LAYOUT=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    WINE_FIXED_LAYOUT=(setarch "$(uname -m)" -R)
+fi
+
+wine_require_tools() {
+    local tool
+    for tool in wine wineboot wineserver tmux iconv; do
+        command -v "$tool" >/dev/null ||
+            setup_fail "$tool is missing (Debian: apt-get install wine tmux; iconv comes with libc-bin)"
+    done
+    locale_installed "$WINE_LOCALE" ||
+        setup_fail "the locale $WINE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen" \
+            "(without zh_CN.UTF-8 Wine's ANSI code page is 1252, not 936)"
+}
+
+# The words that run a command with Wine in WINEPREFIX, the Unix home WINE_HOME and the locale,
+# with nothing of the user's desktop, browser or language settings.
+wine_env_words() {
+    local -n wine_words_out="$1"
+    # Never the user's own ~/.wine.
+    [[ -n "$WINEPREFIX" && -n "$WINE_HOME" ]] || setup_fail "no Wine prefix chosen"
+    wine_words_out=(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u BROWSER
+        HOME="$WINE_HOME" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all
+        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+        LANG="$WINE_LOCALE" LC_ALL="$WINE_LOCALE" "${WINE_FIXED_LAYOUT[@]}")
+}
+
+wine_env() {
+    local -a env_words
+    wine_env_words env_words
+    "${env_words[@]}" "$@"
+}
+
+# Runs a Wine program in the scenario's prefix outside the pane (reg, to change the prefix).
+run_wine() { wine_env wine "$@"; }
+
+# make_prefix FOLDER: a fresh prefix in FOLDER/prefix, with FOLDER/home as the Unix home its user
+# folders point into, and the locale it was made under in FOLDER/locale.
+make_prefix() {
+    local folder="$1"
+    rm -rf "$folder"
+    mkdir -p "$folder/home" || return 1
+    WINE_HOME="$folder/home" WINEPREFIX="$folder/prefix" \
+        wine_env wineboot -i >"$folder/wineboot.log" 2>&1 &&
+        WINEPREFIX="$folder/prefix" wineserver -w &&
+        [[ -f "$folder/prefix/system.reg" ]] &&
+        echo "$WINE_LOCALE" >"$folder/locale"
+}
+
+# A clone of the template's prefix for one scenario: Wine's own files are hard links (Wine
+# replaces its registry files instead of rewriting them, and never writes into its system folders
+# here), the user folders and the registry are real copies, so scenarios can run side by side and
+# never change the template.
+clone_prefix() {
+    local from="$1" to="$2"
+    mkdir -p "$to" &&
+        cp -al "$from/drive_c" "$to/" &&
+        rm -rf "$to/drive_c/users" &&
+        cp -a "$from/drive_c/users" "$to/drive_c/" &&
+        cp -a "$from/dosdevices" "$from"/*.reg "$to/" &&
+        { [[ ! -f "$from/.update-timestamp" ]] || cp -a "$from/.update-timestamp" "$to/"; }
+}
+
+backend_prepare() {
+    wine_require_tools
+    PROGRAM="$(cd "$SCENARIOS_DIR/../.." && pwd)/build/windows/tolvandrick.exe"
+    PROGRAM="${TOLVANDRICK_EXE:-$PROGRAM}"
+    [[ -f "$PROGRAM" ]] ||
+        setup_fail "no Windows build at $PROGRAM: run 'cmake --preset windows && cmake --build --preset windows'"
+    WINE_HOME="$ROOT/home"
+    WINEPREFIX="$ROOT/prefix"
+    mkdir -p "$WINE_HOME"
+    local template="${TOLVANDRICK_WINE_TEMPLATE:-}"
+    if [[ -n "$template" ]]; then
+        [[ -f "$template/prefix/system.reg" ]] ||
+            setup_fail "no Wine prefix in $template (make_wine_prefix.sh makes it)"
+        [[ "$(cat "$template/locale" 2>/dev/null)" == "$WINE_LOCALE" ]] ||
+            setup_fail "the prefix in $template was not made under $WINE_LOCALE"
+        clone_prefix "$template/prefix" "$WINEPREFIX" ||
+            setup_fail "cannot clone the Wine prefix of $template"
+    else
+        make_prefix "$ROOT/own" ||
+            setup_fail "wineboot failed: $(tail -5 "$ROOT/own/wineboot.log" 2>/dev/null)"
+        mv "$ROOT/own/prefix" "$WINEPREFIX"
+    fi
+    PROFILE="$WINEPREFIX/drive_c/users/$(id -un)"
+    [[ -d "$PROFILE" ]] || setup_fail "the prefix has no profile folder $PROFILE"
+    DRIVE="$ROOT/drive"
+    WORK="$DRIVE/work"
+    mkdir -p "$WORK"
+    ln -s "$DRIVE" "$WINEPREFIX/dosdevices/${DRIVE_LETTER,,}:" ||
+        setup_fail "cannot map drive $DRIVE_LETTER: in the prefix"
+}
+
+backend_command() {
+    local -n out="$1"
+    shift
+    wine_env_words out
+    out+=(wine "$PROGRAM" "$@")
+}
+
+backend_stopped() {
+    local pid
+    pid="$(cat "$1/pid" 2>/dev/null)" || return 0
+    kill -KILL "$pid" 2>/dev/null
+}
+
+backend_cleanup() {
+    if [[ -n "$WINEPREFIX" && -d "$WINEPREFIX" ]]; then
+        WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
+        WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
+    fi
+}
+
+backend_key() {
+    case "$1" in
+        Home) tmux_cmd send-keys -t "=$INSTANCE:" -l $'\e[H' ;;
+        End) tmux_cmd send-keys -t "=$INSTANCE:" -l $'\e[F' ;;
+        *) tmux_cmd send-keys -t "=$INSTANCE:" "$1" ;;
+    esac || return 1
+    sleep 0.05
+}
+
+backend_after_typing() { sleep 0.05; }
+
+# A Unix path as Wine spells it: the Z: drive is the Unix root.
+unix_in_wine() { local path="${1//\//\\}"; echo "Z:$path"; }
+
+# A path Wine spelled, as the Unix path it names.
+wine_to_unix() {
+    local letter="${1:0:1}" rest="${1:3}"
+    rest="${rest//\\//}"
+    case "${letter^^}" in
+        "$DRIVE_LETTER") echo "$DRIVE/$rest" ;;
+        Z) echo "/$rest" ;;
+        C) echo "$WINEPREFIX/drive_c/$rest" ;;
+        *) echo "$1" ;;
+    esac
+}
+
+# The .txt program is a batch file that notes the file's size, saves editor_will_save's text
+# into it, then writes down "name|size".
+backend_install_editor() {
+    local editor="$ROOT/editor.bat" save log
+    save="$(unix_in_wine "$ROOT/editor.save")"
+    log="$(unix_in_wine "$ROOT/editor.log")"
+    printf '%s\r\n' '@echo off' 'set size=%~z1' \
+        "if exist \"$save\" copy /y \"$save\" %1 >nul" \
+        "if exist \"$save\" del \"$save\"" \
+        "echo %~f1^|%size%>>\"$log\"" >"$editor"
+    if ! run_wine reg add 'HKCR\.txt' /ve /t REG_SZ /d txtfile /f >/dev/null 2>&1 ||
+        ! run_wine reg add 'HKCR\txtfile\shell\open\command' /ve /t REG_SZ \
+            /d "\"$(unix_in_wine "$editor")\" \"%1\"" /f >/dev/null 2>&1; then
+        setup_fail "cannot associate the recording editor with .txt in the scenario's prefix"
+    fi
+}
+
+backend_editor_calls() {
+    [[ -f "$ROOT/editor.log" ]] || return 0
+    local line
+    while IFS= read -r line; do
+        printf '%s\t%s\n' "$(wine_to_unix "${line%|*}")" "${line##*|}"
+    done < <(tr -d '\r' <"$ROOT/editor.log" | iconv -f CP936 -t UTF-8)
+}
+
+backend_install_browser() {
+    export PATH="$ROOT/bin:$PATH"
+}
+
+# ---- words of the Windows build only -------------------------------------------------------
+
+# interpreter_missing: every child start fails from now on. Wine starts a batch file through the
+# interpreter that ComSpec names; the scenario's prefix gets one that points nowhere.
+interpreter_missing() {
+    run_wine reg add 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' \
+        /v ComSpec /t REG_EXPAND_SZ /d 'Z:\nowhere\cmd.exe' /f >/dev/null 2>&1 ||
+        setup_fail "cannot change ComSpec in the scenario's prefix"
+}
+
+# run_without_console OUTPUT: the program with no console (standard input from /dev/null, its
+# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
+run_without_console() {
+    local -a env_words
+    wine_env_words env_words
+    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null >"$1" 2>"$ROOT/wine.stderr")
+    EXIT_STATUS=$?
+}

@@ -1,0 +1,156 @@
+# shellcheck shell=bash
+# Menu "2": the code file Codes.Txt created empty and opened in the editor, the completion
+# question, and the three places the code file is kept in: the working folder, the data
+# directory, and a folder the user types (one that is there, with a blank; ones that are not).
+install_recording_editor
+
+# What the user saves from the editor, one text for each purpose.
+for name in first second kept stored replaced dragged posix lost; do
+    code_file "$SCRATCH/texts/$name.txt" "$name" $'\t'"$name 子目录"
+done
+text() { echo "$SCRATCH/texts/$1.txt"; }
+
+expect_question() {
+    expect_screen "代码输入完成？" "[1]重置代码        [2]修改代码     [3]已完成"
+    expect_cursor 1 3
+}
+
+expect_places() {
+    expect_screen "请选择代码保存目录：" "[1]软件所在目录  [2]默认保存目录  [3]自定义"
+    expect_cursor 21 1
+}
+
+# opened SIZE: the editor has been started once more, on the working folder's code file while it
+# held SIZE bytes.
+calls=0
+opened() {
+    calls=$((calls + 1))
+    expect_editor_opened "$calls" Codes.Txt "$1"
+}
+
+# expect_done [NOTE]: the done screen, with the note that the code file was kept or without; one
+# key leads back to the main menu. The first time it is a digit, which must not pass on to the
+# menu.
+key_on_done=3
+expect_done() {
+    wait_for "$BUILD_DONE"
+    expect_screen "$BUILD_DONE" "${1:-}"
+    press "$key_on_done"
+    expect_main_menu
+    if [[ "$key_on_done" == 3 ]]; then
+        settle
+        expect_main_menu
+        key_on_done=x
+    fi
+}
+
+# edit_and_finish TEXT: menu "2", the user saves TEXT, then "3" on the question.
+edit_and_finish() {
+    editor_will_save "$(text "$1")"
+    press 2
+    opened 0
+    expect_question
+    press 3
+    expect_places
+}
+
+# custom_location FOLDER: choice "3" of the save menu with FOLDER typed.
+custom_location() {
+    press 3
+    wait_for "请输入（或拖动）文件夹名称："
+    expect_screen "输入错误概不负责！" "请输入（或拖动）文件夹名称："
+    expect_cursor 29 2
+    type_text "$1"
+    press Enter
+}
+
+mkdir -p "$DRIVE/我的 代码" "$DRIVE/我的 Outlines"
+start_at_menu
+
+# The question: other keys redraw it and start nothing; "2" opens the saved text again; "1"
+# empties the file and opens it again.
+editor_will_save "$(text first)"
+press 2
+opened 0
+expect_question
+for key in 0 4 a x Enter Escape F1; do
+    press "$key"
+    expect_question
+done
+settle
+expect_question
+expect_eq "calls of the editor after other keys" "$(editor_calls | wc -l)" "$calls"
+press 2
+opened "$(stat -c %s "$(text first)")"
+expect_question
+expect_same_file Codes.Txt "$(text first)"
+editor_will_save "$(text second)"
+press 1
+opened 0
+expect_question
+
+# "3", then "1": the code file stays in the working folder, and no command runs.
+editor_will_save "$(text kept)"
+press 2
+opened "$(stat -c %s "$(text second)")"
+expect_question
+press 3
+expect_places
+for key in 0 4 9 z Enter Escape; do
+    press "$key"
+    expect_places
+done
+settle
+expect_places
+press 1
+expect_done
+expect_files "$WORK" Codes.Txt
+expect_same_file Codes.Txt "$(text kept)"
+expect_missing "$PROFILE/Application Data"
+
+# "2": into the data directory, made with its parent, and gone from the working folder; the
+# second time it replaces the stored one.
+for name in stored replaced; do
+    edit_and_finish "$name"
+    press 2
+    expect_done
+    expect_files "$WORK"
+    expect_files "$DATA_DIR" Codes.Txt
+    expect_same_file "$DATA_DIR/Codes.Txt" "$(text "$name")"
+done
+
+# "3": a folder with a blank, dragged onto the window, so in double quotes.
+edit_and_finish dragged
+custom_location "\"$(win_path "$DRIVE/我的 代码")\""
+expect_done
+expect_files "$WORK"
+expect_files "$DRIVE/我的 代码" Codes.Txt
+expect_same_file "$DRIVE/我的 代码/Codes.Txt" "$(text dragged)"
+
+if only_on native "a user of the native build types POSIX paths, \"/\" standing for the \
+root of the drive"; then
+    edit_and_finish posix
+    custom_location "/我的 Outlines"
+    expect_done
+    expect_files "$WORK"
+    expect_same_file "$DRIVE/我的 Outlines/Codes.Txt" "$(text posix)"
+fi
+
+# "3" with folders that are not there: under a missing folder the copy makes nothing; a missing
+# last folder becomes a file of that name. Either way there is no Codes.Txt there, so the code
+# file stays in the working folder and the done screen says so.
+for folder in "$DRIVE/no such/folder" "$DRIVE/missing/deeper" "$DRIVE/nowhere"; do
+    edit_and_finish lost
+    custom_location "$(win_path "$folder")"
+    expect_done "$CODE_FILE_KEPT"
+    expect_files "$WORK" Codes.Txt
+    expect_same_file Codes.Txt "$(text lost)"
+done
+expect_missing "$DRIVE/no such" "$DRIVE/missing"
+expect_same_file "$DRIVE/nowhere" "$(text lost)"
+
+# The stored copies outlive the program; the one kept in the working folder does not.
+leave
+expect_files "$WORK"
+expect_files "$DATA_DIR" Codes.Txt
+expect_files "$DRIVE/我的 代码" Codes.Txt

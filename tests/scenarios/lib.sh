@@ -1,0 +1,748 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the scenarios and the backends read what is set here
+# The scenario layer: the program driven as a user drives it, in an 80x22 tmux pane, on either
+# build. run.sh loads this file, one backend (backends/native.sh: the native build with the
+# stand-in interpreter; backends/wine.sh: the Windows build under Wine) and then the scenario,
+# which is written once against the words below. README.md in this folder is the reference.
+#
+# Every failed check ends the scenario with status 1 and a report naming the scenario, the
+# backend, what was expected and what was there: the screen with its cursor and title, the exit
+# status, and the working folder.
+
+set -uo pipefail
+
+SCENARIOS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+COLUMNS_WANTED=80
+ROWS_WANTED=22
+
+ROOT=""             # the scenario's own temporary folder
+INSTANCE=first      # the copy of the program the words below act on
+INSTANCES=()        # every copy started so far
+EXPECTED_SHOWN=""   # the screen a failed screen check expected, for the report
+EXIT_STATUS=""      # set by wait_exit
+SHOWN=""            # set by wait_for_any
+
+# ---- failures ------------------------------------------------------------------------------
+
+# A piece of the test setup is missing: say what and how to get it. Never a skip.
+setup_fail() {
+    echo "SETUP FAILED: ${SCENARIO:-?} on ${BACKEND:-?}: $*" >&2
+    exit 1
+}
+
+# Rows numbered for a report, one "NN|text" line each.
+numbered() { awk '{ printf "%2d|%s\n", NR, $0 }'; }
+
+fail() {
+    {
+        echo "FAIL: $SCENARIO on $BACKEND ($BACKEND_LABEL): $*"
+        if [[ -n "$EXPECTED_SHOWN" ]]; then
+            echo "--- expected screen ---"
+            screen_of_text "$EXPECTED_SHOWN" | numbered
+        fi
+        report_instance
+        if [[ -n "${WORK:-}" && -d "$WORK" ]]; then
+            echo "--- working folder $WORK ---"
+            (cd "$WORK" && find . -mindepth 1 -printf '%M %8s %P\n' | LC_ALL=C sort -k3 | head -40)
+            [[ -n "$(ls -A "$WORK")" ]] || echo "(empty)"
+        fi
+    } >&2
+    exit 1
+}
+
+# The screen, cursor, title and state of the copy in use, for a report.
+report_instance() {
+    [[ -n "$ROOT" ]] || return 0
+    local column line
+    if tmux_cmd has-session -t "=$INSTANCE" 2>/dev/null; then
+        read -r column line < <(cursor)
+        echo "--- screen of \"$INSTANCE\" (cursor at column $column, row $line; title \"$(title)\") ---"
+        screen_of_text "$(screen)" | numbered
+    fi
+    if [[ -f "$(instance_dir)/status" ]]; then
+        echo "--- \"$INSTANCE\" ended with status $(cat "$(instance_dir)/status")"
+    elif [[ -f "$(instance_dir)/pane.sh" ]]; then
+        echo "--- \"$INSTANCE\" is still running"
+    fi
+}
+
+expect_eq() {
+    local what="$1" actual="$2" expected="$3"
+    [[ "$actual" == "$expected" ]] || fail "$what: expected '$expected', got '$actual'"
+}
+
+note() { echo "NOTE: $*"; }
+
+# Polls a check until it holds or SECONDS run out: a console program's screen changes in steps.
+eventually() {
+    local seconds="$1"
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# Time for keys already sent to be handled, where nothing on the screen will show it.
+settle() { sleep "$SETTLE_SECONDS"; }
+
+# locale_installed NAME: the locale is there to be used (zh_CN.UTF-8 is listed as zh_CN.utf8).
+locale_installed() {
+    local wanted="${1,,}"
+    wanted="${wanted/utf-8/utf8}"
+    locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qxF -- "$wanted"
+}
+
+# ---- where each scenario may run -----------------------------------------------------------
+
+# scenario_only BACKEND "REASON": the whole scenario runs on BACKEND only. Written as a line of
+# its own at the top of the scenario: tests/scenarios/CMakeLists.txt and run.sh read it there.
+scenario_only() {
+    [[ "$BACKEND" == "$1" ]] || setup_fail "this scenario runs on $1 only: $2"
+}
+
+# only_on BACKEND "REASON": true on BACKEND; elsewhere it says that the part is left out and why.
+#   if only_on native "a POSIX terminal pastes a dragged file in single quotes"; then ... fi
+only_on() {
+    [[ "$BACKEND" == "$1" ]] && return 0
+    note "part for $1 only: $2"
+    return 1
+}
+
+# by_build native VALUE wine VALUE: the value for this backend, where the two builds are meant to
+# differ (texts of their own platform), not where Wine differs from Windows.
+by_build() {
+    case "$BACKEND" in
+        "$1") printf '%s' "$2" ;;
+        "$3") printf '%s' "$4" ;;
+        *) setup_fail "by_build has no value for $BACKEND" ;;
+    esac
+}
+
+# wine_differs "WHY" WINDOWS WINE: where Wine is known to differ from Windows. WINDOWS and WINE
+# are checks (commands, mostly functions of the scenario): what Windows does, and so what the
+# native build must do; and what Wine does instead. On the native build WINDOWS must hold. Under
+# Wine, WINE must hold and WINDOWS must fail: once Wine does what Windows does, the check fails so
+# that the entry goes.
+wine_differs() {
+    local why="$1" windows="$2" wine="$3"
+    if [[ "$BACKEND" != wine ]]; then
+        eval "$windows"
+        return
+    fi
+    note "Wine is known to differ from Windows here: $why"
+    eval "$wine"
+    if (quiet_checks && eval "$windows") >/dev/null 2>&1; then
+        fail "Wine now does what Windows does ($windows); drop this wine_differs entry: $why"
+    fi
+}
+
+# In a subshell: failed checks end it without a report, and without waiting for a state that the
+# checks before have shown to be there already.
+quiet_checks() {
+    # shellcheck disable=SC2317  # called by the checks that follow
+    fail() { exit 1; }
+    WAIT_SECONDS=0
+}
+
+# ---- the copies of the program -------------------------------------------------------------
+
+tmux_cmd() { LC_ALL=C.UTF-8 tmux -S "$ROOT/tmux.sock" -f "$ROOT/tmux.conf" "$@"; }
+
+instance_dir() { echo "$ROOT/instances/$INSTANCE"; }
+
+# instance NAME: the words below act on the copy NAME from now on; "first" is the one a scenario
+# starts unless it says otherwise. A second copy in the same working folder:
+#   instance second; start; wait_for "..."; instance first
+instance() {
+    [[ "$1" =~ ^[a-z0-9_]+$ ]] || setup_fail "an instance is named in lower-case letters: $1"
+    INSTANCE="$1"
+}
+
+# start [ARGUMENT...]: starts the copy in use in the working folder, on a pane of its own. A copy
+# started again first loses its earlier run. The pane stays when the program has ended, so its
+# last screen can be read; its exit status, process id and the terminal settings before and
+# after land in the instance's folder. The program gets the scenario's exported variables as
+# they are now (PATH with the stubs, EDITOR ...), apart from what the backend sets.
+start() {
+    local dir
+    dir="$(instance_dir)"
+    stop
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    [[ " ${INSTANCES[*]} " == *" $INSTANCE "* ]] || INSTANCES+=("$INSTANCE")
+    export -p >"$dir/environment"
+    local -a command
+    backend_command command "$@"
+    {
+        # The scenario's variables as they were at the start, the pane's terminal type kept.
+        cat <<'PANE'
+term="$TERM"
+for name in $(compgen -e); do unset "$name"; done
+source "$1/environment"
+export TERM="$term"
+unset TMUX TMUX_PANE
+cd "$2" || exit 111
+# The program runs as a job of its own, in the foreground, as a shell on a terminal runs it:
+# Ctrl-C and Ctrl-Z reach it and its children, and a stop signal stops it (the kernel ignores
+# one for a process group that no shell watches). While it is stopped the shell waits for
+# resume_program, then brings it back to the foreground, as "fg" does. The shell goes on to
+# record the status when Ctrl-C ends the program.
+set -m
+trap : INT
+# A stopped job breaks the shell out of any loop, so each stop is met by a call of its own.
+while_stopped() {
+    jobs -s >"$1/jobs"
+    [ "$status" -ge 147 ] && [ "$status" -le 150 ] && [ -s "$1/jobs" ] || return 0
+    : >"$1/stopped"
+    until [ -f "$1/resume" ]; do sleep 0.05; done
+    rm -f "$1/resume" "$1/stopped"
+    fg %% >/dev/null
+    status=$?
+    while_stopped "$1"
+}
+stty -g >"$1/stty.before"
+PANE
+        printf '%s' "sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' \"\$1/pid\""
+        printf ' %q' "${command[@]}"
+        echo
+        cat <<'PANE'
+status=$?
+while_stopped "$1"
+echo "$status" >"$1/status.part"
+stty -g >"$1/stty.after"
+mv "$1/status.part" "$1/status"
+# The terminal stays open: its end would hang up what the program left running there.
+exec sleep 86400
+PANE
+    } >"$dir/pane.sh"
+    tmux_cmd new-session -d -s "$INSTANCE" -x "$COLUMNS_WANTED" -y "$ROWS_WANTED" \
+        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$WORK")" ||
+        setup_fail "tmux could not start a session"
+}
+
+# stop: ends the copy in use and its pane, whatever they are doing, and waits till they are gone.
+stop() {
+    local pane
+    tmux_cmd has-session -t "=$INSTANCE" 2>/dev/null || return 0
+    pane="$(tmux_cmd display-message -p -t "=$INSTANCE:" '#{pane_pid}')"
+    tmux_cmd kill-session -t "=$INSTANCE"
+    backend_stopped "$(instance_dir)"
+    eventually 5 gone "$pane" || fail "the pane of \"$INSTANCE\" did not end"
+}
+
+# gone PID: the process has ended (one that nobody has reaped yet counts as ended).
+gone() {
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    stat="${stat##*) }"
+    [[ "${stat%% *}" == Z ]]
+}
+
+running() { [[ -f "$(instance_dir)/pane.sh" && ! -f "$(instance_dir)/status" ]]; }
+
+expect_running() {
+    running || fail "the program has ended (status $(cat "$(instance_dir)/status" 2>/dev/null))"
+}
+
+# wait_exit [SECONDS]: waits for the program to end; its status is in EXIT_STATUS.
+wait_exit() {
+    local seconds="${1:-$WAIT_SECONDS}"
+    eventually "$seconds" test -f "$(instance_dir)/status" ||
+        fail "the program has not ended after $seconds s"
+    EXIT_STATUS="$(cat "$(instance_dir)/status")"
+}
+
+# expect_exit STATUS [SECONDS]
+expect_exit() {
+    wait_exit "${2:-$WAIT_SECONDS}"
+    [[ "$EXIT_STATUS" == "$1" ]] || fail "the program ended with status $EXIT_STATUS, expected $1"
+}
+
+# expect_stopped: the program has been stopped (Ctrl-Z, SIGTSTP) and the shell waits.
+expect_stopped() {
+    eventually "$WAIT_SECONDS" test -f "$(instance_dir)/stopped" || fail "the program was not stopped"
+}
+
+# resume_program: the stopped program comes back to the foreground, as after "fg".
+resume_program() {
+    expect_stopped
+    : >"$(instance_dir)/resume"
+    eventually "$WAIT_SECONDS" is_missing "$(instance_dir)/stopped" || fail "the shell did not resume the program"
+}
+
+program_pid() { cat "$(instance_dir)/pid"; }
+
+# The terminal settings after the program are those before it.
+expect_terminal_restored() {
+    local dir
+    dir="$(instance_dir)"
+    [[ -f "$dir/stty.after" ]] || fail "the terminal settings after the run are missing"
+    expect_eq "terminal settings after the program" "$(cat "$dir/stty.after")" \
+        "$(cat "$dir/stty.before")"
+}
+
+# ---- keys ----------------------------------------------------------------------------------
+
+# press KEY...: keys by tmux's names (x, 0, Enter, Escape, Up, F1, KPEnter, M-b, C-c ...), one
+# after the other as a user presses them.
+press() {
+    local key
+    for key in "$@"; do
+        backend_key "$key" || fail "tmux could not send key $key"
+    done
+}
+
+# type_text TEXT: typed as it stands (UTF-8 here; the program receives it in code page 936).
+type_text() {
+    tmux_cmd send-keys -t "=$INSTANCE:" -l -- "$1" || fail "tmux could not type $1"
+    backend_after_typing
+}
+
+# paste_text TEXT: pasted as a terminal pastes, in bracketed-paste marks when the program has
+# asked for them.
+paste_text() {
+    tmux_cmd set-buffer -b scenario -- "$1" || fail "tmux could not take the text to paste"
+    tmux_cmd paste-buffer -p -d -b scenario -t "=$INSTANCE:" || fail "tmux could not paste $1"
+    backend_after_typing
+}
+
+# ---- what the user sees --------------------------------------------------------------------
+
+# The pane as rows of UTF-8 text, trailing blanks dropped. The circled digits take two columns in
+# the window, as every two-byte character does, but tmux shows them one column wide: the blank
+# column after one is left out, so a row reads as the program wrote it.
+screen() {
+    tmux_cmd capture-pane -p -t "=$INSTANCE:" |
+        LC_ALL=C.UTF-8 sed -e 's/[[:space:]]*$//' -e 's/\([①②③④⑤⑥⑦⑧⑨⑩]\) /\1/g'
+}
+
+# scrollback LINES: the screen with that many lines scrolled off above it.
+scrollback() { tmux_cmd capture-pane -p -S "-$1" -t "=$INSTANCE:"; }
+
+# row N: row N (from 1) of the screen.
+row() { screen | sed -n "${1}p"; }
+
+# The cursor as "COLUMN ROW", both from 1 as the program counts them.
+cursor() {
+    local x y
+    read -r x y < <(tmux_cmd display-message -p -t "=$INSTANCE:" '#{cursor_x} #{cursor_y}')
+    echo "$((x + 1)) $((y + 1))"
+}
+
+title() { tmux_cmd display-message -p -t "=$INSTANCE:" '#{pane_title}'; }
+
+screen_has() { [[ "$(screen)" == *"$1"* ]]; }
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT.
+wait_for() {
+    local seconds="${2:-$WAIT_SECONDS}"
+    eventually "$seconds" screen_has "$1" || fail "the screen never showed \"$1\" (${seconds} s)"
+}
+
+# wait_for_any TEXT...: until the screen shows one of them; SHOWN is the first it shows.
+wait_for_any() {
+    local deadline=$((SECONDS + BUILD_SECONDS)) text shown
+    while true; do
+        shown="$(screen)"
+        for text in "$@"; do
+            if [[ "$shown" == *"$text"* ]]; then
+                SHOWN="$text"
+                return
+            fi
+        done
+        ((SECONDS < deadline)) || fail "the screen showed none of: $*"
+        sleep 0.05
+    done
+}
+
+# The whole screen the rows give: rows from 1, every other row blank.
+screen_of() {
+    local -a rows=("$@")
+    local i
+    for ((i = 0; i < ROWS_WANTED; i++)); do echo "${rows[i]:-}"; done
+}
+
+# A screen's text, its blank rows at the end included.
+screen_of_text() {
+    local -a rows
+    mapfile -t rows <<<"$1"
+    screen_of "${rows[@]}"
+}
+
+screen_is() { [[ "$(screen)" == "$1" ]]; }
+
+# expect_screen ROW...: the whole screen holds these rows from row 1 and is blank below.
+expect_screen() {
+    local wanted
+    wanted="$(screen_of "$@")"
+    if ! eventually "$WAIT_SECONDS" screen_is "$wanted"; then
+        EXPECTED_SHOWN="$wanted"
+        fail "the screen differs from the expected one (rows that differ: $(differing_rows "$wanted"))"
+    fi
+}
+
+differing_rows() {
+    local -a wanted_rows seen_rows
+    mapfile -t wanted_rows <<<"$1"
+    mapfile -t seen_rows < <(screen)
+    local i out=""
+    for ((i = 0; i < ROWS_WANTED; i++)); do
+        [[ "${wanted_rows[i]:-}" == "${seen_rows[i]:-}" ]] || out+=" $((i + 1))"
+    done
+    echo "${out# }"
+}
+
+row_is() { [[ "$(row "$1")" == "$2" ]]; }
+
+# expect_row N TEXT
+expect_row() {
+    eventually "$WAIT_SECONDS" row_is "$1" "$2" ||
+        fail "row $1 reads \"$(row "$1")\", expected \"$2\""
+}
+
+# expect_rows FIRST ROW...: consecutive rows from FIRST; the other rows are not looked at.
+expect_rows() {
+    local n="$1"
+    shift
+    local text
+    for text in "$@"; do
+        expect_row "$n" "$text"
+        n=$((n + 1))
+    done
+}
+
+cursor_is() { [[ "$(cursor)" == "$1 $2" ]]; }
+
+# expect_cursor COLUMN ROW
+expect_cursor() {
+    eventually "$WAIT_SECONDS" cursor_is "$1" "$2" ||
+        fail "the cursor stands at column/row $(cursor), expected $1 $2"
+}
+
+title_is() { [[ "$(title)" == "$1" ]]; }
+
+expect_title() {
+    eventually "$WAIT_SECONDS" title_is "$1" || fail "the window title is \"$(title)\", expected \"$1\""
+}
+
+# expect_final_screen ROW...: the program has ended and left this screen.
+expect_final_screen() {
+    wait_exit
+    expect_screen "$@"
+}
+
+# ---- files and folders ---------------------------------------------------------------------
+
+# Paths are taken in the working folder unless they begin with "/".
+in_work() { if [[ "$1" == /* ]]; then echo "$1"; else echo "$WORK/$1"; fi; }
+
+# win_path HOST_PATH: a place on the working folder's drive as the user types it, with the drive
+# letter ("C:\My Files\a.txt" on the native build, the letter of the drive Wine maps).
+win_path() {
+    local path="$1" rest
+    case "$path" in
+        "$DRIVE") rest="" ;;
+        "$DRIVE"/*) rest="${path#"$DRIVE"/}" ;;
+        *) setup_fail "win_path: $path is not on the drive $DRIVE" ;;
+    esac
+    echo "$DRIVE_LETTER:\\${rest//\//\\}"
+}
+
+# bytes_file PATH TEXT: the bytes of TEXT (printf escapes such as \xef, \r\n) as they stand.
+bytes_file() {
+    local path
+    path="$(in_work "$1")"
+    mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $1"
+    printf '%b' "$2" >"$path" || fail "cannot write $1"
+}
+
+# cp936_file PATH TEXT: TEXT (UTF-8 here, printf escapes such as \t and \r\n) in code page 936,
+# as a user's editor on a Chinese Windows saves it.
+cp936_file() {
+    local path
+    path="$(in_work "$1")"
+    mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $1"
+    printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $1 in code page 936"
+}
+
+# code_file PATH LINE...: a code file of these lines, CP936 with CR LF after each.
+code_file() {
+    local path="$1"
+    shift
+    path="$(in_work "$path")"
+    mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $path"
+    printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $path"
+}
+
+# file_text PATH: a file the program wrote (CP936, CR LF) as UTF-8 lines.
+file_text() {
+    local path
+    path="$(in_work "$1")"
+    iconv -f CP936 -t UTF-8 "$path" | tr -d '\r' || fail "unreadable in code page 936: $1"
+}
+
+# The checks of files and folders below wait, as the screen checks do, for the state to come
+# about: under Wine the program goes on while a command it started still runs.
+
+# expect_cp936_file PATH TEXT: the file's bytes are TEXT (as cp936_file writes it).
+expect_cp936_file() {
+    local bytes="$ROOT/wanted-bytes"
+    printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$bytes" ||
+        setup_fail "cannot convert the expected text of $1"
+    expect_same_file "$1" "$bytes"
+}
+
+# expect_same_file PATH EXPECTED: byte for byte.
+expect_same_file() {
+    local path
+    path="$(in_work "$1")"
+    eventually "$WAIT_SECONDS" cmp -s "$path" "$2" && return
+    [[ -f "$path" ]] || fail "no file $1"
+    fail "$1 differs from what was expected:$(printf '\nfound:\n'; od -An -c "$path" | head -8
+        printf 'expected:\n'; od -An -c "$2" | head -8)"
+}
+
+expect_file() { eventually "$WAIT_SECONDS" test -f "$(in_work "$1")" || fail "no file $1"; }
+expect_dir() { eventually "$WAIT_SECONDS" test -d "$(in_work "$1")" || fail "no folder $1"; }
+
+# expect_exists PATH... / expect_missing PATH...: files or folders (a dangling link counts).
+expect_exists() {
+    local path
+    for path in "$@"; do
+        eventually "$WAIT_SECONDS" test -e "$(in_work "$path")" || fail "missing: $path"
+    done
+}
+
+is_missing() { [[ ! -e "$1" && ! -L "$1" ]]; }
+
+expect_missing() {
+    local path
+    for path in "$@"; do
+        eventually "$WAIT_SECONDS" is_missing "$(in_work "$path")" || fail "should not exist: $path"
+    done
+}
+
+# Names one a line, sorted bytewise, empty ones dropped.
+sorted_lines() { printf '%s\n' "$@" | sed '/^$/d' | LC_ALL=C sort; }
+
+folders_under() { (cd "$1" && find . -mindepth 1 -type d -printf '%P\n' | LC_ALL=C sort); }
+
+folders_are() { [[ -d "$1" && "$(folders_under "$1")" == "$2" ]]; }
+
+# expect_folders ROOT PATH...: the folders under ROOT, at any depth, are exactly these (UTF-8
+# names on disk, "/" between levels, in any order).
+expect_folders() {
+    local root wanted
+    root="$(in_work "$1")"
+    shift
+    wanted="$(sorted_lines "$@")"
+    eventually "$WAIT_SECONDS" folders_are "$root" "$wanted" && return
+    [[ -d "$root" ]] || fail "no folder $root"
+    fail "the folders under $root differ (< expected, > found):
+$(diff <(echo "$wanted") <(folders_under "$root") | grep '^[<>]')"
+}
+
+files_in() {
+    (cd "$1" && find . -mindepth 1 -maxdepth 1 ! -type d -printf '%P\n' | LC_ALL=C sort |
+        paste -sd'|')
+}
+
+files_are() { [[ -d "$1" && "$(files_in "$1")" == "$2" ]]; }
+
+# expect_files FOLDER NAME...: the files (anything but folders) directly in FOLDER are exactly
+# these.
+expect_files() {
+    local folder wanted
+    folder="$(in_work "$1")"
+    shift
+    wanted="$(sorted_lines "$@" | paste -sd'|')"
+    eventually "$WAIT_SECONDS" files_are "$folder" "$wanted" && return
+    [[ -d "$folder" ]] || fail "no folder $folder"
+    expect_eq "files in $folder" "$(files_in "$folder")" "$wanted"
+}
+
+# A folder's entries with their times and checksums, to see that nothing was done to it.
+folder_state() {
+    (cd "$(in_work "${1:-.}")" && find . -print0 | LC_ALL=C sort -z |
+        xargs -0 ls -ld --time-style=+%s.%N && find . -type f -print0 | LC_ALL=C sort -z |
+        xargs -0 -r md5sum)
+}
+
+# The folders and files on the drive, "d NAME" or "f NAME" lines, sorted; the code files the
+# scenario brings (outlines/) and the native build's profile (Users/) aside.
+drive_listing() {
+    (cd "$DRIVE" && find . -mindepth 1 \( -path ./outlines -o -path ./Users \) -prune -o \
+        \( -type d -printf 'd %P\n' -o -type f -printf 'f %P\n' \) | LC_ALL=C sort)
+}
+
+# ---- the user's other programs -------------------------------------------------------------
+
+# install_recording_editor: the program that opens text files (the .txt program on Windows,
+# $VISUAL and $EDITOR on the native build) is a stub that writes down every file it is started
+# on, with the file's size at that moment, and saves into it what editor_will_save gave it.
+# On the native build it must come before start.
+install_recording_editor() {
+    backend_install_editor
+}
+
+# editor_will_save FILE: the next file the editor is started on gets FILE's bytes, as a user
+# saves it.
+editor_will_save() {
+    cp "$1" "$ROOT/editor.save" || fail "no text for the editor: $1"
+}
+
+# The editor's calls so far, one "HOST_PATH<TAB>SIZE" line each.
+editor_calls() { backend_editor_calls; }
+
+editor_called() { (($(editor_calls | wc -l) >= $1)); }
+
+# expect_editor_opened COUNT FILE SIZE: the editor has been started COUNT times in all, the last
+# time on FILE (in the working folder unless absolute) while it held SIZE bytes. Names compare
+# without regard to letter case, as Windows names do.
+expect_editor_opened() {
+    local count="$1" file size="$3" last called
+    file="$(in_work "$2")"
+    eventually "$WAIT_SECONDS" editor_called "$count" ||
+        fail "the editor was started $(editor_calls | wc -l) times, expected $count"
+    expect_eq "calls of the editor" "$(editor_calls | wc -l)" "$count"
+    last="$(editor_calls | tail -n 1)"
+    called="${last%%$'\t'*}"
+    [[ "${called,,}" == "${file,,}" ]] ||
+        fail "the editor was last started on \"$called\", expected $file"
+    expect_eq "size of $2 when the editor opened it" "${last##*$'\t'}" "$size"
+}
+
+# install_recording_browser: the browser web addresses go to is a stub that writes each down
+# (xdg-open, which Wine's explorer also hands addresses to). The native build hands an address to
+# xdg-open only in a desktop session, so there it also makes one. Before start.
+install_recording_browser() {
+    mkdir -p "$ROOT/bin"
+    cat >"$ROOT/bin/xdg-open" <<EOF
+#!/bin/sh
+case "\$1" in
+    *://*) printf '%s\n' "\$1" >>'$ROOT/browser.log' ;;
+    *) exec '$ROOT/bin/editor' "\$1" ;;
+esac
+EOF
+    chmod +x "$ROOT/bin/xdg-open"
+    backend_install_browser
+}
+
+# The addresses handed to the browser so far, one a line.
+browser_calls() { cat "$ROOT/browser.log" 2>/dev/null; }
+
+browser_called() { (($(browser_calls | wc -l) >= $1)); }
+
+# expect_browser_calls COUNT [ADDRESS]: COUNT addresses in all, the last one ADDRESS.
+expect_browser_calls() {
+    eventually "$WAIT_SECONDS" browser_called "$1" ||
+        fail "the browser was handed $(browser_calls | wc -l) addresses, expected $1"
+    expect_eq "addresses handed to the browser" "$(browser_calls | wc -l)" "$1"
+    [[ $# -lt 2 ]] || expect_eq "the address handed last" "$(browser_calls | tail -n 1)" "$2"
+}
+
+# ---- the program's own screens -------------------------------------------------------------
+
+STARTUP_ROWS=(
+    "软件版本：1.0.1.0 二周年特别版"
+    "软件更新处："
+    "  ①精简软件，携带更小巧；"
+    "  ②优化初始，变中文界面；"
+    "  ③修复代码地址读取错误；"
+    "  ④修复代码创文件夹错误；"
+    "  ⑤修复默认代码查找错误；"
+    "  ⑥修复Quessel官网网址错误；"
+    "  ⑦增强使用后无记录残留；"
+    "  ⑧新增绿色卸载软件项目；"
+    "请按任意键继续..."
+)
+MAIN_MENU_ROWS=(
+    "欢迎使用Vantoq - Tolvandrick软件"
+    "软件将提供以下服务，请选择相对应的数字运作软件："
+    "[1]:学习创建"
+    "[2]:创建代码"
+    "[3]:开始创建"
+    "[4]:绿色卸载"
+    "[0]:退出软件"
+)
+FAREWELL_ROWS=(
+    "感谢使用该软件！"
+    "软件来自：Vantoq系统工具"
+    "软件版本：1.0.1.0 二周年特别版"
+    "请按[Q]键升级软件，或按任意键退出"
+)
+LOCATION_MENU_ROWS=("代码文件在：" "[1]默认保存目录  [2]自定义  [0]返回主面板")
+PROGRAM_TITLE="Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版"
+LOCATION_PROMPT="请输入代码所在位置（支持拖动，发生错误概不负责）："
+BUILD_DONE="已完成！请按任意键继续"
+CODE_FILE_KEPT="代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中"
+UPDATE_PAGE="https://tolvandrick.example/update"
+
+# The start-up screen, whole, with the cursor behind its last row.
+expect_startup_screen() {
+    wait_for "请按任意键继续..." "$START_SECONDS"
+    expect_screen "${STARTUP_ROWS[@]}"
+    expect_cursor 18 11
+}
+
+expect_main_menu() {
+    expect_screen "${MAIN_MENU_ROWS[@]}"
+    expect_cursor 49 2
+    expect_running
+}
+
+# to_menu: from the start-up screen to the main menu.
+to_menu() {
+    wait_for "请按任意键继续..." "$START_SECONDS"
+    press x
+    expect_main_menu
+}
+
+start_at_menu() {
+    start "$@"
+    to_menu
+}
+
+# build_from LOCATION: menu "3", then "2" and the location typed with Enter; the build follows.
+build_from() {
+    press 3
+    wait_for "[1]默认保存目录  [2]自定义  [0]返回主面板"
+    press 2
+    wait_for "$LOCATION_PROMPT"
+    expect_cursor 1 2
+    [[ -z "$1" ]] || type_text "$1"
+    press Enter
+}
+
+# expect_build_done: a build that ran to its end, the completion line alone; a key leads back to
+# the main menu.
+expect_build_done() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "$BUILD_DONE"
+    press x
+    expect_main_menu
+}
+
+# expect_farewell_screen [MESSAGE]: the farewell screen, whole, with the message as its first row
+# when there is one, and the cursor at column 1 under the prompt.
+# shellcheck disable=SC2120  # the scenarios give the message
+expect_farewell_screen() {
+    wait_for "请按[Q]键升级软件，或按任意键退出"
+    if [[ -n "${1:-}" ]]; then
+        expect_screen "$1" "${FAREWELL_ROWS[@]}"
+        expect_cursor 1 6
+    else
+        expect_screen "${FAREWELL_ROWS[@]}"
+        expect_cursor 1 5
+    fi
+}
+
+# leave: from the main menu through the farewell screen; the program must end with status 0.
+leave() {
+    press 0
+    expect_farewell_screen ""
+    press x
+    expect_exit 0
+}
