@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/charset.h"
+#include "core/utf8.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -119,19 +120,12 @@ bool isFinalByte(std::uint8_t b) {
 bool Utf8Decoder::push(std::uint8_t byte, std::string& cp936) {
     if (pending_.empty()) {
         if (byte < 0x80) return false;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            expected_ = 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            expected_ = 3;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            expected_ = 4;
-        } else {
-            return true;  // a stray continuation or a byte UTF-8 never uses
-        }
+        expected_ = utf8::sequenceLength(byte);
+        if (expected_ == 0) return true;  // a stray continuation or a byte UTF-8 never uses
         pending_.push_back(static_cast<char>(byte));
         return true;
     }
-    if ((byte & 0xC0) != 0x80) {
+    if (!utf8::isContinuation(byte)) {
         pending_.clear();  // the character broke off; the byte starts afresh
         return push(byte, cp936);
     }
