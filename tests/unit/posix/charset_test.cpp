@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
 namespace {
@@ -122,6 +126,23 @@ TEST_F(CharsetTables, BytesThatFormNoCharacterFailAsWithIconv) {
     for (const std::string& text : cp936Cases) {
         EXPECT_EQ(cp936ToUtf8(text), byIconv(toUtf8_, text)) << testing::PrintToString(text);
     }
+}
+
+// The program takes an ASCII locale's terminal for UTF-8; the stand-in shows it ASCII only.
+TEST(LocaleCharset, KindOfTheNameWhateverItsSpelling) {
+    const std::vector<std::pair<std::string, posix::CharsetKind>> cases = {
+        {"UTF-8", posix::CharsetKind::kUtf8},
+        {"utf8", posix::CharsetKind::kUtf8},
+        {"ANSI_X3.4-1968", posix::CharsetKind::kAscii},
+        {"US-ASCII", posix::CharsetKind::kAscii},
+        {"ascii", posix::CharsetKind::kAscii},
+        {"GB18030", posix::CharsetKind::kOther},
+        {"", posix::CharsetKind::kOther},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(posix::kindOf(name), kind) << name;
+    EXPECT_EQ(posix::terminalCharset("ANSI_X3.4-1968"), "UTF-8");
+    EXPECT_EQ(posix::terminalCharset(""), "UTF-8");
+    EXPECT_EQ(posix::terminalCharset("GBK"), "GBK");
 }
 
 }  // namespace
