@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "core/host_names.h"
 #include "core/program_exit.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {

@@ -13,12 +13,12 @@
 #include <cstdlib>
 
 #include "core/ascii.h"
-#include "core/charset.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
+#include "platform/host.h"
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/ascii.h"
-#include "core/charset.h"
 #include "core/cp936.h"
+#include "platform/host.h"
 #include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::hostcmd {

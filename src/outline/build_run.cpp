@@ -1,8 +1,8 @@
-#include "core/host_names.h"
 #include "core/texts.h"
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
+#include "platform/host.h"
 #include "shell/program.h"
 
 namespace tolvandrick {

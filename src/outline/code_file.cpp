@@ -1,9 +1,9 @@
 #include <string>
 
-#include "core/host_names.h"
 #include "core/texts.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
+#include "platform/host.h"
 #include "shell/program.h"
 
 namespace tolvandrick {

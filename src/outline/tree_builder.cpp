@@ -1,13 +1,13 @@
 #include <optional>
 #include <string>
 
-#include "core/charset.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "outline/code_text.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
+#include "platform/host.h"
 #include "shell/program.h"
 
 namespace tolvandrick {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/charset.h"
+#include "platform/host.h"
 #include "stand_in.h"
 
 namespace tolvandrick::testing {

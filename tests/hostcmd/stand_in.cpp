@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/charset.h"
+#include "platform/host.h"
 
 namespace tolvandrick::testing {
 

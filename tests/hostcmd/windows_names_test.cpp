@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "core/charset.h"
+#include "platform/host.h"
 
 namespace tolvandrick::winnames {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "core/host_names.h"
+#include "platform/host.h"
 #include "platform/posix/exit_signals.h"
 
 extern char** environ;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/charset.h"
 #include "core/utf8.h"
+#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/ascii.h"
-#include "core/charset.h"
 #include "core/cp936.h"
 #include "core/utf8.h"
+#include "platform/host.h"
 
 namespace tolvandrick::winnames {
 namespace {

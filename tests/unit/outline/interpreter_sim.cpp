@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "core/ascii.h"
-#include "core/charset.h"
 #include "core/cp936.h"
 #include "core/thousands.h"
+#include "platform/host.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick::testing {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
+#include "platform/host.h"
 
 namespace tolvandrick::testing {
 namespace {

@@ -1,8 +1,6 @@
 // The built-in CP936 tables answer as the host's iconv does, for every character and for the
 // byte sequences that form none.
 
-#include "core/charset.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -13,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {

@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "core/host_names.h"
+#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {
