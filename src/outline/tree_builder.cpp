@@ -8,7 +8,7 @@
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
 #include "platform/host.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace tolvandrick {
 namespace {

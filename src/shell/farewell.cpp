@@ -1,7 +1,7 @@
 #include "core/ascii.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
-#include "shell/program.h"
+#include "program.h"
 #include "shell/update_page.h"
 
 namespace tolvandrick {

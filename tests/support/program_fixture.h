@@ -10,7 +10,7 @@
 
 #include "core/program_exit.h"
 #include "exec/console.h"
-#include "shell/program.h"
+#include "program.h"
 #include "support/recording_starter.h"
 #include "support/virtual_terminal.h"
 
