@@ -37,10 +37,10 @@ class Program {
     // Folder outlines (outline/).
     void buildRun();
     void buildTree();
-    // SIFOK's V: where the listing it searches for G comes from.
-    static constexpr std::int32_t kListAfresh = 0;  // SIFOK lists the working directory itself
-    static constexpr std::int32_t kListingInPlace =
-        1;  // any other value: Path.Txt is already there
+    // SIFOK's V, where the listing it searches for G comes from: 0 has SIFOK list the working
+    // directory into Path.Txt afresh; any other value reads the Path.Txt that is already there.
+    static constexpr std::int32_t kListAfresh = 0;
+    static constexpr std::int32_t kListingInPlace = 1;
     void SIFOK(Str G, std::int32_t V);
     void codeFileEditing();
 
