@@ -212,19 +212,10 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
 
 void OutlineFixture::SetUp() {
     ProgramFixture::SetUp();
-    home = workDir.string() + "-home";
-    root = workDir.string() + "-root";
-    fs::create_directories(home);
-    fs::create_directories(root);
+    home = homeFolder_.path();
+    root = rootFolder_.path();
     sim = InterpreterSim(home, root);
     starter.onRun([this](const ChildRun& child) { sim.run(child); });
-}
-
-void OutlineFixture::TearDown() {
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    fs::remove_all(root, ignored);
-    ProgramFixture::TearDown();
 }
 
 fs::path OutlineFixture::dataDir() const {
@@ -244,15 +235,6 @@ std::vector<std::string> OutlineFixture::firstCommands(std::size_t n) const {
     auto all = starter.commands();
     if (all.size() > n) all.resize(n);
     return all;
-}
-
-void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column, int row) {
-    for (int r = 1; r <= 22; ++r) {
-        std::string expected = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
-        EXPECT_EQ(screen.row(r), expected) << "row " << r << "\n" << screen.text();
-    }
-    EXPECT_EQ(screen.cursor.column, column) << screen.text();
-    EXPECT_EQ(screen.cursor.row, row) << screen.text();
 }
 
 }  // namespace tolvandrick::testing

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utf8.h"
 #include "platform/host.h"
 #include "platform/posix/terminal_charset.h"
 
@@ -32,21 +33,7 @@ std::optional<std::string> byIconv(iconv_t cd, std::string_view text) {
 
 std::string utf8Of(std::uint32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(s, cp);
     return s;
 }
 
