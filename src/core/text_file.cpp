@@ -35,10 +35,7 @@ int numberForErrno(int error, int fallback) {
 }  // namespace
 
 [[noreturn]] void runtimeError(int number, const std::string& detail) {
-    ProgramExit exit;
-    exit.status = number;
-    exit.report = "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n";
-    throw exit;
+    throw ProgramExit{number, "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n"};
 }
 
 TextFile::~TextFile() {

@@ -39,7 +39,8 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
     return codePoint;
 }
 
-void append(std::string& out, char32_t cp) {
+void append(std::string& out, char32_t codePoint) {
+    const char32_t cp = codePoint;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

@@ -142,7 +142,7 @@ std::string absolutePath(const std::string& hostPath) {
     return folder == "/" ? "/" + hostPath : folder + "/" + hostPath;
 }
 
-Interpreter::Interpreter(std::string batchHostPath, std::vector<std::string> arguments)
+Interpreter::Interpreter(const std::string& batchHostPath, std::vector<std::string> arguments)
     : batch_(absolutePath(batchHostPath)) {
     expansion_.arguments = std::move(arguments);
     expansion_.variable = [this](std::string_view name) { return variable(name); };
@@ -197,12 +197,12 @@ int Interpreter::run() {
             if (batch_.next(line) != BatchFile::Read::line) break;
             expanded += expandPercents(line, expansion_);
         }
-        runLine(std::move(expanded));
+        runLine(expanded);
     }
     return errorLevel_;
 }
 
-void Interpreter::runLine(std::string line) {
+void Interpreter::runLine(const std::string& line) {
     std::string_view rest = trimmed(line);
     if (!rest.empty() && rest.front() == ':') return;  // a label, or a "::" remark
     bool quiet = false;

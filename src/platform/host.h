@@ -34,7 +34,7 @@ bool hostSameFile(std::string_view a, std::string_view b);
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 
 // Nothing when the text is not valid UTF-8 or holds a character that CP936 cannot hold.
-std::optional<std::string> utf8ToCp936(std::string_view utf8);
+std::optional<std::string> utf8ToCp936(std::string_view text);
 // Nothing when the bytes are not valid CP936.
 std::optional<std::string> cp936ToUtf8(std::string_view cp936);
 

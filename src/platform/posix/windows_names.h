@@ -51,7 +51,7 @@ std::optional<std::string> findEntry(const std::string& hostFolder, std::string_
 
 // Host (UTF-8) text in CP936; "?" stands for each character that CP936 cannot hold, as
 // Windows shows it.
-std::string inCp936(std::string_view hostText);
+std::string inCp936(std::string_view hostName);
 
 // A host file name as a listing or a message shows it: in CP936, and with "?" for the control
 // bytes that no Windows name holds, so that a name can neither break a listing into lines nor

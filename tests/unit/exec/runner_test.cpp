@@ -5,7 +5,6 @@
 namespace tolvandrick {
 namespace {
 
-using testing::readBytes;
 using testing::writeBytes;
 
 using RunnerTest = testing::ProgramFixture;

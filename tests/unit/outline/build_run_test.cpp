@@ -78,7 +78,7 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         EXPECT_EQ(itsStarter.commands(), joined({c.copy, "Dir >Path.Txt", "del Path.Txt"},
                                                 joined(kFolders, {"del \"" + c.file + "\""})));
         const auto& screens = screen.screensAtKeys();
@@ -123,7 +123,7 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         Commands commands = itsStarter.commands();
         ASSERT_FALSE(commands.empty());
         if (c.typed == longer) {
@@ -157,7 +157,7 @@ TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), 0);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
         auto commands = itsStarter.commands();
         commands.resize(3);
         EXPECT_EQ(commands, (Commands{c.copy, "Dir >Path.Txt", "del Path.Txt"}));
@@ -204,7 +204,7 @@ TEST_F(BuildRun, DataDirectoryWithoutACodeFileBuildsTheUsersOwnAndKeepsIt) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("1k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         auto commands = itsStarter.commands();
         ASSERT_GE(commands.size(), 3u);
         EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);

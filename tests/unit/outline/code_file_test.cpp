@@ -69,7 +69,7 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("32k");
-        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt"};
         expected.insert(expected.end(), kStore.begin(), kStore.end());
         expected.push_back("del Codes.Txt");
@@ -127,7 +127,7 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("33" + c.typed + "\rk");
-        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt", c.copy};
         if (!c.listed.empty()) {
             expected.push_back(c.listed);

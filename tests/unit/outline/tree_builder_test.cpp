@@ -168,7 +168,7 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
               std::string(text::kDepthJumpLine) + std::to_string(b.line) + std::string(b.detail));
     // What was made stays, and so does the working copy.
     EXPECT_TRUE(fs::exists("tree.txt"));
-    for (std::string command : b.folders) {
+    for (const std::string& command : b.folders) {
         std::string folder = command.substr(4, command.size() - 5);
         for (char& c : folder) c = c == '\\' ? '/' : c;
         EXPECT_TRUE(fs::is_directory(cp936ToUtf8(folder).value_or(folder))) << command;
