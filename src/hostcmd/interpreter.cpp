@@ -277,7 +277,7 @@ int Interpreter::dispatch(std::string_view text) {
     if (text.empty()) return errorLevel_;
     if (isDriveLine(text)) {
         // One drive on this host: it is always the current one.
-        if ((text[0] & ~0x20) == winnames::driveLetter()) return 0;
+        if (ascii::upcase(text[0]) == winnames::driveLetter()) return 0;
         complain(text::kNoDrive);
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii.h"
 #include "core/utf8.h"
 #include "platform/host.h"
 
@@ -26,7 +27,7 @@ std::optional<std::uint8_t> altCode(std::uint8_t c) {
     static constexpr std::uint8_t kRowStart[] = {16, 30, 44};
     if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
     if (c == '0') return 129;
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    c = static_cast<std::uint8_t>(ascii::upcase(static_cast<char>(c)));
     for (int row = 0; row < 3; ++row) {
         std::size_t at = kRows[row].find(static_cast<char>(c));
         if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStart[row] + at);

@@ -126,7 +126,7 @@ char driveLetter() {
     static const char letter = [] {
         const char* given = std::getenv("SYSTEMDRIVE");
         bool usable = given != nullptr && isLetter(given[0]) && given[1] == ':' && given[2] == '\0';
-        return usable ? static_cast<char>(given[0] & ~0x20) : 'C';
+        return usable ? ascii::upcase(given[0]) : 'C';
     }();
     return letter;
 }
@@ -197,7 +197,7 @@ Resolved resolve(std::string_view name) {
     Resolved result;
     std::size_t start = 0;
     if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') {
-        if ((name[0] & ~0x20) != driveLetter()) {
+        if (ascii::upcase(name[0]) != driveLetter()) {
             result.fault = Fault::noDrive;
             return result;
         }
