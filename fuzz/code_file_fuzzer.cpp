@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
 #include "core/cp936.h"
 #include "core/text_file.h"
 #include "expect.h"
 #include "memory_file.h"
 #include "outline/code_text.h"
 #include "outline/path_steps.h"
+#include "platform/host.h"
 
 using namespace tolvandrick;
 using fuzz::expect;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/charset.h"
 #include "core/cp936.h"
 #include "expect.h"
+#include "platform/host.h"
 
 namespace tolvandrick::fuzz {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/charset.h"
 #include "cp936_stream.h"
 #include "expect.h"
+#include "platform/host.h"
 #include "platform/posix/key_parser.h"
 #include "platform/posix/terminal_charset.h"
 

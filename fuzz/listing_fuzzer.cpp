@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii.h"
 #include "core/text_file.h"
+#include "core/thousands.h"
 #include "expect.h"
 #include "memory_file.h"
 #include "outline/listing.h"
@@ -23,13 +25,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+using ascii::lowercased;
 
 // The lines the search took, and its verdict.
 struct Outcome {
@@ -68,7 +64,7 @@ void checkEntry(std::string_view line) {
 }
 
 bool endsWithName(std::string_view line, std::string_view sought) {
-    std::string upLine = listing::upcased(line), upName = listing::upcased(sought);
+    std::string upLine = ascii::upcased(line), upName = ascii::upcased(sought);
     return upLine.size() >= upName.size() &&
            upLine.compare(upLine.size() - upName.size(), upName.size(), upName) == 0;
 }
@@ -102,7 +98,7 @@ void raw(const std::uint8_t* data, std::size_t size) {
         }
         expect(somewhere, "a name found ends a file entry line of the listing");
     }
-    expect(search(lines, listing::upcased(sought)).found == outcome.found,
+    expect(search(lines, ascii::upcased(sought)).found == outcome.found,
            "the sought name's letter case does not matter");
     Lines folded;
     for (const std::string& line : lines) folded.push_back(lowercased(line));
@@ -141,22 +137,13 @@ const Lines kHeading = {" Volume in drive C has no label.", " Volume Serial Numb
 const Lines kSummary = {"               3 File(s)          1,544 bytes",
                         "               2 Dir(s)  80,854,749,184 bytes free"};
 
-std::string groupedSize(std::uint64_t size) {
-    std::string digits = std::to_string(size), out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string entryLine(const Layout& layout, bool folder, std::uint64_t size,
                       const std::string& name) {
     std::string line = std::string(layout.date) + layout.time;
     if (folder) {
         line += layout.folderTag;
     } else {
-        std::string field = groupedSize(size);
+        std::string field = thousandsGrouped(size);
         line += std::string(layout.sizeWidth - field.size(), ' ') + field;
     }
     return line + layout.separator + name;
@@ -207,7 +194,7 @@ void built(FuzzedDataProvider& input) {
     }
     bool expected = false;
     for (const Named& entry : entries) {
-        expected |= !entry.folder && listing::upcased(entry.name) == listing::upcased(sought);
+        expected |= !entry.folder && ascii::upcased(entry.name) == ascii::upcased(sought);
     }
     expect(search(lines, sought).found == expected,
            "a listing of an accepted layout gives the file of the sought name");

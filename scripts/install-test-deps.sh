@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
-# the fuzz targets, and the zh_CN.UTF-8 locale so that Wine's ANSI code page is 936. Fails when any
-# of them cannot be had.
+# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, and the
+# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -16,6 +16,8 @@ have wine || need_pkgs+=(wine wine64)
 [ -f /usr/include/gtest/gtest.h ] || need_pkgs+=(libgtest-dev googletest)
 have locale-gen || need_pkgs+=(locales)
 have clang++ || need_pkgs+=(clang)
+have clang-format || need_pkgs+=(clang-format)
+have shellcheck || need_pkgs+=(shellcheck)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
@@ -59,7 +61,7 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
 fi
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)

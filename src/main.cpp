@@ -3,7 +3,7 @@
 #include "core/program_exit.h"
 #include "exec/console.h"
 #include "platform/host.h"
-#include "shell/program.h"
+#include "program.h"
 
 int main() {
     using namespace tolvandrick;

@@ -17,13 +17,16 @@ class ShortString {
 
   public:
     ShortString() = default;
-    ShortString(const char* text) { assign(std::string_view(text)); }  // NOLINT: implicit by design
-    ShortString(std::string_view text) { assign(text); }               // NOLINT
-    ShortString(const std::string& text) { assign(text); }             // NOLINT
+    // Implicit by design: any text becomes a short string the way the program assigns it, cut.
+    // NOLINTBEGIN(google-explicit-constructor)
+    ShortString(const char* text) { assign(std::string_view(text)); }
+    ShortString(std::string_view text) { assign(text); }
+    ShortString(const std::string& text) { assign(text); }
     template <std::size_t Other>
-    ShortString(const ShortString<Other>& other) {  // NOLINT
+    ShortString(const ShortString<Other>& other) {
         assign(other.view());
     }
+    // NOLINTEND(google-explicit-constructor)
 
     static constexpr std::size_t capacity() { return Capacity; }
 
@@ -31,7 +34,7 @@ class ShortString {
     bool empty() const { return length_ == 0; }
     std::string_view view() const { return {data_.data(), length_}; }
     std::string str() const { return std::string(view()); }
-    operator std::string_view() const { return view(); }  // NOLINT
+    operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
 
     // Byte at 1-based position; 0 for a position outside the string ("a column beyond the end
     // of a line holds nothing").

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "core/host_names.h"
 #include "core/program_exit.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {
@@ -35,10 +35,7 @@ int numberForErrno(int error, int fallback) {
 }  // namespace
 
 [[noreturn]] void runtimeError(int number, const std::string& detail) {
-    ProgramExit exit;
-    exit.status = number;
-    exit.report = "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n";
-    throw exit;
+    throw ProgramExit{number, "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n"};
 }
 
 TextFile::~TextFile() {

@@ -1,5 +1,5 @@
 #include "core/text_file.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace tolvandrick {
 

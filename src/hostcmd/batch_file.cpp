@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/ascii.h"
+
 namespace tolvandrick::hostcmd {
 
 BatchFile::Read BatchFile::next(std::string& line) {
@@ -33,9 +35,7 @@ BatchFile::Read BatchFile::next(std::string& line) {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using ascii::isDigit;
 
 std::string withoutQuotes(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {

@@ -1,11 +1,11 @@
 #include "hostcmd/command_line.h"
 
-#include "platform/posix/windows_names.h"
+#include "core/cp936.h"
 
 namespace tolvandrick::hostcmd {
 namespace {
 
-using winnames::characterLength;
+using cp936::interpreterCharacterLength;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -34,7 +34,7 @@ class LineSplitter {
     Command& current() { return commands_.back(); }
 
     void step() {
-        std::size_t len = characterLength(line_, i_);
+        std::size_t len = interpreterCharacterLength(line_, i_);
         char c = line_[i_];
         if (len == 2) {
             current().text.append(line_.substr(i_, 2));
@@ -45,7 +45,7 @@ class LineSplitter {
             current().text += c;
         } else if (c == '^') {
             if (i_ + 1 < line_.size()) {
-                len = 1 + characterLength(line_, i_ + 1);
+                len = 1 + interpreterCharacterLength(line_, i_ + 1);
                 current().text.append(line_.substr(i_ + 1, len - 1));
             }
         } else if (c == '&' || c == '|') {
@@ -98,14 +98,14 @@ class LineSplitter {
         std::string name;
         bool quoted = false;
         while (i_ < line_.size()) {
-            std::size_t len = characterLength(line_, i_);
+            std::size_t len = interpreterCharacterLength(line_, i_);
             char c = line_[i_];
             if (len == 1 && c == '"') {
                 quoted = !quoted;
             } else if (len == 1 && !quoted && (isBlank(c) || endsCommand(c))) {
                 break;
             } else if (len == 1 && !quoted && c == '^' && i_ + 1 < line_.size()) {
-                len = 1 + characterLength(line_, i_ + 1);
+                len = 1 + interpreterCharacterLength(line_, i_ + 1);
                 name.append(line_.substr(i_ + 1, len - 1));
             } else {
                 name.append(line_.substr(i_, len));
@@ -129,12 +129,12 @@ std::vector<Command> splitLine(std::string_view line) {
 
 bool continuesOnNextLine(std::string_view line) {
     bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); i += characterLength(line, i)) {
-        if (characterLength(line, i) == 2) continue;
+    for (std::size_t i = 0; i < line.size(); i += interpreterCharacterLength(line, i)) {
+        if (interpreterCharacterLength(line, i) == 2) continue;
         if (line[i] == '"') quoted = !quoted;
         if (!quoted && line[i] == '^') {
             if (i + 1 == line.size()) return true;
-            i += characterLength(line, i + 1);  // the escaped character
+            i += interpreterCharacterLength(line, i + 1);  // the escaped character
         }
     }
     return false;
@@ -150,7 +150,7 @@ std::vector<std::string> splitArguments(std::string_view text) {
     bool quoted = false;
     bool inArgument = false;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = characterLength(text, i);
+        std::size_t len = interpreterCharacterLength(text, i);
         char c = text[i];
         if (len == 1 && !quoted && isDelimiter(c)) {
             if (inArgument) arguments.push_back(current);

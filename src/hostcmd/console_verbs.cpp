@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/ascii.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
@@ -12,7 +13,7 @@ namespace tolvandrick::hostcmd::verbs {
 namespace {
 
 bool isWord(std::string_view text, std::string_view word) {
-    return winnames::equalIgnoringAsciiCase(text, word);
+    return ascii::equalIgnoringCase(text, word);
 }
 
 bool isNumber(std::string_view text) {

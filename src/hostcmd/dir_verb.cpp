@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/thousands.h"
+#include "core/utf8.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
@@ -28,29 +30,16 @@ struct Entry {
     std::u16string order;  // the name as NTFS orders it
 };
 
-std::string grouped(unsigned long long n) {
-    std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
 // UTF-16 code units with ASCII letters upper-cased: how NTFS hands out a folder's names.
-std::u16string orderKey(std::string_view utf8) {
+std::u16string orderKey(std::string_view name) {
     std::u16string key;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + len > utf8.size()) len = 1;
-        char32_t c = len == 1 ? b : b & (0x3F >> (len - 1));
-        for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t len = utf8::announcedLength(name, i);
+        char32_t c = utf8::looseCodePoint(name, i, len);
         if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
         if (c >= 0x10000) {
             key += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -82,7 +71,8 @@ std::string entryLine(const Entry& e, std::string_view shownName) {
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d  %02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min);
     std::string line = stamp;
-    line += e.folder ? std::string("    <DIR>         ") : rightAligned(grouped(e.size), 18);
+    line +=
+        e.folder ? std::string("    <DIR>         ") : rightAligned(thousandsGrouped(e.size), 18);
     line += ' ';
     line += shownName;
     line += kLineEnd;
@@ -118,9 +108,10 @@ std::string summary(const std::string& folder, int files, unsigned long long byt
                                   ? static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize
                                   : 0;
     std::string out = rightAligned(std::to_string(files), 16) + std::string(text::kFiles) + " " +
-                      rightAligned(grouped(bytes), 14) + std::string(text::kBytes) + "\r\n";
+                      rightAligned(thousandsGrouped(bytes), 14) + std::string(text::kBytes) +
+                      "\r\n";
     out += rightAligned(std::to_string(folders), 16) + std::string(text::kFolders) + " " +
-           rightAligned(grouped(free), 14) + std::string(text::kBytesFree) + "\r\n";
+           rightAligned(thousandsGrouped(free), 14) + std::string(text::kBytesFree) + "\r\n";
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/ascii.h"
+#include "core/cp936.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
@@ -35,12 +37,8 @@ constexpr std::array<VerbEntry, 19> kVerbs = {{
     {"title", verbs::title},
 }};
 
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using ascii::isDigit;
+using ascii::isLetter;
 
 std::string_view verbWord(std::string_view text) {
     std::size_t n = 0;
@@ -56,7 +54,7 @@ const VerbEntry* findVerb(std::string_view text) {
         if (isDigit(static_cast<char>(next)) || next >= 0x80) return nullptr;
     }
     for (const auto& verb : kVerbs) {
-        if (winnames::equalIgnoringAsciiCase(word, verb.name)) return &verb;
+        if (ascii::equalIgnoringCase(word, verb.name)) return &verb;
     }
     return nullptr;
 }
@@ -144,7 +142,7 @@ std::string absolutePath(const std::string& hostPath) {
     return folder == "/" ? "/" + hostPath : folder + "/" + hostPath;
 }
 
-Interpreter::Interpreter(std::string batchHostPath, std::vector<std::string> arguments)
+Interpreter::Interpreter(const std::string& batchHostPath, std::vector<std::string> arguments)
     : batch_(absolutePath(batchHostPath)) {
     expansion_.arguments = std::move(arguments);
     expansion_.variable = [this](std::string_view name) { return variable(name); };
@@ -162,12 +160,12 @@ std::optional<std::string> Interpreter::variable(std::string_view name) const {
         std::size_t equals = e.find('=');
         if (equals == std::string_view::npos || equals != name.size()) continue;
         if (e.substr(0, equals) == name) return winnames::inCp936(e.substr(equals + 1));
-        if (inexact == nullptr && winnames::equalIgnoringAsciiCase(e.substr(0, equals), name)) {
+        if (inexact == nullptr && ascii::equalIgnoringCase(e.substr(0, equals), name)) {
             inexact = *entry + equals + 1;
         }
     }
     if (inexact != nullptr) return winnames::inCp936(inexact);
-    auto is = [&](std::string_view word) { return winnames::equalIgnoringAsciiCase(name, word); };
+    auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(name, word); };
     if (is("USERPROFILE")) {
         const char* home = std::getenv("HOME");
         if (home != nullptr && *home == '/') return winnames::windowsPath(home);
@@ -199,12 +197,12 @@ int Interpreter::run() {
             if (batch_.next(line) != BatchFile::Read::line) break;
             expanded += expandPercents(line, expansion_);
         }
-        runLine(std::move(expanded));
+        runLine(expanded);
     }
     return errorLevel_;
 }
 
-void Interpreter::runLine(std::string line) {
+void Interpreter::runLine(const std::string& line) {
     std::string_view rest = trimmed(line);
     if (!rest.empty() && rest.front() == ':') return;  // a label, or a "::" remark
     bool quiet = false;
@@ -220,7 +218,7 @@ void Interpreter::runLine(std::string line) {
         say(shown);
     }
     std::string_view word = verbWord(rest);
-    if (winnames::equalIgnoringAsciiCase(word, "rem") &&
+    if (ascii::equalIgnoringCase(word, "rem") &&
         (word.size() == rest.size() || isDelimiter(rest[word.size()]))) {
         return;  // the rest of a remark is not looked at, "&" and ">" included
     }
@@ -279,7 +277,7 @@ int Interpreter::dispatch(std::string_view text) {
     if (text.empty()) return errorLevel_;
     if (isDriveLine(text)) {
         // One drive on this host: it is always the current one.
-        if ((text[0] & ~0x20) == winnames::driveLetter()) return 0;
+        if (ascii::upcase(text[0]) == winnames::driveLetter()) return 0;
         complain(text::kNoDrive);
         return 1;
     }
@@ -289,7 +287,8 @@ int Interpreter::dispatch(std::string_view text) {
         return level;
     }
     std::size_t end = 0;
-    for (bool quoted = false; end < text.size(); end += winnames::characterLength(text, end)) {
+    for (bool quoted = false; end < text.size();
+         end += cp936::interpreterCharacterLength(text, end)) {
         if (text[end] == '"') quoted = !quoted;
         if (!quoted && (text[end] == ' ' || text[end] == '\t')) break;
     }

@@ -24,7 +24,7 @@ using Verb = int (*)(Interpreter&, std::string_view arguments);
 class Interpreter {
   public:
     // arguments[0] is the batch file's name as invoked.
-    Interpreter(std::string batchHostPath, std::vector<std::string> arguments);
+    Interpreter(const std::string& batchHostPath, std::vector<std::string> arguments);
 
     // Runs the batch file to its end and gives the last error level.
     int run();
@@ -47,7 +47,7 @@ class Interpreter {
     void endBatch() { ended_ = true; }
 
   private:
-    void runLine(std::string line);
+    void runLine(const std::string& line);
     int runChain(const std::vector<Command>& commands);
     int runCommand(const Command& command, int input, int output);
     int dispatch(std::string_view text);

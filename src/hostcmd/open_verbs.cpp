@@ -12,12 +12,13 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "core/charset.h"
+#include "core/ascii.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
+#include "platform/host.h"
 
 extern char** environ;
 
@@ -153,7 +154,7 @@ std::string asArgument(const std::string& host) {
 }
 
 std::string inHostCharset(const std::string& cp936) {
-    if (isAscii(cp936)) return cp936;
+    if (ascii::isAscii(cp936)) return cp936;
     return cp936ToUtf8(cp936).value_or(cp936);
 }
 
@@ -174,8 +175,8 @@ int start(Interpreter&, std::string_view arguments) {
     if (i < words.size() && words[i].front() == '"') ++i;  // a quoted first word is the title
     bool wait = false;
     while (i < words.size() && words[i].front() == '/') {
-        wait = wait || winnames::equalIgnoringAsciiCase(words[i], "/wait");
-        if (winnames::equalIgnoringAsciiCase(words[i], "/d")) ++i;  // its folder follows
+        wait = wait || ascii::equalIgnoringCase(words[i], "/wait");
+        if (ascii::equalIgnoringCase(words[i], "/d")) ++i;  // its folder follows
         ++i;
     }
     if (i >= words.size()) return 0;

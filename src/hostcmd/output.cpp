@@ -1,53 +1,30 @@
 #include "hostcmd/output.h"
 
 #include <iconv.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstdlib>
 #include <optional>
 
-#include "core/charset.h"
-#include "platform/posix/windows_names.h"
+#include "core/ascii.h"
+#include "core/cp936.h"
+#include "platform/host.h"
+#include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::hostcmd {
 namespace {
 
-// The charset of the user's locale. The program hands its children the one its own locale gave
-// it, from the same environment, which spares each of its many short runs of this interpreter
-// the locale's files; a run of its own asks the locale.
-std::string localeCharset() {
-    const char* given = std::getenv("TOLVANDRICK_CHARSET");
-    if (given != nullptr && *given != '\0') return given;
-    std::setlocale(LC_CTYPE, "");
-    return nl_langinfo(CODESET);
-}
-
-std::string folded(std::string_view charset) {
-    std::string name;
-    for (char c : charset) {
-        if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
-    return name;
-}
-
-enum class Shown { utf8, ascii, other };
-
 struct TerminalCharset {
     std::string name;
-    Shown shown;
+    posix::CharsetKind kind;
 };
 
+// The program hands its children the charset its own locale gave it, from the same environment;
+// a run of its own asks the locale.
 const TerminalCharset& terminalCharset() {
     static const TerminalCharset charset = [] {
-        std::string name = localeCharset();
-        std::string f = folded(name);
-        Shown shown = f == "UTF8"                                             ? Shown::utf8
-                      : f == "ANSIX3.41968" || f == "ASCII" || f == "USASCII" ? Shown::ascii
-                                                                              : Shown::other;
-        return TerminalCharset{name, shown};
+        std::string name = posix::handedDownCharset();
+        return TerminalCharset{name, posix::kindOf(name)};
     }();
     return charset;
 }
@@ -62,7 +39,7 @@ template <typename Convert>
 std::string eachCharacter(std::string_view cp936, Convert convert) {
     std::string out;
     for (std::size_t i = 0; i < cp936.size();) {
-        std::size_t len = winnames::characterLength(cp936, i);
+        std::size_t len = cp936::interpreterCharacterLength(cp936, i);
         std::optional<std::string> one = convert(cp936.substr(i, len));
         out += one ? *one : std::string("?");
         i += len;
@@ -87,7 +64,7 @@ std::string byIconv(std::string_view cp936) {
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // A byte pair CP936 does not know, or a character the terminal cannot show.
             out += '?';
-            i += winnames::characterLength(cp936, i);
+            i += cp936::interpreterCharacterLength(cp936, i);
         }
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -95,13 +72,6 @@ std::string byIconv(std::string_view cp936) {
 }
 
 }  // namespace
-
-bool isAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
 
 void writeBytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -113,7 +83,7 @@ void writeBytes(int fd, std::string_view bytes) {
 }
 
 void writeText(int fd, std::string_view cp936) {
-    if (isAscii(cp936) || !isatty(fd)) {
+    if (ascii::isAscii(cp936) || !isatty(fd)) {
         writeBytes(fd, cp936);
     } else {
         writeBytes(fd, inTerminalCharset(cp936));
@@ -121,16 +91,16 @@ void writeText(int fd, std::string_view cp936) {
 }
 
 std::string inTerminalCharset(std::string_view cp936) {
-    if (isAscii(cp936)) return std::string(cp936);
-    switch (terminalCharset().shown) {
-        case Shown::utf8:
+    if (ascii::isAscii(cp936)) return std::string(cp936);
+    switch (terminalCharset().kind) {
+        case posix::CharsetKind::kUtf8:
             if (auto whole = cp936ToUtf8(cp936)) return *whole;
             return eachCharacter(cp936, [](std::string_view c) { return cp936ToUtf8(c); });
-        case Shown::ascii:
+        case posix::CharsetKind::kAscii:
             return eachCharacter(cp936, [](std::string_view c) {
-                return isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
+                return ascii::isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
             });
-        case Shown::other:
+        case posix::CharsetKind::kOther:
             break;
     }
     return byIconv(cp936);

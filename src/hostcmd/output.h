@@ -22,6 +22,4 @@ void writeBytes(int fd, std::string_view bytes);
 // that charset cannot be had. The locale and the converter are only set up on first need.
 std::string inTerminalCharset(std::string_view cp936);
 
-bool isAscii(std::string_view text);
-
 }  // namespace tolvandrick::hostcmd

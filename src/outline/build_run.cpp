@@ -1,9 +1,9 @@
-#include "core/host_names.h"
 #include "core/texts.h"
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
-#include "shell/program.h"
+#include "platform/host.h"
+#include "program.h"
 
 namespace tolvandrick {
 namespace {
@@ -41,7 +41,7 @@ void Program::buildRun() {
         EXE("fixit.bat");
         RUN("del fixit.bat");
         RUN(kCopyDataListing);
-        SIFOK("Codes.Txt", 1);
+        SIFOK("Codes.Txt", kListingInPlace);
         X = kDataCodeFile;
     } else {
         console_.clearScreen();
@@ -76,7 +76,7 @@ void Program::buildRun() {
     }
 
     if (whole) RUN(Str(copy));
-    SIFOK(X0, 0);
+    SIFOK(X0, kListAfresh);
     if (!OKTMP) DOUTING(messages::notFound(X0));
     keepWorkingCopy_ = ownFileThere;
     buildTree();

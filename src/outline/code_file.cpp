@@ -1,10 +1,10 @@
 #include <string>
 
-#include "core/host_names.h"
 #include "core/texts.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
-#include "shell/program.h"
+#include "platform/host.h"
+#include "program.h"
 
 namespace tolvandrick {
 namespace {
@@ -80,7 +80,7 @@ void Program::codeFileEditing() {
 // text.
 bool Program::storedCopyArrived(std::string_view quotedFolder) {
     RUN(Str("dir >Path.Txt " + std::string(quotedFolder)));
-    SIFOK("Codes.Txt", 1);
+    SIFOK("Codes.Txt", kListingInPlace);
     if (OKTMP) RUN("del Codes.Txt");
     return OKTMP;
 }

@@ -1,53 +1,14 @@
 #include "outline/code_text.h"
 
-#include <cstdint>
+#include "core/utf8.h"
 
 namespace tolvandrick::codetext {
-namespace {
-
-struct Sequence {
-    std::size_t length = 0;  // 0: not the start of a valid sequence
-    bool truncated = false;  // valid so far, but the text ends before it does
-};
-
-bool isContinuation(std::uint8_t b) {
-    return (b & 0xC0) == 0x80;
-}
-
-Sequence sequenceAt(std::string_view text, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    std::uint8_t b = byte(i);
-    std::size_t length;
-    std::uint8_t low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (b < 0x80) return {1, false};
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        if (b == 0xE0) low = 0xA0;   // overlong
-        if (b == 0xED) high = 0x9F;  // surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        if (b == 0xF0) low = 0x90;   // overlong
-        if (b == 0xF4) high = 0x8F;  // past U+10FFFF
-    } else {
-        return {};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (i + k >= text.size()) return {length, true};
-        std::uint8_t c = byte(i + k);
-        if (k == 1 ? (c < low || c > high) : !isContinuation(c)) return {};
-    }
-    return {length, false};
-}
-
-}  // namespace
 
 Utf8 checkUtf8(std::string_view text) {
     bool twoByte = false;
     bool wide = false;
     for (std::size_t i = 0; i < text.size();) {
-        Sequence s = sequenceAt(text, i);
+        utf8::Sequence s = utf8::sequenceAt(text, i);
         if (s.length == 0) return Utf8::kInvalid;
         if (s.truncated) {
             if (text.size() < kLineLimit) return Utf8::kInvalid;
@@ -85,7 +46,7 @@ std::string_view utf8LineText(std::string_view text, bool firstLine) {
     }
     if (!reachedCut) return text;
     for (std::size_t i = 0; i < text.size();) {
-        Sequence s = sequenceAt(text, i);
+        utf8::Sequence s = utf8::sequenceAt(text, i);
         if (s.length == 0) break;
         if (s.truncated) return text.substr(0, i);
         i += s.length;

@@ -1,13 +1,12 @@
 #include "outline/listing.h"
 
-#include "core/cp936.h"
+#include "core/ascii.h"
 
 namespace tolvandrick::listing {
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+using ascii::isDigit;
+using ascii::upcased;
 
 // A run of non-blank bytes, [begin, end) counted from 0.
 struct Token {
@@ -60,7 +59,7 @@ bool isTime(std::string_view t) {
     }
     if (groups < 2 || groups > 3) return false;
     for (; i < t.size(); ++i) {
-        char c = static_cast<char>(cp936::upcase(t[i]));
+        char c = ascii::upcase(t[i]);
         if (c < 'A' || c > 'Z') return false;
     }
     return true;
@@ -98,12 +97,6 @@ std::string_view from(std::string_view line, std::size_t column) {
 
 }  // namespace
 
-std::string upcased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = cp936::upcase(c);
-    return out;
-}
-
 std::optional<Entry> parseEntry(std::string_view line) {
     auto date = nextToken(line, 0);
     if (!date || date->begin != 0 || !isDate(textOf(line, *date))) return std::nullopt;
@@ -135,7 +128,7 @@ bool classicDate(std::string_view line) {
 
 bool classicFolder(std::string_view line) {
     std::string tag;
-    for (std::size_t column = 22; column <= 26; ++column) tag += cp936::upcase(at(line, column));
+    for (std::size_t column = 22; column <= 26; ++column) tag += ascii::upcase(at(line, column));
     return tag == "<DIR>";
 }
 

@@ -37,9 +37,6 @@ bool classicFolder(std::string_view line);  // "<DIR>" in columns 22-26, any let
 bool classicLayout(std::string_view line);  // a classic date, then HH:mm in columns 13-17
 std::string_view classicName(std::string_view line);
 
-// Upper-cases a..z only, byte by byte.
-std::string upcased(std::string_view text);
-
 // One pass over a listing, line by line, looking for a file of the sought name, compared
 // without regard to the letter case of a..z. Folders never match. The first match ends the
 // search, as does the first line after the entries that is not an entry line.

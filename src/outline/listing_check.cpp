@@ -1,12 +1,12 @@
 #include "core/text_file.h"
 #include "outline/listing.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace tolvandrick {
 
 void Program::SIFOK(Str G, std::int32_t V) {
     OKTMP = false;
-    if (V == 0) RUN("Dir >Path.Txt");
+    if (V == kListAfresh) RUN("Dir >Path.Txt");
     TextFile listing;  // the check's own file, never the shared F
     listing.openForReading("Path.txt");
     listing::Search search(G);

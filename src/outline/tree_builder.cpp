@@ -1,14 +1,14 @@
 #include <optional>
 #include <string>
 
-#include "core/charset.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "outline/code_text.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
-#include "shell/program.h"
+#include "platform/host.h"
+#include "program.h"
 
 namespace tolvandrick {
 namespace {

@@ -1,14 +1,46 @@
 #pragma once
-// What a platform hands the program: its console primitives and its child start. Destroying
-// the host gives the console back as it was found.
+// The seams between the program and its platform, all in one place. Each platform folder
+// implements them: the file names and charset conversions among the rules (the stand-in and the
+// fuzz targets use them too), the host itself in the platform's library. This header includes
+// none of the program's folders, so any of them may include it.
 
 #include <memory>
-
-#include "exec/child_starter.h"
-#include "exec/terminal.h"
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tolvandrick {
 
+class ChildStarter;
+class Terminal;
+
+// --- The program's file names ---------------------------------------------------------------
+
+// The program names its files the Windows way (CP936 bytes, any letter case). The platform
+// turns such a name into the one its own file API opens.
+std::string hostFileName(std::string_view programName);
+
+// True where the user types paths the POSIX way: "/" separates folders too, and a path
+// dragged onto the terminal arrives in single quotes.
+bool hostUsesPosixPaths();
+
+// The few questions the program asks the disk itself rather than a listing: they decide
+// whether a file it is about to delete is the user's only copy. Names are the program's own
+// (CP936, Windows spelling).
+bool hostIsFile(std::string_view programName);
+// Both name one and the same existing file or folder.
+bool hostSameFile(std::string_view a, std::string_view b);
+
+// --- Conversions between the program's code page 936 and UTF-8 ------------------------------
+
+// Nothing when the text is not valid UTF-8 or holds a character that CP936 cannot hold.
+std::optional<std::string> utf8ToCp936(std::string_view text);
+// Nothing when the bytes are not valid CP936.
+std::optional<std::string> cp936ToUtf8(std::string_view cp936);
+
+// --- The host: console primitives and the child start ---------------------------------------
+
+// Destroying the host gives the console back as it was found.
 class Host {
   public:
     virtual ~Host() = default;

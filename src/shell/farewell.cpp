@@ -1,6 +1,7 @@
+#include "core/ascii.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
-#include "shell/program.h"
+#include "program.h"
 #include "shell/update_page.h"
 
 namespace tolvandrick {
@@ -17,7 +18,7 @@ void Program::DOUTING(Str message) {
 
     // A key without a character reads as 0 here; its second code is never asked for.
     CH = console_.readKey();
-    if (CH >= 'a' && CH <= 'z') CH = static_cast<std::uint8_t>(CH - 'a' + 'A');
+    CH = static_cast<std::uint8_t>(ascii::upcase(static_cast<char>(CH)));
     if (CH == 'Q') RUN(Str("explorer \"") + kUpdatePage + "\"");
 
     throw ProgramExit{0, ""};

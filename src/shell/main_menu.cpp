@@ -1,5 +1,5 @@
 #include "core/texts.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace tolvandrick {
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "core/texts.h"
-#include "shell/program.h"
+#include "program.h"
 
 namespace tolvandrick {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
+#include "platform/host.h"
 #include "stand_in.h"
 
 namespace tolvandrick::testing {

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "stand_in.h"
+#include "support/lines.h"
 
 namespace tolvandrick::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Listing = StandIn;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
-    return lines;
-}
 
 bool digits(const std::string& line, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < from + count; ++i) {
@@ -73,7 +64,7 @@ TEST_F(Listing, EntriesStandInTheColumnsTheProgramReads) {
 
     // The program's own runner batch: the listing is made while Open.bat still exists.
     Result r = run(batch({"@echo off", "Dir >Path.Txt", "del Open.bat"}));
-    std::vector<std::string> lines = linesOf(read("Path.Txt"));
+    std::vector<std::string> lines = crLfLines(read("Path.Txt"));
 
     std::size_t i = 0;
     while (i < lines.size() && !dated(lines[i])) ++i;

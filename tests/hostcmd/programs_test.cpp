@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/charset.h"
+#include "platform/host.h"
 #include "stand_in.h"
 
 namespace tolvandrick::testing {
@@ -41,8 +41,7 @@ class Programs : public StandIn {
         for (int i = 0; i < 500 && !fs::exists(record); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::ifstream in(record);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return readBytes(record);
     }
 
     fs::path record;

@@ -8,19 +8,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "core/charset.h"
+#include "platform/host.h"
 
 namespace tolvandrick::testing {
 
 namespace fs = std::filesystem;
 
 void StandIn::SetUp() {
-    char pattern[] = "/tmp/tolvandrick-cmd-XXXXXX";
-    root = fs::canonical(mkdtemp(pattern));
+    root = folder_.path();
     work = root / "work";
     home = root / "home";
     fs::create_directories(work);
@@ -33,10 +30,6 @@ void StandIn::SetUp() {
     };
 }
 
-void StandIn::TearDown() {
-    fs::remove_all(root);
-}
-
 std::string StandIn::batch(std::initializer_list<std::string_view> lines) {
     std::string bytes;
     for (auto line : lines) {
@@ -44,13 +37,6 @@ std::string StandIn::batch(std::initializer_list<std::string_view> lines) {
         bytes += "\r\n";
     }
     return bytes;
-}
-
-static std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 StandIn::Result StandIn::run(std::string_view batchBytes, const std::string& name) {
@@ -107,8 +93,8 @@ StandIn::Result StandIn::run(std::string_view batchBytes, const std::string& nam
         close(master);
         return result;
     }
-    result.out = slurp(out);
-    result.err = slurp(err);
+    result.out = readBytes(out);
+    result.err = readBytes(err);
     fs::remove(out);
     fs::remove(err);
     return result;
@@ -127,11 +113,11 @@ bool StandIn::isFolder(std::string_view cp936) const {
 }
 
 std::string StandIn::read(std::string_view cp936) const {
-    return slurp(at(cp936));
+    return readBytes(at(cp936));
 }
 
 void StandIn::write(std::string_view cp936, std::string_view bytes) const {
-    std::ofstream(at(cp936), std::ios::binary) << bytes;
+    writeBytes(at(cp936), bytes);
 }
 
 }  // namespace tolvandrick::testing

@@ -10,12 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "support/temporary_folder.h"
+
 namespace tolvandrick::testing {
 
 class StandIn : public ::testing::Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     struct Result {
         int status = -1;
@@ -41,6 +42,9 @@ class StandIn : public ::testing::Test {
     std::map<std::string, std::string> environment;  // what the interpreter is given
     // Standard output and error on one pseudo-terminal (raw, so no CR is added), read into out.
     bool onTerminal = false;
+
+  private:
+    TemporaryFolder folder_{"cmd"};
 };
 
 }  // namespace tolvandrick::testing

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
-#include "core/charset.h"
+#include "platform/host.h"
+#include "support/temporary_folder.h"
 
 namespace tolvandrick::winnames {
 namespace {
@@ -24,8 +26,8 @@ class WindowsNames : public ::testing::Test {
   protected:
     // The drive root is read once per process, so every case shares one tree.
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/tolvandrick-names-XXXXXX";
-        root = fs::canonical(mkdtemp(pattern));
+        folder = std::make_unique<testing::TemporaryFolder>("names");
+        root = folder->path();
         setenv("TOLVANDRICK_DRIVE_ROOT", root.c_str(), 1);
         fs::create_directories(root / "work" / "Application Data" / "Vantoq");
         fs::create_directories(root / "work" / utf8("運"));
@@ -35,11 +37,13 @@ class WindowsNames : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         fs::current_path(previous);
-        fs::remove_all(root);
+        folder.reset();
     }
+    static std::unique_ptr<testing::TemporaryFolder> folder;
     static fs::path root;
     static fs::path previous;
 };
+std::unique_ptr<testing::TemporaryFolder> WindowsNames::folder;
 fs::path WindowsNames::root;
 fs::path WindowsNames::previous;
 

@@ -4,23 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/program_exit.h"
 #include "exec/console.h"
-#include "shell/program.h"
+#include "program.h"
 #include "support/recording_starter.h"
+#include "support/temporary_folder.h"
 #include "support/virtual_terminal.h"
 
 namespace tolvandrick::testing {
 
-class ProgramFixture : public ::testing::Test {
+class ProgramFixture : public InTemporaryFolder {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Runs f; returns the exit status when the program ended, nothing when f returned.
     // Running out of keys fails the test.
     template <typename F>
@@ -36,12 +33,6 @@ class ProgramFixture : public ::testing::Test {
         return std::nullopt;
     }
 
-    // Writes a file in the working directory byte for byte.
-    static void writeFile(const std::filesystem::path& name, std::string_view bytes);
-    static std::string readFile(const std::filesystem::path& name);
-
-    std::filesystem::path workDir;
-    std::filesystem::path previousDir;
     VirtualTerminal terminal;
     Console console{terminal};
     RecordingStarter starter;

@@ -1,9 +1,10 @@
 #include "support/recording_starter.h"
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "core/ascii.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -26,10 +27,7 @@ bool RecordingStarter::runAndWait(std::string_view commandLine) {
     if (!in) {
         // Let the test find the name case-insensitively the way the interpreter would.
         for (const char* candidate : {"Open.bat", "Fixit.bat"}) {
-            std::string lowered, wanted;
-            for (char c : std::string(candidate)) lowered += static_cast<char>(std::tolower(c));
-            for (char c : name) wanted += static_cast<char>(std::tolower(c));
-            if (lowered == wanted) {
+            if (ascii::equalIgnoringCase(candidate, name)) {
                 name = candidate;
                 in.open(name, std::ios::binary);
             }

@@ -2,9 +2,10 @@
 // the same answers as iconv, without loading its modules in each of the many short runs of the
 // stand-in interpreter.
 
-#include "core/charset.h"
-
 #include <cstdint>
+
+#include "core/utf8.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 namespace cp936tables {
@@ -14,47 +15,11 @@ extern const std::uint16_t kPairs[128 * 256];
 extern const std::uint16_t kBack[0x10000];
 }  // namespace cp936tables
 
-namespace {
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The code point of the UTF-8 sequence at text[i], moving i past it; nothing for bytes that
-// form no character: a stray or missing continuation byte, an overlong form, a sequence cut off
-// at the end. Code points past the BMP and surrogates decode, and CP936 holds none of them.
-std::optional<std::uint32_t> nextCodePoint(std::string_view text, std::size_t& i) {
-    auto b = static_cast<std::uint8_t>(text[i++]);
-    if (b < 0x80) return b;
-    int extra = b >= 0xC2 && b < 0xE0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) > text.size()) return std::nullopt;
-    std::uint32_t cp = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        auto c = static_cast<std::uint8_t>(text[i++]);
-        if ((c & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    const std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[extra]) return std::nullopt;
-    return cp;
-}
-
-}  // namespace
-
-std::optional<std::string> utf8ToCp936(std::string_view utf8) {
+std::optional<std::string> utf8ToCp936(std::string_view text) {
     std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::optional<std::uint32_t> cp = nextCodePoint(utf8, i);
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::optional<char32_t> cp = utf8::nextCodePoint(text, i);
         if (!cp) return std::nullopt;
         if (*cp < 0x80) {
             out += static_cast<char>(*cp);
@@ -83,7 +48,7 @@ std::optional<std::string> cp936ToUtf8(std::string_view cp936) {
             cp = cp936tables::kPairs[(b - 0x80) * 256 + static_cast<std::uint8_t>(cp936[i++])];
         }
         if (cp == 0) return std::nullopt;
-        appendUtf8(out, cp);
+        utf8::append(out, cp);
     }
     return out;
 }

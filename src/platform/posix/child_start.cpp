@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "core/host_names.h"
+#include "platform/host.h"
 #include "platform/posix/exit_signals.h"
 
 extern char** environ;
@@ -33,9 +33,9 @@ pid_t startChild(const char* program, char* const argv[], char* const envp[], in
     sigset_t none;
     sigemptyset(&none);
     volatile int startError = 0;
-    const pid_t child = vfork();
+    const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
-        exitsignals::resetInChild();
+        exitsignals::resetInChild();  // NOLINT(clang-analyzer-unix.Vfork): sigaction only
         sigprocmask(SIG_SETMASK, &none, nullptr);
         execve(program, argv, envp);
         startError = errno;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exec/child_starter.h"
+#include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::posix {
 
@@ -27,10 +28,6 @@ std::string batchNameOf(std::string_view commandLine);
 
 // The stand-in's place: beside the running program.
 std::string interpreterBesideProgram();
-
-// The environment variable in which the stand-in finds the charset of the program's locale,
-// so that it need not load the locale itself in each run.
-constexpr std::string_view kCharsetVariable = "TOLVANDRICK_CHARSET";
 
 class PosixChildStarter : public ChildStarter {
   public:

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         }
     }
     // Every pair a lead byte starts: one character of the BMP, or nothing at all.
-    std::vector<std::uint16_t> pairs(128 * 256, 0);
+    std::vector<std::uint16_t> pairs(std::size_t{128} * 256, 0);
     for (unsigned lead = 0x80; lead < 0x100; ++lead) {
         if (!leads[lead - 0x80]) continue;
         for (unsigned trail = 0; trail < 256; ++trail) {

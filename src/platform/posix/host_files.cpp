@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/host_names.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 

@@ -1,5 +1,4 @@
-#include "core/host_names.h"
-
+#include "platform/host.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {

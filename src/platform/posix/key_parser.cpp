@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "core/charset.h"
+#include "core/ascii.h"
+#include "core/utf8.h"
+#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -25,7 +27,7 @@ std::optional<std::uint8_t> altCode(std::uint8_t c) {
     static constexpr std::uint8_t kRowStart[] = {16, 30, 44};
     if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
     if (c == '0') return 129;
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    c = static_cast<std::uint8_t>(ascii::upcase(static_cast<char>(c)));
     for (int row = 0; row < 3; ++row) {
         std::size_t at = kRows[row].find(static_cast<char>(c));
         if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStart[row] + at);
@@ -119,19 +121,12 @@ bool isFinalByte(std::uint8_t b) {
 bool Utf8Decoder::push(std::uint8_t byte, std::string& cp936) {
     if (pending_.empty()) {
         if (byte < 0x80) return false;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            expected_ = 2;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            expected_ = 3;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            expected_ = 4;
-        } else {
-            return true;  // a stray continuation or a byte UTF-8 never uses
-        }
+        expected_ = utf8::sequenceLength(byte);
+        if (expected_ == 0) return true;  // a stray continuation or a byte UTF-8 never uses
         pending_.push_back(static_cast<char>(byte));
         return true;
     }
-    if ((byte & 0xC0) != 0x80) {
+    if (!utf8::isContinuation(byte)) {
         pending_.clear();  // the character broke off; the byte starts afresh
         return push(byte, cp936);
     }

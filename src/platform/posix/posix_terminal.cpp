@@ -8,8 +8,8 @@
 #include <chrono>
 #include <memory>
 
-#include "core/charset.h"
 #include "core/program_exit.h"
+#include "platform/host.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"

@@ -1,6 +1,7 @@
 #include "platform/posix/screen_writer.h"
 
 #include "core/cp936.h"
+#include "core/utf8.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -10,24 +11,15 @@ int ansiColour(int windowsColour) {
     return ((windowsColour & 1) << 2) | (windowsColour & 2) | ((windowsColour & 4) >> 2);
 }
 
-bool isTrailByte(std::uint8_t b) {
-    return b >= 0x40 && b <= 0xFE && b != 0x7F;
-}
-
-std::uint32_t firstCodePoint(std::string_view utf8) {
-    if (utf8.empty()) return 0;
-    auto b = static_cast<std::uint8_t>(utf8[0]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    std::uint32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-    for (int i = 1; i <= extra && i < static_cast<int>(utf8.size()); ++i) {
-        cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[i]) & 0x3F);
-    }
-    return cp;
+// The first character of what the tables made of one CP936 character.
+char32_t firstCodePoint(std::string_view shown) {
+    std::size_t at = 0;
+    return shown.empty() ? 0 : utf8::nextCodePoint(shown, at).value_or(0);
 }
 
 // Characters every terminal shows two columns wide. Others that CP936 holds in two bytes
 // (circled digits, Greek, box drawing) are one column in many terminals and two in some.
-bool surelyWide(std::uint32_t cp) {
+bool surelyWide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
            (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
            (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
@@ -52,7 +44,7 @@ void ScreenWriter::write(std::string_view cp936) {
         if (heldLead_) {
             const std::uint8_t lead = *heldLead_;
             heldLead_.reset();
-            if (isTrailByte(b)) {
+            if (cp936::isTrailByte(b)) {
                 pair(lead, b);
                 continue;
             }

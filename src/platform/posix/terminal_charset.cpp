@@ -1,32 +1,16 @@
 #include "platform/posix/terminal_charset.h"
 
-#include <langinfo.h>
-
 #include <cerrno>
-#include <clocale>
 
 namespace tolvandrick::posix {
 
-std::string localeCharset() {
-    std::setlocale(LC_CTYPE, "");
-    return nl_langinfo(CODESET);
-}
-
 std::string terminalCharset(const std::string& charset) {
-    if (charset == "ANSI_X3.4-1968" || charset == "ASCII" || charset == "US-ASCII" ||
-        charset.empty()) {
-        return "UTF-8";
-    }
+    if (charset.empty() || kindOf(charset) == CharsetKind::kAscii) return "UTF-8";
     return charset;
 }
 
 bool isUtf8(std::string_view charset) {
-    std::string folded;
-    for (char c : charset) {
-        if (c != '-' && c != '_')
-            folded.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
-    }
-    return folded == "UTF8";
+    return kindOf(charset) == CharsetKind::kUtf8;
 }
 
 Conversion::Conversion(const std::string& to, const std::string& from)

@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "platform/posix/key_parser.h"
+#include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::posix {
 
-// The charset of the user's locale, as the C library names it.
-std::string localeCharset();
 // The charset the user's locale gives the terminal. The plain C locale, which names ASCII,
 // is taken as UTF-8: that is what the terminals behind it speak.
 std::string terminalCharset(const std::string& localeCharset);

@@ -9,41 +9,33 @@
 #include <cstring>
 #include <vector>
 
-#include "core/charset.h"
+#include "core/ascii.h"
+#include "core/cp936.h"
+#include "core/utf8.h"
+#include "platform/host.h"
 
 namespace tolvandrick::winnames {
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using ascii::isAscii;
+using ascii::isLetter;
+using cp936::interpreterCharacterLength;
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks.
 Device deviceNamed(std::string_view component) {
     std::string_view base = component.substr(0, component.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    auto is = [&](std::string_view word) { return equalIgnoringAsciiCase(base, word); };
+    auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(base, word); };
     if (is("NUL")) return Device::nul;
     if (is("CON")) return Device::con;
     if (is("PRN") || is("AUX")) return Device::other;
     if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
-        (equalIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-         equalIgnoringAsciiCase(base.substr(0, 3), "LPT"))) {
+        (ascii::equalIgnoringCase(base.substr(0, 3), "COM") ||
+         ascii::equalIgnoringCase(base.substr(0, 3), "LPT"))) {
         return Device::other;
     }
     return Device::none;
@@ -52,8 +44,8 @@ Device deviceNamed(std::string_view component) {
 // The bytes Windows never takes in a name. Only single-byte characters are looked at: a second
 // byte of a CP936 character may be "|" or "\" without being one.
 bool holdsRefusedCharacter(std::string_view component) {
-    for (std::size_t i = 0; i < component.size(); i += characterLength(component, i)) {
-        if (characterLength(component, i) == 2) continue;
+    for (std::size_t i = 0; i < component.size(); i += interpreterCharacterLength(component, i)) {
+        if (interpreterCharacterLength(component, i) == 2) continue;
         auto b = static_cast<unsigned char>(component[i]);
         if (b < 32 || std::strchr("<>:\"|?*", b) != nullptr) return true;
     }
@@ -82,7 +74,7 @@ std::vector<std::string> splitComponents(std::string_view name, bool& endsInSepa
     std::string current;
     endsInSeparator = false;
     for (std::size_t i = 0; i < name.size();) {
-        std::size_t len = characterLength(name, i);
+        std::size_t len = interpreterCharacterLength(name, i);
         if (len == 1 && isSeparator(name[i])) {
             if (!current.empty()) parts.push_back(current);
             current.clear();
@@ -118,14 +110,6 @@ std::optional<std::size_t> depthBelowDriveRoot(const std::string& root) {
 
 }  // namespace
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
 const std::string& driveRoot() {
     static const std::string root = [] {
         const char* given = std::getenv("TOLVANDRICK_DRIVE_ROOT");
@@ -142,7 +126,7 @@ char driveLetter() {
     static const char letter = [] {
         const char* given = std::getenv("SYSTEMDRIVE");
         bool usable = given != nullptr && isLetter(given[0]) && given[1] == ':' && given[2] == '\0';
-        return usable ? static_cast<char>(given[0] & ~0x20) : 'C';
+        return usable ? ascii::upcase(given[0]) : 'C';
     }();
     return letter;
 }
@@ -159,7 +143,7 @@ std::optional<std::string> spellingInListing(const std::string& hostFolder, std:
     if (dir == nullptr) return std::nullopt;
     std::optional<std::string> found;
     while (dirent* entry = readdir(dir)) {
-        if (equalIgnoringAsciiCase(entry->d_name, name)) takeSmaller(found, entry->d_name);
+        if (ascii::equalIgnoringCase(entry->d_name, name)) takeSmaller(found, entry->d_name);
     }
     closedir(dir);
     return found;
@@ -213,7 +197,7 @@ Resolved resolve(std::string_view name) {
     Resolved result;
     std::size_t start = 0;
     if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') {
-        if ((name[0] & ~0x20) != driveLetter()) {
+        if (ascii::upcase(name[0]) != driveLetter()) {
             result.fault = Fault::noDrive;
             return result;
         }
@@ -303,7 +287,7 @@ std::string toHostPath(std::string_view windowsName) {
 
 std::string listingName(std::string_view hostName) {
     std::string name = inCp936(hostName);
-    for (std::size_t i = 0; i < name.size(); i += characterLength(name, i)) {
+    for (std::size_t i = 0; i < name.size(); i += interpreterCharacterLength(name, i)) {
         if (static_cast<unsigned char>(name[i]) < 32 || name[i] == 0x7F) name[i] = '?';
     }
     return name;
@@ -315,9 +299,7 @@ std::string inCp936(std::string_view hostName) {
     // Character by character, so that one stranger does not cost the whole name.
     std::string out;
     for (std::size_t i = 0; i < hostName.size();) {
-        auto b = static_cast<unsigned char>(hostName[i]);
-        std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + len > hostName.size()) len = 1;
+        const std::size_t len = utf8::announcedLength(hostName, i);
         std::optional<std::string> one = utf8ToCp936(hostName.substr(i, len));
         out += one ? *one : std::string("?");
         i += len;
@@ -334,7 +316,7 @@ std::string windowsPath(std::string_view absoluteHostPath) {
     }
     std::string out{driveLetter(), ':'};
     out += inCp936(rest);
-    for (std::size_t i = 2; i < out.size(); i += characterLength(out, i)) {
+    for (std::size_t i = 2; i < out.size(); i += interpreterCharacterLength(out, i)) {
         if (out[i] == '/') out[i] = '\\';
     }
     if (out.size() == 2) out += '\\';

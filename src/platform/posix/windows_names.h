@@ -51,7 +51,7 @@ std::optional<std::string> findEntry(const std::string& hostFolder, std::string_
 
 // Host (UTF-8) text in CP936; "?" stands for each character that CP936 cannot hold, as
 // Windows shows it.
-std::string inCp936(std::string_view hostText);
+std::string inCp936(std::string_view hostName);
 
 // A host file name as a listing or a message shows it: in CP936, and with "?" for the control
 // bytes that no Windows name holds, so that a name can neither break a listing into lines nor
@@ -60,15 +60,5 @@ std::string listingName(std::string_view hostName);
 
 // The Windows spelling ("C:\...", CP936) of an absolute host path.
 std::string windowsPath(std::string_view absoluteHostPath);
-
-// ASCII letters only, byte by byte: UTF-8 never hides an ASCII byte inside a character.
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
-
-// The length of the CP936 character that starts at position i: 2 for a lead byte followed by
-// another byte, else 1. Separators and special bytes are only looked for at character starts.
-inline std::size_t characterLength(std::string_view text, std::size_t i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    return (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-}
 
 }  // namespace tolvandrick::winnames

@@ -1,8 +1,8 @@
-#include "core/charset.h"
-
 #include <windows.h>
 
 #include <climits>
+
+#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {

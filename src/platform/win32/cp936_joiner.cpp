@@ -7,27 +7,8 @@
 namespace tolvandrick {
 namespace {
 
-bool isLead(char c) {
-    return cp936::isLeadByte(static_cast<std::uint8_t>(c));
-}
-
 bool isTrail(char c) {
-    auto b = static_cast<std::uint8_t>(c);
-    return b >= 0x40 && b <= 0xFE && b != 0x7F;
-}
-
-// True when the last byte of the text is a lead byte whose second byte has not come yet.
-bool endsInLoneLead(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (isLead(text[i])) {
-            if (i + 1 == text.size()) return true;
-            i += isTrail(text[i + 1]) ? 2u : 1u;
-        } else {
-            ++i;
-        }
-    }
-    return false;
+    return cp936::isTrailByte(static_cast<std::uint8_t>(c));
 }
 
 }  // namespace
@@ -45,7 +26,7 @@ std::vector<std::string> Cp936Joiner::feed(std::string_view bytes) {
         held_.reset();
     }
     text.append(bytes);
-    if (endsInLoneLead(text)) {
+    if (cp936::endsInLoneLead(text)) {
         held_ = text.back();
         text.pop_back();
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/host_names.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/host_names.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 

@@ -14,6 +14,9 @@
 namespace tolvandrick {
 namespace {
 
+using testing::readBytes;
+using testing::writeBytes;
+
 using TextFileTest = testing::ProgramFixture;
 
 std::vector<std::string> readAll(const char* name) {
@@ -45,14 +48,14 @@ TEST_F(TextFileTest, LineEndsAndCtrlZ) {
         {"x\n\x1ay", {"x"}},
     };
     for (const auto& c : cases) {
-        writeFile("in.txt", c.bytes);
+        writeBytes("in.txt", c.bytes);
         EXPECT_EQ(readAll("in.txt"), c.lines) << "bytes: " << ::testing::PrintToString(c.bytes);
     }
 }
 
 TEST_F(TextFileTest, LongLineKeepsItsFirst255BytesAndTheNextLineIsWhole) {
     std::string first(255, 'a');
-    writeFile("in.txt", first + std::string(45, 'b') + "\r\nnext\r\n");
+    writeBytes("in.txt", first + std::string(45, 'b') + "\r\nnext\r\n");
     EXPECT_EQ(readAll("in.txt"), (std::vector<std::string>{first, "next"}));
 }
 
@@ -62,7 +65,7 @@ TEST_F(TextFileTest, WrittenLinesEndInCrLfAndNothingElse) {
     f.writeLine("@echo off");
     f.writeLine("");
     f.close();
-    EXPECT_EQ(readFile("out.txt"), "@echo off\r\n\r\n");
+    EXPECT_EQ(readBytes("out.txt"), "@echo off\r\n\r\n");
 }
 
 TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
@@ -71,7 +74,7 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
         std::function<void()> act;
         int status;
     };
-    writeFile("readonly.txt", "x");
+    writeBytes("readonly.txt", "x");
     chmod("readonly.txt", 0444);
     std::filesystem::create_directory("folder.txt");
     const bool root = geteuid() == 0;

@@ -5,6 +5,8 @@
 namespace tolvandrick {
 namespace {
 
+using testing::writeBytes;
+
 using RunnerTest = testing::ProgramFixture;
 
 TEST_F(RunnerTest, RunWritesThreeCrLfLinesAndStartsTheQuotedName) {
@@ -36,7 +38,7 @@ TEST_F(RunnerTest, SecondRunWritesItsFileAfreshAndAFailedStartLeavesItBehind) {
 }
 
 TEST_F(RunnerTest, ExeQuotesANameOnlyWhenItHasNoQuote) {
-    writeFile("Fixit.bat", "@echo off\r\n");
+    writeBytes("Fixit.bat", "@echo off\r\n");
     program.EXE("fixit.bat");
     program.EXE("\"odd name.bat\"");
     EXPECT_EQ(starter.runs()[0].commandLine, "\"fixit.bat\"  ");

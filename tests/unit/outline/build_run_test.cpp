@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
+#include "platform/host.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -23,11 +23,6 @@ const std::string kDataListingCopy =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Path.Txt\"";
 const std::string kDataCodeFileCopy =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Codes.Txt\"";
-
-Commands joined(Commands head, const Commands& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 class BuildRun : public OutlineFixture {
   protected:
@@ -79,11 +74,11 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
         const fs::path folder = home / *cp936ToUtf8(c.folder);
         const fs::path file = folder / *cp936ToUtf8(c.file);
         fs::create_directories(folder);
-        writeFile(file, kOutline);
+        writeBytes(file, kOutline);
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         EXPECT_EQ(itsStarter.commands(), joined({c.copy, "Dir >Path.Txt", "del Path.Txt"},
                                                 joined(kFolders, {"del \"" + c.file + "\""})));
         const auto& screens = screen.screensAtKeys();
@@ -120,15 +115,15 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        writeFile("Tree.txt", kOutline);
+        writeBytes("Tree.txt", kOutline);
         if (c.sourceExists) {
             fs::create_directories(fs::path(c.typed).parent_path());
-            writeFile(c.typed, "Other\r\n");
+            writeBytes(c.typed, "Other\r\n");
         }
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         Commands commands = itsStarter.commands();
         ASSERT_FALSE(commands.empty());
         if (c.typed == longer) {
@@ -137,7 +132,7 @@ TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
         EXPECT_EQ(commands.back() == "del \"Tree.txt\"", c.deleted);
         EXPECT_EQ(fs::exists("Tree.txt"), !c.deleted);
         if (!c.deleted) {
-            EXPECT_EQ(readFile("Tree.txt"), kOutline);
+            EXPECT_EQ(readBytes("Tree.txt"), kOutline);
         }
         fs::remove_all("Root");
         fs::remove_all("Other");
@@ -162,7 +157,7 @@ TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), 0);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
         auto commands = itsStarter.commands();
         commands.resize(3);
         EXPECT_EQ(commands, (Commands{c.copy, "Dir >Path.Txt", "del Path.Txt"}));
@@ -181,7 +176,7 @@ TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
 
 TEST_F(BuildRun, DataDirectoryIsListedByFixitThenItsCodeFileBuilt) {
     fs::create_directories(dataDir());
-    writeFile(dataDir() / "Codes.Txt", kOutline);
+    writeBytes(dataDir() / "Codes.Txt", kOutline);
     terminal.type("1k");
     EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
     ASSERT_FALSE(starter.runs().empty());
@@ -198,22 +193,22 @@ TEST_F(BuildRun, DataDirectoryIsListedByFixitThenItsCodeFileBuilt) {
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
     // The listing Fixit.bat wrote stays in the data directory, beside the code file.
     EXPECT_TRUE(fs::exists(dataDir() / "Path.txt"));
-    EXPECT_EQ(readFile(dataDir() / "Codes.Txt"), kOutline);
+    EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), kOutline);
 }
 
 TEST_F(BuildRun, DataDirectoryWithoutACodeFileBuildsTheUsersOwnAndKeepsIt) {
     for (bool dataDirExists : {true, false}) {
         SCOPED_TRACE(dataDirExists ? "no code file there" : "no data directory");
         if (dataDirExists) fs::create_directories(dataDir());
-        writeFile("Codes.Txt", kOutline);
+        writeBytes("Codes.Txt", kOutline);
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("1k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         auto commands = itsStarter.commands();
         ASSERT_GE(commands.size(), 3u);
         EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);
-        EXPECT_EQ(readFile("Codes.Txt"), kOutline);
+        EXPECT_EQ(readBytes("Codes.Txt"), kOutline);
         EXPECT_FALSE(fs::exists("Path.txt"));
         EXPECT_FALSE(fs::exists("Fixit.bat"));
         fs::remove_all("Root");
@@ -233,7 +228,7 @@ TEST_F(BuildRun, DataDirectoryAndWorkingDirectoryWithoutACodeFile) {
 
 TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {
     fs::create_directories(home / "in");
-    writeFile(home / "in" / "tree.txt", "Root\r\n\t\tX\r\n");
+    writeBytes(home / "in" / "tree.txt", "Root\r\n\t\tX\r\n");
     EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 1);
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root", "tree.txt"}));
 }
@@ -241,7 +236,7 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {
 // The listing check saw the copy, and something took it away before the build opened it.
 TEST_F(BuildRun, AWorkingCopyGoneBeforeTheBuildIsARuntimeError) {
     fs::create_directories(home / "in");
-    writeFile(home / "in" / "tree.txt", kOutline);
+    writeBytes(home / "in" / "tree.txt", kOutline);
     starter.onRun([this](const ChildRun& child) {
         sim.run(child);
         if (child.command() == "del Path.Txt") fs::remove("tree.txt");
@@ -251,7 +246,7 @@ TEST_F(BuildRun, AWorkingCopyGoneBeforeTheBuildIsARuntimeError) {
     EXPECT_EQ(starter.commands(), (Commands{"copy " + home.string() + "/in/tree.txt",
                                             "Dir >Path.Txt", "del Path.Txt"}));
     EXPECT_TRUE(workFiles().empty());
-    EXPECT_EQ(readFile(home / "in" / "tree.txt"), kOutline);
+    EXPECT_EQ(readBytes(home / "in" / "tree.txt"), kOutline);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class CodeFile : public OutlineFixture {
 };
 
 TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
-    writeFile("Codes.Txt", "old text\r\n");
+    writeBytes("Codes.Txt", "old text\r\n");
     terminal.type(
         "x213"
         "91"
@@ -52,7 +52,7 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
     EXPECT_EQ(starter.commands(),
               (Commands{"start Codes.txt", "start Codes.txt", "start Codes.txt"}));
     // Emptied at the start and again by "1": only the last opening's line is left.
-    EXPECT_EQ(readFile("Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 7u);
     for (int i = 0; i < 4; ++i) expectScreen(screens[i], kQuestion, 1, 3);
@@ -65,16 +65,16 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
 TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
     for (bool earlier : {false, true}) {
         SCOPED_TRACE(earlier ? "replacing an earlier copy" : "first copy");
-        if (earlier) writeFile(dataDir() / "Codes.Txt", "older\r\n");
+        if (earlier) writeBytes(dataDir() / "Codes.Txt", "older\r\n");
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("32k");
-        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt"};
         expected.insert(expected.end(), kStore.begin(), kStore.end());
         expected.push_back("del Codes.Txt");
         EXPECT_EQ(itsStarter.commands(), expected);
-        EXPECT_EQ(readFile(dataDir() / "Codes.Txt"), "Root\r\n");
+        EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
         EXPECT_TRUE(workFiles().empty());
         expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
     }
@@ -87,7 +87,7 @@ TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
     Commands expected = {"start Codes.txt"};
     expected.insert(expected.end(), kStore.begin(), kStore.end());
     EXPECT_EQ(starter.commands(), expected);
-    EXPECT_EQ(readFile("Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     expectScreen(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
 }
 
@@ -127,7 +127,7 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("33" + c.typed + "\rk");
-        EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         Commands expected = {"start Codes.txt", c.copy};
         if (!c.listed.empty()) {
             expected.push_back(c.listed);
@@ -143,8 +143,8 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         EXPECT_EQ(fs::exists("Codes.Txt"), !c.arrived);
         fs::remove("Codes.Txt");
     }
-    EXPECT_EQ(readFile(home / "My Docs" / "Codes.Txt"), "Root\r\n");
-    EXPECT_EQ(readFile(home / "100%" / "Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes(home / "My Docs" / "Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes(home / "100%" / "Codes.Txt"), "Root\r\n");
 }
 
 TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {
@@ -156,7 +156,7 @@ TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {
 
 TEST_F(CodeFile, AReadOnlyCodeFileIsARuntimeError) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file; a folder stands for it";
-    writeFile("Codes.Txt", "");
+    writeBytes("Codes.Txt", "");
     fs::permissions("Codes.Txt", fs::perms::owner_read);
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
     EXPECT_TRUE(starter.runs().empty());

@@ -3,40 +3,26 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/charset.h"
+#include "core/ascii.h"
 #include "core/cp936.h"
+#include "core/thousands.h"
+#include "platform/host.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick::testing {
 namespace fs = std::filesystem;
 namespace {
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+using ascii::lowercased;
 
 // The program opens the listing as "Path.txt" whatever spelling made it; on this disk the
 // letter case of a name counts, so every listing lands under that spelling.
 std::string landingName(const std::string& name) {
-    return lowered(name) == "path.txt" ? "Path.txt" : name;
-}
-
-std::string withCommas(std::uintmax_t n) {
-    std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
+    return lowercased(name) == "path.txt" ? "Path.txt" : name;
 }
 
 std::string entryLine(const std::string& name, bool folder, std::uintmax_t size) {
-    std::string field = folder ? "    <DIR>         " : withCommas(size);
+    std::string field = folder ? "    <DIR>         " : thousandsGrouped(size);
     if (field.size() < 18) field.insert(0, 18 - field.size(), ' ');
     return "2012-05-08  14:07" + field + " " + name;
 }
@@ -71,10 +57,7 @@ fs::path InterpreterSim::resolve(std::string_view name, const fs::path& cwd) con
         // Whole CP936 characters: a second byte of 5C separates nothing.
         std::size_t end = i;
         while (end < text.size() && text[end] != '\\' && text[end] != '/') {
-            bool pair = cp936::isLeadByte(static_cast<std::uint8_t>(text[end])) &&
-                        end + 1 < text.size() &&
-                        cp936::isTrailByte(static_cast<std::uint8_t>(text[end + 1]));
-            end += pair ? 2 : 1;
+            end += cp936::characterLength(text, end);
         }
         if (end > text.size()) end = text.size();
         // Names are CP936 in the batch file and UTF-8 on this disk.
@@ -90,7 +73,8 @@ fs::path InterpreterSim::resolve(std::string_view name, const fs::path& cwd) con
         std::error_code ignored;
         if (fs::is_directory(at, ignored)) {
             for (const auto& entry : fs::directory_iterator(at, ignored)) {
-                if (lowered(entry.path().filename().string()) == lowered(part)) next = entry.path();
+                if (lowercased(entry.path().filename().string()) == lowercased(part))
+                    next = entry.path();
             }
         }
         at = next;
@@ -113,7 +97,7 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
         }
         std::size_t close = text.find('%', i + 1);
         if (close == std::string_view::npos) continue;
-        std::string name = lowered(text.substr(i + 1, close - i - 1));
+        std::string name = lowercased(text.substr(i + 1, close - i - 1));
         if (name == "userprofile") expanded += home_.string();
         if (name == "systemdrive") expanded += "C:";
         i = close;
@@ -149,7 +133,7 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
         }
     }
     if (words.empty()) return;
-    std::string verb = lowered(words[0]);
+    std::string verb = lowercased(words[0]);
     if (!verb.empty() && verb[0] == '@') verb.erase(0, 1);
     std::vector<std::string> args(words.begin() + 1, words.end());
     std::error_code ignored;
@@ -206,7 +190,8 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
         std::vector<fs::directory_entry> entries;
         for (const auto& entry : fs::directory_iterator(listed, ignored)) entries.push_back(entry);
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return lowered(a.path().filename().string()) < lowered(b.path().filename().string());
+            return lowercased(a.path().filename().string()) <
+                   lowercased(b.path().filename().string());
         });
         for (const auto& entry : entries) {
             bool folder = entry.is_directory(ignored);
@@ -227,19 +212,10 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
 
 void OutlineFixture::SetUp() {
     ProgramFixture::SetUp();
-    home = workDir.string() + "-home";
-    root = workDir.string() + "-root";
-    fs::create_directories(home);
-    fs::create_directories(root);
+    home = homeFolder_.path();
+    root = rootFolder_.path();
     sim = InterpreterSim(home, root);
     starter.onRun([this](const ChildRun& child) { sim.run(child); });
-}
-
-void OutlineFixture::TearDown() {
-    std::error_code ignored;
-    fs::remove_all(home, ignored);
-    fs::remove_all(root, ignored);
-    ProgramFixture::TearDown();
 }
 
 fs::path OutlineFixture::dataDir() const {
@@ -259,15 +235,6 @@ std::vector<std::string> OutlineFixture::firstCommands(std::size_t n) const {
     auto all = starter.commands();
     if (all.size() > n) all.resize(n);
     return all;
-}
-
-void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column, int row) {
-    for (int r = 1; r <= 22; ++r) {
-        std::string expected = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
-        EXPECT_EQ(screen.row(r), expected) << "row " << r << "\n" << screen.text();
-    }
-    EXPECT_EQ(screen.cursor.column, column) << screen.text();
-    EXPECT_EQ(screen.cursor.row, row) << screen.text();
 }
 
 }  // namespace tolvandrick::testing

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/lines.h"
 #include "support/program_fixture.h"
+#include "support/screens.h"
 
 namespace tolvandrick::testing {
 
@@ -41,7 +43,6 @@ class InterpreterSim {
 class OutlineFixture : public ProgramFixture {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The data directory as the interpreter spells it out.
     std::filesystem::path dataDir() const;
@@ -53,6 +54,10 @@ class OutlineFixture : public ProgramFixture {
     std::filesystem::path home;
     std::filesystem::path root;
     InterpreterSim sim{"", ""};
+
+  private:
+    TemporaryFolder homeFolder_{"home"};
+    TemporaryFolder rootFolder_{"root"};
 };
 
 // A program of its own on a console of its own, with the interpreter simulated: for tables of
@@ -66,8 +71,5 @@ struct SimulatedProgram {
     RecordingStarter starter;
     Program program{console, starter};
 };
-
-// A screen: its rows from the top (the rest blank) and where the cursor stands.
-void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column, int row);
 
 }  // namespace tolvandrick::testing

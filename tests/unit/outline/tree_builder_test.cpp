@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/charset.h"
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
+#include "platform/host.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -32,7 +32,7 @@ void PrintTo(const Outline& o, std::ostream* os) {
 class TreeBuilder : public OutlineFixture, public ::testing::WithParamInterface<Outline> {
   protected:
     std::optional<int> build(const std::string& bytes) {
-        writeFile("tree.txt", bytes);
+        writeBytes("tree.txt", bytes);
         program.X0 = "tree.txt";
         terminal.type("k");
         return run([&] { program.buildTree(); });
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}}));
 
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
-    writeFile("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
+    writeBytes("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
     program.X0 = "tree.txt";
     terminal.type("k");
     EXPECT_EQ(run([&] { program.buildTree(); }), std::nullopt);
@@ -128,7 +128,7 @@ TEST_F(OutlineFixture, ASecondBuildStartsFromAnEmptyPath) {
     for (auto [bytes, first] :
          {std::pair{"Root\r\n\tB\r\n", "md \"Root\""}, std::pair{"X\r\n", "md \"X\""},
           std::pair{"\tX\r\n", "md \"\\X\""}}) {
-        writeFile("tree.txt", bytes);
+        writeBytes("tree.txt", bytes);
         program.X0 = "tree.txt";
         terminal.type("k");
         std::size_t before = starter.commands().size();
@@ -153,7 +153,7 @@ class TreeBuilderStop : public OutlineFixture, public ::testing::WithParamInterf
 
 TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     const BadLine& b = GetParam();
-    writeFile("tree.txt", b.bytes);
+    writeBytes("tree.txt", b.bytes);
     program.X0 = "tree.txt";
     terminal.type("k");
     EXPECT_EQ(run([&] { program.buildTree(); }), 1);
@@ -168,7 +168,7 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
               std::string(text::kDepthJumpLine) + std::to_string(b.line) + std::string(b.detail));
     // What was made stays, and so does the working copy.
     EXPECT_TRUE(fs::exists("tree.txt"));
-    for (std::string command : b.folders) {
+    for (const std::string& command : b.folders) {
         std::string folder = command.substr(4, command.size() - 5);
         for (char& c : folder) c = c == '\\' ? '/' : c;
         EXPECT_TRUE(fs::is_directory(cp936ToUtf8(folder).value_or(folder))) << command;

@@ -1,8 +1,6 @@
 // The built-in CP936 tables answer as the host's iconv does, for every character and for the
 // byte sequences that form none.
 
-#include "core/charset.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -10,6 +8,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/utf8.h"
+#include "platform/host.h"
+#include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
 namespace {
@@ -29,21 +33,7 @@ std::optional<std::string> byIconv(iconv_t cd, std::string_view text) {
 
 std::string utf8Of(std::uint32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::append(s, cp);
     return s;
 }
 
@@ -122,6 +112,23 @@ TEST_F(CharsetTables, BytesThatFormNoCharacterFailAsWithIconv) {
     for (const std::string& text : cp936Cases) {
         EXPECT_EQ(cp936ToUtf8(text), byIconv(toUtf8_, text)) << testing::PrintToString(text);
     }
+}
+
+// The program takes an ASCII locale's terminal for UTF-8; the stand-in shows it ASCII only.
+TEST(LocaleCharset, KindOfTheNameWhateverItsSpelling) {
+    const std::vector<std::pair<std::string, posix::CharsetKind>> cases = {
+        {"UTF-8", posix::CharsetKind::kUtf8},
+        {"utf8", posix::CharsetKind::kUtf8},
+        {"ANSI_X3.4-1968", posix::CharsetKind::kAscii},
+        {"US-ASCII", posix::CharsetKind::kAscii},
+        {"ascii", posix::CharsetKind::kAscii},
+        {"GB18030", posix::CharsetKind::kOther},
+        {"", posix::CharsetKind::kOther},
+    };
+    for (const auto& [name, kind] : cases) EXPECT_EQ(posix::kindOf(name), kind) << name;
+    EXPECT_EQ(posix::terminalCharset("ANSI_X3.4-1968"), "UTF-8");
+    EXPECT_EQ(posix::terminalCharset(""), "UTF-8");
+    EXPECT_EQ(posix::terminalCharset("GBK"), "GBK");
 }
 
 }  // namespace

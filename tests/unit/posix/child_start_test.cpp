@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 
-#include "core/host_names.h"
+#include "platform/host.h"
+#include "support/temporary_folder.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -33,19 +33,8 @@ struct RecordingHandover : TerminalHandover {
     std::string steps;
 };
 
-class ChildStartRun : public ::testing::Test {
+class ChildStartRun : public testing::InTemporaryFolder {
   protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        std::random_device seed;
-        dir_ = fs::temp_directory_path() / ("tolvandrick-child-" + std::to_string(seed()));
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
     static void writeBatch(const char* name) { std::ofstream(name) << "@echo off\r\n"; }
     // interpreter.log as key and the rest of each line
     static std::map<std::string, std::string> interpreterLog() {
@@ -58,8 +47,6 @@ class ChildStartRun : public ::testing::Test {
         return entries;
     }
 
-    fs::path dir_;
-    fs::path previous_;
     RecordingHandover terminal;
 };
 
@@ -70,7 +57,7 @@ TEST_F(ChildStartRun, InterpreterRunsTheBatchFileHereAndIsWaitedFor) {
     auto log = interpreterLog();
     EXPECT_EQ(log["arguments"], "1");
     EXPECT_EQ(log["batch"], hostFileName("Open.bat"));
-    EXPECT_EQ(fs::path(log["cwd"]), fs::canonical(dir_));
+    EXPECT_EQ(fs::path(log["cwd"]), workDir);
     EXPECT_EQ(log["SigBlk:"].find_first_not_of("\t0"), std::string::npos)
         << "the child must not inherit blocked signals: " << log["SigBlk:"];
     EXPECT_FALSE(fs::exists("Open.bat")) << "runAndWait returned before the child ended";
@@ -102,7 +89,7 @@ TEST_F(ChildStartRun, ChildIsToldTheCharsetOfTheProgramsLocale) {
 
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {
     writeBatch("Open.bat");
-    PosixChildStarter starter((dir_ / "no-such-interpreter").string(), terminal);
+    PosixChildStarter starter((workDir / "no-such-interpreter").string(), terminal);
     EXPECT_FALSE(starter.runAndWait("\"Open.bat\"  "));
     EXPECT_TRUE(fs::exists("Open.bat"));
     EXPECT_EQ(terminal.steps, "out back ");

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/lines.h"
 #include "support/program_fixture.h"
+#include "support/screens.h"
 
 namespace tolvandrick::testing {
 
@@ -39,17 +41,6 @@ inline const std::vector<std::string> kFarewellRows = {
 
 inline const std::string kRecordsShredded = "系统记录已粉碎完毕！请手动删除本软件！";
 
-// The screen holds exactly these rows from the top, blank below, and the cursor stands there.
-inline void expectScreen(const Screen& screen, const std::vector<std::string>& rows, int column,
-                         int row) {
-    for (int r = 1; r <= VirtualTerminal::kRows; ++r) {
-        const std::string expected = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
-        EXPECT_EQ(screen.row(r), expected) << "row " << r << " of\n" << screen.text();
-    }
-    EXPECT_EQ(screen.cursor.column, column) << screen.text();
-    EXPECT_EQ(screen.cursor.row, row) << screen.text();
-}
-
 inline void expectMenu(const Screen& screen) {
     expectScreen(screen, kMenuRows, 49, 2);
 }
@@ -72,11 +63,5 @@ struct ByLabel {
         return name;
     }
 };
-
-inline std::vector<std::string> joined(std::vector<std::string> a,
-                                       const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 }  // namespace tolvandrick::testing

@@ -42,24 +42,14 @@ std::string expectedTutorial() {
     return bytes + "（您可以复制示例运行软件查看效果）\r\n";
 }
 
-std::vector<std::string> crLfLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
-        lines.push_back(bytes.substr(from, end - from));
-    }
-    EXPECT_EQ(from, bytes.size()) << "bytes after the last line end";
-    return lines;
-}
-
 using Tutorial = ProgramFixture;
 
 TEST_F(Tutorial, WritesThe34LinesAndClosesTheFileBeforeTheEditorOpensIt) {
     std::string seenByEditor;
-    starter.onRun([&](const ChildRun&) { seenByEditor = readFile("Learn.Txt"); });
+    starter.onRun([&](const ChildRun&) { seenByEditor = readBytes("Learn.Txt"); });
     EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
 
-    const std::string bytes = readFile("Learn.Txt");
+    const std::string bytes = readBytes("Learn.Txt");
     EXPECT_EQ(bytes, expectedTutorial());
     EXPECT_EQ(seenByEditor, bytes);
     EXPECT_EQ(starter.commands(), std::vector<std::string>{"start learn.txt"});
@@ -76,7 +66,7 @@ TEST_F(Tutorial, WritesThe34LinesAndClosesTheFileBeforeTheEditorOpensIt) {
 // Reads the example back the way the tree builder walks an outline.
 TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
     run([&] { program.STUDY(); });
-    const auto lines = crLfLines(readFile("Learn.Txt"));
+    const auto lines = crLfLines(readBytes("Learn.Txt"));
     ASSERT_EQ(lines.size(), 34u);
     ASSERT_EQ(lines[9], "示例：");
 
@@ -101,13 +91,13 @@ TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
 }
 
 TEST_F(Tutorial, EachChoiceWritesTheFileAnewAndStartsTheEditorAgain) {
-    writeFile("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
+    writeBytes("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
     run([&] { program.STUDY(); });
-    EXPECT_EQ(readFile("Learn.Txt"), expectedTutorial());
+    EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
 
-    writeFile("Learn.Txt", "the user's own notes\r\n");
+    writeBytes("Learn.Txt", "the user's own notes\r\n");
     run([&] { program.STUDY(); });
-    EXPECT_EQ(readFile("Learn.Txt"), expectedTutorial());
+    EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
     EXPECT_EQ(starter.commands(), (std::vector<std::string>{"start learn.txt", "start learn.txt"}));
 }
 

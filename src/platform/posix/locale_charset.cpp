@@ -1,0 +1,35 @@
+#include "platform/posix/locale_charset.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "core/ascii.h"
+
+namespace tolvandrick::posix {
+
+std::string localeCharset() {
+    std::setlocale(LC_CTYPE, "");
+    return nl_langinfo(CODESET);
+}
+
+std::string handedDownCharset() {
+    const char* given = std::getenv(std::string(kCharsetVariable).c_str());
+    if (given != nullptr && *given != '\0') return given;
+    return localeCharset();
+}
+
+CharsetKind kindOf(std::string_view charset) {
+    std::string folded;
+    for (char c : charset) {
+        if (c != '-' && c != '_') folded += ascii::upcase(c);
+    }
+    if (folded == "UTF8") return CharsetKind::kUtf8;
+    if (folded == "ANSIX3.41968" || folded == "ASCII" || folded == "USASCII") {
+        return CharsetKind::kAscii;
+    }
+    return CharsetKind::kOther;
+}
+
+}  // namespace tolvandrick::posix

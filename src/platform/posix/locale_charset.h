@@ -1,0 +1,24 @@
+#pragma once
+// The charset of the user's locale, read in one place for the program and the stand-in
+// interpreter, and what kind of charset a name stands for.
+
+#include <string>
+#include <string_view>
+
+namespace tolvandrick::posix {
+
+// The environment variable in which the program hands the stand-in the charset of its own
+// locale, so that the stand-in need not load the locale itself in each of its many runs.
+constexpr std::string_view kCharsetVariable = "TOLVANDRICK_CHARSET";
+
+// The charset of the user's locale, as the C library names it.
+std::string localeCharset();
+// The charset handed down in kCharsetVariable; the locale's when none is.
+std::string handedDownCharset();
+
+enum class CharsetKind { kUtf8, kAscii, kOther };
+// Names are compared without regard to letter case, "-" and "_" ("utf8" is UTF-8; "US-ASCII"
+// and the C library's "ANSI_X3.4-1968" are ASCII).
+CharsetKind kindOf(std::string_view charset);
+
+}  // namespace tolvandrick::posix

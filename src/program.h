@@ -1,0 +1,85 @@
+#pragma once
+// The program's spine: the program-wide state and the procedures that share it. One object a
+// run keeps tests independent; the members carry the names the program has always used. It
+// stands above the subsystem folders: core and exec below it, shell and outline each holding
+// some of its procedures (README, "Where each procedure lives").
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/short_string.h"
+#include "core/text_file.h"
+#include "exec/child_starter.h"
+#include "exec/console.h"
+
+namespace tolvandrick {
+
+class Program {
+  public:
+    Program(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
+
+    // Runs the start-up and the main menu until the program ends by ProgramExit.
+    [[noreturn]] void main();
+
+    // Start-up and main menu (shell/main_menu.cpp).
+    void INITIAL();
+    void mainMenuPass();  // one pass: draw, read a key, carry out the item
+
+    // Command runner (exec/runner.cpp).
+    void RUN(Str command);
+    void EXE(Str batchName);
+
+    // Farewell, tutorial, record removal (shell/).
+    [[noreturn]] void DOUTING(Str message);
+    void STUDY();
+    void recordRemoval();
+
+    // Folder outlines (outline/).
+    void buildRun();
+    void buildTree();
+    // SIFOK's V, where the listing it searches for G comes from: 0 has SIFOK list the working
+    // directory into Path.Txt afresh; any other value reads the Path.Txt that is already there.
+    static constexpr std::int32_t kListAfresh = 0;
+    static constexpr std::int32_t kListingInPlace = 1;
+    void SIFOK(Str G, std::int32_t V);
+    void codeFileEditing();
+
+    // Program-wide variables: who writes each, and who reads it.
+    // The last key of a menu or question: written by the procedure that asks, read by it.
+    std::uint8_t CH = 0;
+    // The code file's location (buildRun), then each line of the outline (buildTree); the folder
+    // typed for the stored copy (codeFileEditing).
+    Str X;
+    // The name of the code file's working copy: written by buildRun, read by buildTree.
+    Str X0;
+    // Whether the last listing holds the sought file: written by SIFOK, read by its caller.
+    bool OKTMP = false;
+    // The folder made last: written and read by buildTree.
+    Str PATH;
+    // The depth of the previous line and of this one: written and read by buildTree.
+    std::int32_t LAST = 0;
+    std::int32_t NOW = 0;
+    // Counters buildTree sets to 0 at its start; nothing reads them.
+    std::int32_t I = 0;
+    std::int32_t J = 0;
+    // 1 when the location needs double quotes: written and read by buildRun.
+    std::int32_t T = 0;
+    // The text file the procedures share, one at a time: Learn.Txt (STUDY), Codes.Txt
+    // (codeFileEditing), Fixit.bat (buildRun), the working copy (buildTree).
+    TextFile F;
+
+    Console& console() { return console_; }
+
+  private:
+    // Folder outlines.
+    [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
+    bool storedCopyArrived(std::string_view quotedFolder);
+    // The working copy is the user's own file, which the build keeps: written by buildRun, read
+    // by buildTree.
+    bool keepWorkingCopy_ = false;
+
+    Console& console_;
+    ChildStarter& starter_;
+};
+
+}  // namespace tolvandrick
