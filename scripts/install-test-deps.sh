@@ -2,7 +2,8 @@
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
 # the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, and the
-# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936. Fails when any of them cannot be had.
+# zh_CN.UTF-8, en_US.UTF-8 and ja_JP.UTF-8 locales that Wine runs under (ANSI code pages 936,
+# 1252 and 932). Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -50,15 +51,26 @@ if have clang++ && ! fuzzer_links; then
         "libclang-rt-$clang_major-dev"
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-    echo "install-test-deps: generating the zh_CN.UTF-8 locale"
-    if [ -f /etc/locale.gen ] && grep -q 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
-        as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+# locale_there NAME: the locale is generated (zh_CN.UTF-8 is listed as zh_CN.utf8).
+locale_there() {
+    local wanted="${1%%.*}"
+    locale -a 2>/dev/null | grep -qix "$wanted\.utf-\?8"
+}
+
+# zh_CN.UTF-8 gives Wine the ANSI code page 936 of the program's users; en_US.UTF-8 (1252) and
+# ja_JP.UTF-8 (932) are the Windows of other languages that the Wine scenarios also run under.
+test_locales=(zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
+for wanted in "${test_locales[@]}"; do
+    locale_there "$wanted" && continue
+    echo "install-test-deps: generating the $wanted locale"
+    if [ -f /etc/locale.gen ] && grep -q "$wanted UTF-8" /etc/locale.gen; then
+        as_root sed -i "s/^# *$wanted UTF-8/$wanted UTF-8/" /etc/locale.gen
     else
-        echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+        echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
     fi
-    as_root locale-gen >/dev/null
-fi
+    generate_locales=1
+done
+if [ -n "${generate_locales:-}" ]; then as_root locale-gen >/dev/null; fi
 
 missing=()
 for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck; do
@@ -66,7 +78,9 @@ for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-forma
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
-locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || missing+=(zh_CN.UTF-8-locale)
+for wanted in "${test_locales[@]}"; do
+    locale_there "$wanted" || missing+=("$wanted-locale")
+done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-test-deps: still missing: ${missing[*]}" >&2
     exit 1
