@@ -4,6 +4,7 @@
 
 #include "core/program_exit.h"
 #include "platform/win32/key_translation.h"
+#include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
 namespace {
@@ -30,20 +31,17 @@ static_assert(k::state::kRightAlt == RIGHT_ALT_PRESSED && k::state::kLeftAlt == 
                   k::state::kEnhanced == ENHANCED_KEY,
               "control key states");
 
-// The character of a key in the console's input code page, as ReadConsoleInputA would give
-// it, but whole: a double-byte character comes as its two bytes. A character the code page
-// cannot hold gives none. UTF-8 and GB18030 take no flags, and hold every character anyway.
-std::string inInputCodePage(WCHAR character) {
+// The character of a key as the program reads it, in CP936 whatever the console's input code
+// page is: a double-byte character comes as its two bytes, one CP936 cannot hold gives none.
+// (Windows follows the start-up's "chcp 936"; elsewhere, Wine under another locale among them,
+// the input code page may stay another.)
+std::string inCp936(WCHAR character) {
     if (character == 0) return {};
-    const UINT codePage = GetConsoleCP();
+    constexpr UINT kCp936 = 936;
     char bytes[8];
-    const int room = static_cast<int>(sizeof bytes);
     BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &character, 1, bytes, room,
-                                     nullptr, &usedDefault);
-    if (length <= 0) {
-        length = WideCharToMultiByte(codePage, 0, &character, 1, bytes, room, nullptr, nullptr);
-    }
+    const int length = WideCharToMultiByte(kCp936, WC_NO_BEST_FIT_CHARS, &character, 1, bytes,
+                                           static_cast<int>(sizeof bytes), nullptr, &usedDefault);
     if (length <= 0 || usedDefault) return {};
     return std::string(bytes, static_cast<std::size_t>(length));
 }
@@ -72,7 +70,7 @@ void Win32Terminal::clear() {
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD origin{0, 0};
     DWORD done = 0;
-    FillConsoleOutputCharacterA(output_, ' ', cells, origin, &done);
+    FillConsoleOutputCharacterW(output_, L' ', cells, origin, &done);
     FillConsoleOutputAttribute(output_, attribute_, cells, origin, &done);
     SetConsoleCursorPosition(output_, origin);
 }
@@ -118,24 +116,20 @@ void Win32Terminal::flushHeldByte() {
     if (auto lone = joiner_.release()) writeOrFail(*lone);
 }
 
-// The program's texts are in the ANSI code page; the console may be set to another one (the
-// commands it runs may change it), so each write borrows the ANSI one and gives it back.
+// The program's CP936 texts reach the console as UTF-16, so they read right whatever the
+// console's output code page is; the joiner has made sure no character is cut in two.
 bool Win32Terminal::writeConsole(std::string_view bytes) {
-    const UINT previous = GetConsoleOutputCP();
-    const UINT ansi = GetACP();
-    if (previous != ansi) SetConsoleOutputCP(ansi);
-    bool ok = true;
-    while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 4096 ? 4096 : static_cast<DWORD>(bytes.size());
+    const std::wstring wide = win32::cp936ToWideShown(bytes);
+    std::wstring_view rest(wide);
+    while (!rest.empty()) {
+        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
         DWORD written = 0;
-        if (!WriteConsoleA(output_, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            ok = false;
-            break;
+        if (!WriteConsoleW(output_, rest.data(), chunk, &written, nullptr) || written == 0) {
+            return false;
         }
-        bytes.remove_prefix(written);
+        rest.remove_prefix(written);
     }
-    if (previous != ansi) SetConsoleOutputCP(previous);
-    return ok;
+    return true;
 }
 
 void Win32Terminal::writeOrFail(std::string_view bytes) {
@@ -149,12 +143,13 @@ void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
     key.virtualKey = record.wVirtualKeyCode;
     key.scanCode = record.wVirtualScanCode;
     key.controlState = record.dwControlKeyState;
-    if (key.keyDown) key.character = inInputCodePage(record.uChar.UnicodeChar);
+    if (key.keyDown) key.character = inCp936(record.uChar.UnicodeChar);
     for (KeyEvent event : win32keys::translate(key)) keys_.push_back(event);
 }
 
 // Records are read as UTF-16 and converted here: Wine's ReadConsoleInputA squeezes a
-// double-byte character into one byte, where Windows gives its two bytes.
+// double-byte character into one byte, where Windows gives its two bytes, and either gives the
+// input code page's bytes, not necessarily CP936.
 KeyEvent Win32Terminal::readKeyEvent() {
     while (keys_.empty()) {
         INPUT_RECORD record{};
