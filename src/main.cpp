@@ -1,9 +1,18 @@
-#include <cstdio>
-
 #include "core/program_exit.h"
 #include "exec/console.h"
 #include "platform/host.h"
 #include "program.h"
+
+namespace {
+
+// A report goes below whatever the screen shows, never over the rows of a menu: from the bottom
+// row a line break scrolls the screen up and leaves the cursor on a fresh row beneath it.
+void makeRoomForReport(tolvandrick::Terminal& terminal) {
+    terminal.moveCursor(1, terminal.rows());
+    terminal.write("\r\n");
+}
+
+}  // namespace
 
 int main() {
     using namespace tolvandrick;
@@ -16,14 +25,12 @@ int main() {
             program.main();
         } catch (const ProgramExit& exit) {
             ending = exit;
+            if (!ending.report.empty()) makeRoomForReport(host->terminal());
         }
         host.reset();  // the console is given back before the report is shown
     } catch (const ProgramExit& exit) {
         ending = exit;
     }
-    if (!ending.report.empty()) {
-        std::fwrite(ending.report.data(), 1, ending.report.size(), stdout);
-        std::fflush(stdout);
-    }
+    hostShowReport(ending.report);
     return ending.status;
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "core/program_exit.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
@@ -40,6 +42,14 @@ class PosixHost : public Host {
 std::unique_ptr<Host> makeHost() {
     if (!isatty(STDIN_FILENO)) throw ProgramExit{1, posix::text::kNotATerminal};
     return std::make_unique<PosixHost>(posix::localeCharset());
+}
+
+void hostShowReport(std::string_view report) {
+    if (report.empty()) return;
+    const std::string charset = posix::terminalCharset(posix::localeCharset());
+    const std::string shown = posix::shownInCharset(report, charset);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace tolvandrick

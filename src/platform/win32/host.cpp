@@ -8,7 +8,10 @@
 
 #include "core/program_exit.h"
 #include "platform/win32/child_start.h"
+#include "platform/win32/console_window.h"
+#include "platform/win32/key_translation.h"
 #include "platform/win32/texts.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_terminal.h"
 
 namespace tolvandrick {
@@ -26,6 +29,36 @@ bool isConsoleOutput(HANDLE handle) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetConsoleScreenBufferInfo(handle, &info);
+}
+
+void writeWide(HANDLE output, std::string_view cp936) {
+    const std::wstring wide = win32::cp936ToWideShown(cp936);
+    std::wstring_view rest(wide);
+    while (!rest.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
+        if (!WriteConsoleW(output, rest.data(), chunk, &written, nullptr) || written == 0) return;
+        rest.remove_prefix(written);
+    }
+}
+
+// A key pressed from now on: keys typed before the report could be read do not count, and
+// neither do Shift, Ctrl, Alt or a lock key alone.
+void waitForKey(HANDLE input) {
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record{};
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+        if (record.EventType != KEY_EVENT) continue;
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        win32keys::KeyRecord press;
+        press.keyDown = key.bKeyDown != FALSE;
+        press.virtualKey = key.wVirtualKeyCode;
+        press.scanCode = key.wVirtualScanCode;
+        press.controlState = key.dwControlKeyState;
+        if (!win32keys::translate(press).empty()) return;
+    }
 }
 
 class Win32Host : public Host {
@@ -46,7 +79,7 @@ class Win32Host : public Host {
 // The console is left as the program made it: its colours, code page and title are part of
 // what the user sees after the end, as the commands that set them intend.
 std::unique_ptr<Host> makeHost() {
-    // The reports main writes carry their own CR LF; the C runtime must not add a CR of its own.
+    // The reports carry their own CR LF; the C runtime must not add a CR of its own.
     _setmode(_fileno(stdout), _O_BINARY);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -54,6 +87,27 @@ std::unique_ptr<Host> makeHost() {
         throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole)};
     }
     return std::make_unique<Win32Host>(input, output);
+}
+
+void hostShowReport(std::string_view report) {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!report.empty()) {
+        if (isConsoleOutput(output)) {
+            writeWide(output, report);
+        } else {
+            // A file or a pipe takes the program's bytes as they are.
+            std::fwrite(report.data(), 1, report.size(), stdout);
+            std::fflush(stdout);
+        }
+    }
+    DWORD processes[2];
+    const DWORD count = GetConsoleProcessList(processes, 2);
+    if (!win32::waitsBeforeWindowCloses(count, !report.empty())) return;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!isConsoleInput(input) || !isConsoleOutput(output)) return;
+    writeWide(output, text::kPressKeyToClose);
+    waitForKey(input);
+    writeWide(output, "\r\n");
 }
 
 }  // namespace tolvandrick

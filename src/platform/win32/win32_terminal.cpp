@@ -133,7 +133,7 @@ bool Win32Terminal::writeConsole(std::string_view bytes) {
 }
 
 void Win32Terminal::writeOrFail(std::string_view bytes) {
-    if (!writeConsole(bytes)) runtimeError(ioerror::kDiskWrite, "cannot write to the console");
+    if (!writeConsole(bytes)) runtimeError(ioerror::kDiskWrite, Failed::kConsoleWrite);
 }
 
 void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
@@ -155,7 +155,7 @@ KeyEvent Win32Terminal::readKeyEvent() {
         INPUT_RECORD record{};
         DWORD read = 0;
         if (!ReadConsoleInputW(input_, &record, 1, &read) || read == 0) {
-            runtimeError(ioerror::kDiskRead, "cannot read the keyboard");
+            runtimeError(ioerror::kDiskRead, Failed::kKeyboardRead);
         }
         if (record.EventType == KEY_EVENT) translateRecord(record.Event.KeyEvent);
     }

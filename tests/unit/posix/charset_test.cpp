@@ -131,5 +131,26 @@ TEST(LocaleCharset, KindOfTheNameWhateverItsSpelling) {
     EXPECT_EQ(posix::terminalCharset("GBK"), "GBK");
 }
 
+// A report reaches the user whatever it holds: what a charset cannot show, or a byte that is no
+// character, costs only its own place. (The literals here are CP936; u8 ones are UTF-8.)
+TEST(ReportCharset, EachCharacterShownOrAQuestionMark) {
+    struct Case {
+        std::string charset;
+        std::string cp936;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n",
+         u8"Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n"},
+        {"UTF-8", "a\x81 \xFF", "a? ?"},  // a lead byte without its second; a byte of no character
+        {"GBK", "无法\r\n", "无法\r\n"},
+        {"ISO-8859-1", "x无法y", "x??y"},
+        {"EUC-JP", "大纲", "\xC2\xE7?"},  // 大 is in both, the simplified 纲 in CP936 alone
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(posix::shownInCharset(c.cp936, c.charset), c.shown) << c.charset;
+    }
+}
+
 }  // namespace
 }  // namespace tolvandrick
