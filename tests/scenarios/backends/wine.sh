@@ -17,7 +17,13 @@
 # Wine on a terminal is not Windows; the differences the driver meets:
 #   - "MODE con:" is not a command in Wine's cmd, so the console keeps the size of the tmux pane.
 #     The pane is made 80x22, the size the program sets on Windows.
-#   - "chcp 936" complains under Wine; the console's code page is 936 already in a zh_CN prefix.
+#   - "chcp 936" complains under Wine in a zh_CN prefix, whose console's code page is 936 already;
+#     under another locale it sets the console's code page (dir then lists in CP936), but Wine's
+#     cmd.exe goes on reading batch lines in the OEM code page of the locale (437 for en_US, 932
+#     for ja_JP), so every Chinese text of a command line is read as other characters there:
+#     folder names, copy sources and the window title. Windows' cmd.exe reads them in the code
+#     page chcp set. batch_code_page.sh shows it.
+#   - The program's own texts reach the console as UTF-16 and read right under every locale.
 #   - Wine's console reads keys from the terminal's escape sequences. tmux sends Home and End as
 #     ESC [1~ and ESC [4~, which Wine does not know; backend_key sends ESC [H and ESC [F instead.
 #     Keys go one at a time, so that Wine's console never reads two of them as one sequence.
@@ -173,6 +179,16 @@ backend_cleanup() {
         WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
         WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
     fi
+}
+
+# What Wine's cmd.exe reads batch lines in: the OEM code page of its locale.
+backend_interpreter_code_page() {
+    case "$WINE_LOCALE" in
+        zh_CN.*) echo 936 ;;
+        en_US.*) echo 437 ;;
+        ja_JP.*) echo 932 ;;
+        *) setup_fail "the OEM code page of $WINE_LOCALE is not known here" ;;
+    esac
 }
 
 backend_key() {
