@@ -85,7 +85,8 @@ Image readImage(std::string_view file) {
     const std::size_t optional = coff + 20;
     const std::size_t optionalSize = u16(file, coff + 16);
     if (u16(file, optional) != 0x20B) malformed("not a 64-bit (PE32+) image");
-    const std::uint32_t resourceRva = u32(file, optional + 112 + 8 * 2);  // data directory 2
+    constexpr std::size_t kResourceDirectory = 112 + 8 * 2;  // data directory 2 of PE32+
+    const std::uint32_t resourceRva = u32(file, optional + kResourceDirectory);
 
     Reader reader{file, {}};
     const std::size_t table = optional + optionalSize;

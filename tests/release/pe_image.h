@@ -38,8 +38,8 @@ struct VersionBlock {
     std::string value;  // the raw bytes of the value
     std::vector<VersionBlock> children;
 
-    const VersionBlock& child(std::u16string_view key) const;  // throws when there is none
-    std::u16string textValue() const;                          // without the closing NUL
+    const VersionBlock& child(std::u16string_view wanted) const;  // throws when there is none
+    std::u16string textValue() const;                             // without the closing NUL
 };
 
 VersionBlock readVersion(std::string_view resource);

@@ -145,7 +145,7 @@ TEST_F(WindowsRelease, StrippedAndWithoutATimeStamp) {
     EXPECT_EQ(image_->symbolCount, 0u);
     for (const std::string& section : image_->sections) {
         EXPECT_NE(section.rfind(".debug", 0), 0u) << section;
-        EXPECT_NE(section.rfind("/", 0), 0u) << section << " (a long name: debug information)";
+        EXPECT_NE(section.rfind('/', 0), 0u) << section << " (a long name: debug information)";
     }
 }
 
