@@ -11,7 +11,6 @@
 #include "platform/win32/console_window.h"
 #include "platform/win32/key_translation.h"
 #include "platform/win32/texts.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_terminal.h"
 
 namespace tolvandrick {
@@ -29,17 +28,6 @@ bool isConsoleOutput(HANDLE handle) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetConsoleScreenBufferInfo(handle, &info);
-}
-
-void writeWide(HANDLE output, std::string_view cp936) {
-    const std::wstring wide = win32::cp936ToWideShown(cp936);
-    std::wstring_view rest(wide);
-    while (!rest.empty()) {
-        DWORD written = 0;
-        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
-        if (!WriteConsoleW(output, rest.data(), chunk, &written, nullptr) || written == 0) return;
-        rest.remove_prefix(written);
-    }
 }
 
 // A key pressed from now on: keys typed before the report could be read do not count, and
@@ -93,7 +81,7 @@ void hostShowReport(std::string_view report) {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!report.empty()) {
         if (isConsoleOutput(output)) {
-            writeWide(output, report);
+            writeToConsole(output, report);
         } else {
             // A file or a pipe takes the program's bytes as they are.
             std::fwrite(report.data(), 1, report.size(), stdout);
@@ -105,9 +93,9 @@ void hostShowReport(std::string_view report) {
     if (!win32::waitsBeforeWindowCloses(count, !report.empty())) return;
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (!isConsoleInput(input) || !isConsoleOutput(output)) return;
-    writeWide(output, text::kPressKeyToClose);
+    writeToConsole(output, text::kPressKeyToClose);
     waitForKey(input);
-    writeWide(output, "\r\n");
+    writeToConsole(output, "\r\n");
 }
 
 }  // namespace tolvandrick

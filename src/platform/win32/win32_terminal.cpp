@@ -48,12 +48,27 @@ std::string inCp936(WCHAR character) {
 
 }  // namespace
 
+// A character cut in two would show as marks: the terminal joins its writes first.
+bool writeToConsole(HANDLE output, std::string_view cp936) {
+    const std::wstring wide = win32::cp936ToWideShown(cp936);
+    std::wstring_view rest(wide);
+    while (!rest.empty()) {
+        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
+        DWORD written = 0;
+        if (!WriteConsoleW(output, rest.data(), chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
 Win32Terminal::Win32Terminal(HANDLE input, HANDLE output) : input_(input), output_(output) {
     attribute_ = static_cast<std::uint8_t>(bufferInfo().wAttributes & 0xFF);
 }
 
 Win32Terminal::~Win32Terminal() {
-    if (auto lone = joiner_.release()) writeConsole(*lone);
+    if (auto lone = joiner_.release()) writeToConsole(output_, *lone);
 }
 
 CONSOLE_SCREEN_BUFFER_INFO Win32Terminal::bufferInfo() const {
@@ -116,24 +131,8 @@ void Win32Terminal::flushHeldByte() {
     if (auto lone = joiner_.release()) writeOrFail(*lone);
 }
 
-// The program's CP936 texts reach the console as UTF-16, so they read right whatever the
-// console's output code page is; the joiner has made sure no character is cut in two.
-bool Win32Terminal::writeConsole(std::string_view bytes) {
-    const std::wstring wide = win32::cp936ToWideShown(bytes);
-    std::wstring_view rest(wide);
-    while (!rest.empty()) {
-        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
-        DWORD written = 0;
-        if (!WriteConsoleW(output_, rest.data(), chunk, &written, nullptr) || written == 0) {
-            return false;
-        }
-        rest.remove_prefix(written);
-    }
-    return true;
-}
-
 void Win32Terminal::writeOrFail(std::string_view bytes) {
-    if (!writeConsole(bytes)) runtimeError(ioerror::kDiskWrite, Failed::kConsoleWrite);
+    if (!writeToConsole(output_, bytes)) runtimeError(ioerror::kDiskWrite, Failed::kConsoleWrite);
 }
 
 void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
