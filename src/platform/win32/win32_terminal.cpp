@@ -32,9 +32,9 @@ static_assert(k::state::kRightAlt == RIGHT_ALT_PRESSED && k::state::kLeftAlt == 
               "control key states");
 
 // The character of a key as the program reads it, in CP936 whatever the console's input code
-// page is: a double-byte character comes as its two bytes, one CP936 cannot hold gives none.
-// (Windows follows the start-up's "chcp 936"; elsewhere, Wine under another locale among them,
-// the input code page may stay another.)
+// page is: a double-byte character comes as its two bytes, one CP936 cannot hold gives none. The
+// start-up's "chcp 936" sets that code page where it can; where it fails, the console keeps its
+// own.
 std::string inCp936(WCHAR character) {
     if (character == 0) return {};
     constexpr UINT kCp936 = 936;
