@@ -87,8 +87,8 @@ if only_on wine "the Windows program's own console window: waits for a key after
     expect_row 22 "请按任意键关闭窗口..."
     settle
     expect_running
-    press x
 fi
+after_report
 expect_exit 5
 if only_on wine "a console shared with the interpreter that started the program"; then
     # Started from cmd.exe, whose window stays open: no wait.

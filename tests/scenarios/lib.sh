@@ -279,6 +279,11 @@ wait_exit() {
     EXIT_STATUS="$(cat "$(instance_dir)/status")"
 }
 
+# after_report: the program has shown the report it ends on. The Windows program alone on its
+# console (as under Wine in tmux, or after a double-click in Explorer) waits for a key before its
+# window closes: its prompt is shown and a key pressed. The native build ends at once.
+after_report() { backend_after_report; }
+
 # expect_exit STATUS [SECONDS]
 expect_exit() {
     wait_exit "${2:-$WAIT_SECONDS}"

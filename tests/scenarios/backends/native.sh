@@ -56,6 +56,8 @@ backend_stopped() {
 
 backend_cleanup() { :; }
 
+backend_after_report() { :; }
+
 # The stand-in reads batch lines in CP936, as cmd.exe after the start-up's "chcp 936".
 backend_interpreter_code_page() { echo 936; }
 

@@ -181,6 +181,13 @@ backend_cleanup() {
     fi
 }
 
+# Started by wine from the pane's shell, the program is alone on its console (a Windows process
+# list of one, as after a double-click in Explorer): after a report it waits for a key.
+backend_after_report() {
+    wait_for "请按任意键关闭窗口..."
+    press x
+}
+
 # What Wine's cmd.exe reads batch lines in: the OEM code page of its locale.
 backend_interpreter_code_page() {
     case "$WINE_LOCALE" in
