@@ -14,11 +14,15 @@ expect_tutorial() {
     expect_files "$WORK" Learn.Txt
 }
 
-# No program for .txt files (a fresh prefix; no VISUAL, EDITOR or desktop on the native build):
-# the interpreter says so and returns, and the menu comes back without a key. Windows would open
-# Notepad.
+# No program for .txt files (a fresh prefix; no VISUAL, EDITOR, editor or desktop on the native
+# build): the interpreter says so. Windows would open Notepad.
 start_at_menu
 press 1
+if only_on native "the stand-in's message waits for a key, so that the menu does not wipe it; \
+Wine's start complains and returns at once"; then
+    wait_for "请按任意键继续. . ."
+    press x
+fi
 expect_tutorial
 expect_main_menu
 leave

@@ -9,7 +9,9 @@
 # The folders of a scenario: the drive root (TOLVANDRICK_DRIVE_ROOT, the stand-in's "C:\"),
 # the working folder "work" on it, and the profile "Users/tolvandrick" on it too (HOME, which
 # %userprofile% names: the stand-in spells every host path as a path on the drive). No desktop
-# session, no VISUAL or EDITOR, unless the scenario installs its stubs.
+# session, no VISUAL, EDITOR or BROWSER, unless the scenario installs its stubs; the program's
+# PATH holds the scenario's stubs ("$ROOT/bin") alone, so that the machine's own editors and
+# browsers are never found (a stub sets its own PATH for the tools it uses).
 
 BACKEND_LABEL="the native build with the stand-in interpreter"
 WAIT_SECONDS=10
@@ -43,7 +45,7 @@ backend_command() {
     local -n out="$1"
     shift
     out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
-        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE"
+        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
         "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
 }
 
@@ -70,6 +72,7 @@ backend_install_editor() {
     mkdir -p "$ROOT/bin"
     cat >"$ROOT/bin/editor" <<EOF
 #!/bin/sh
+PATH=/usr/bin:/bin
 size=\$(wc -c <"\$1")
 if [ -f '$ROOT/editor.save' ]; then
     cat '$ROOT/editor.save' >"\$1" && rm -f '$ROOT/editor.save'
@@ -123,5 +126,43 @@ run_unprivileged() {
     command -v setpriv >/dev/null || setup_fail "setpriv is needed to run the program as nobody"
     chmod 755 "$ROOT"
     chown -R nobody:nogroup "$DRIVE"
-    NATIVE_WRAP=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    NATIVE_WRAP=("$(command -v setpriv)" --reuid=nobody --regid=nogroup --clear-groups --)
+}
+
+# install_program NAME [STATUS [waits]]: a program NAME on the program's PATH, as an editor or
+# a browser the stand-in may find there. Each call is noted as "NAME ARGUMENT..." (program_calls),
+# with the terminal's settings it was handed (program_terminal); then it ends with STATUS (0).
+# One that waits shows "OPENED ARGUMENT..." and reads a line from the terminal before it ends.
+install_program() {
+    local name="$1" status="${2:-0}" waits="${3:-}"
+    mkdir -p "$ROOT/bin"
+    {
+        printf '#!/bin/sh\nPATH=/usr/bin:/bin\n'
+        printf 'stty -g >%q\n' "$ROOT/program.terminal"
+        printf 'echo "${0##*/} $*" >>%q\n' "$ROOT/programs.log"
+        [[ -z "$waits" ]] || printf 'echo "OPENED $*"\nread -r line\n'
+        printf 'exit %d\n' "$status"
+    } >"$ROOT/bin/$name"
+    chmod +x "$ROOT/bin/$name"
+}
+
+# remove_program NAME...: gone from the program's PATH.
+remove_program() {
+    local name
+    for name in "$@"; do rm -f "$ROOT/bin/$name"; done
+}
+
+program_calls() { cat "$ROOT/programs.log" 2>/dev/null; }
+
+program_called() { (($(program_calls | wc -l) >= $1)); }
+
+# expect_program_call COUNT LINE: COUNT calls of the programs in all, the last one LINE, made on
+# the user's own terminal settings (those the pane had before the program).
+expect_program_call() {
+    eventually "$WAIT_SECONDS" program_called "$1" ||
+        fail "the programs were called $(program_calls | wc -l) times, expected $1"
+    expect_eq "calls of the programs" "$(program_calls | wc -l)" "$1"
+    expect_eq "the program called last" "$(program_calls | tail -n 1)" "$2"
+    expect_eq "the terminal settings a program was handed" "$(cat "$ROOT/program.terminal")" \
+        "$(cat "$(instance_dir)/stty.before")"
 }
