@@ -20,6 +20,9 @@ class TerminalHandover {
     virtual void handOver() = 0;
     // The program's settings again; the screen is as the child left it.
     virtual void takeBack() = 0;
+    // A stop request came while the child runs: the user's screen back, the program stopped
+    // until it is continued, and the terminal the child's again.
+    virtual void stopWhileHandedOver() = 0;
 };
 
 // The program name of a command line: a quoted first word without its quotes, else the text
