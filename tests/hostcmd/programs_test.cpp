@@ -221,8 +221,28 @@ TEST_F(Programs, ConsoleCommandsSendTerminalSequences) {
         "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
     }));
     std::string title = cp936ToUtf8("Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版").value();
-    EXPECT_EQ(r.out, "活动代码页: 936\r\n\x1b[8;22;80t\x1b]0;" + title + "\x07");
+    EXPECT_EQ(r.out, "活动代码页: 936\r\n\x1b]0;" + title + "\x07") << "no terminal to resize";
     EXPECT_EQ(r.err, "");
+}
+
+// A terminal is only asked to grow to hold the window, never to shrink.
+TEST_F(Programs, ModeGrowsOnlyATerminalTooSmallForTheWindow) {
+    onTerminal = true;
+    struct Case {
+        unsigned short rows, columns;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {22, 80, ""},
+        {50, 132, ""},
+        {20, 80, "\x1b[8;22;80t"},
+        {40, 60, "\x1b[8;40;80t"},
+    };
+    for (const Case& c : cases) {
+        terminalRows = c.rows;
+        terminalColumns = c.columns;
+        EXPECT_EQ(run(batch({"@echo off", "MODE con: COLS=80 LINES=22"})).out, c.sent) << c.rows;
+    }
 }
 
 TEST_F(Programs, OnATerminalTextIsInItsCharset) {
