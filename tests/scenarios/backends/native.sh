@@ -111,6 +111,17 @@ run_without_console() {
     EXIT_STATUS=$?
 }
 
+# run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no terminal
+# (standard input from /dev/null), its standard output and error into the two files;
+# EXIT_STATUS is its status, 124 if it had to be stopped.
+run_with_arguments() {
+    local output="$1" errors="$2"
+    shift 2
+    (cd "$WORK" && timeout 10 env LANG="$NATIVE_LOCALE" HOME="$PROFILE" \
+        TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin" "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
+    EXIT_STATUS=$?
+}
+
 # signal_program SIGNAL: sent to the program alone (a key such as C-c or C-z goes, through the
 # terminal, to every process on it).
 signal_program() {
@@ -139,6 +150,7 @@ install_program() {
     {
         printf '#!/bin/sh\nPATH=/usr/bin:/bin\n'
         printf 'stty -g >%q\n' "$ROOT/program.terminal"
+        # shellcheck disable=SC2016  # expanded by the stub
         printf 'echo "${0##*/} $*" >>%q\n' "$ROOT/programs.log"
         [[ -z "$waits" ]] || printf 'echo "OPENED $*"\nread -r line\n'
         printf 'exit %d\n' "$status"

@@ -248,3 +248,14 @@ run_without_console() {
     (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null >"$1" 2>"$ROOT/wine.stderr")
     EXIT_STATUS=$?
 }
+
+# run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no console,
+# its standard output and error into the two files; EXIT_STATUS is its status.
+run_with_arguments() {
+    local output="$1" errors="$2"
+    shift 2
+    local -a env_words
+    wine_env_words env_words
+    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
+    EXIT_STATUS=$?
+}
