@@ -274,8 +274,7 @@ std::string asArgument(const std::string& host) {
 }
 
 std::string inHostCharset(const std::string& cp936) {
-    if (ascii::isAscii(cp936)) return cp936;
-    return cp936ToUtf8(cp936).value_or(cp936);
+    return hostUserText(cp936);
 }
 
 int openFile(const std::string& shown, const std::string& file, bool wait) {

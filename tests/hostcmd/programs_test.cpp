@@ -278,5 +278,22 @@ TEST_F(Programs, OnATerminalTheCharsetHandedOverStandsForTheLocale) {
     }
 }
 
+// The names on disk are spelled as the user's terminal shows them: under a GB locale the CP936
+// bytes as they stand, under any other UTF-8. Both ways a name is found again as it was made.
+TEST_F(Programs, NamesOnDiskAreInTheLocalesCharset) {
+    const std::string name = "运行";
+    for (const char* charset : {"GBK", "UTF-8"}) {
+        SCOPED_TRACE(charset);
+        environment["TOLVANDRICK_CHARSET"] = charset;
+        const std::string onDisk = charset[0] == 'G' ? name : cp936ToUtf8(name).value();
+        run(batch({"@echo off", "md \"" + name + "\\子\"", "echo x>\"" + name + "\\a.txt\"",
+                   "copy \"" + name + "\\a.txt\" b.txt"}));
+        EXPECT_TRUE(fs::is_directory(
+            work / onDisk / (charset[0] == 'G' ? std::string("子") : cp936ToUtf8("子").value())));
+        EXPECT_EQ(readBytes(work / "b.txt"), "x\r\n");
+        fs::remove_all(work / onDisk);
+    }
+}
+
 }  // namespace
 }  // namespace tolvandrick::testing

@@ -523,6 +523,10 @@ code_file() {
     printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $path"
 }
 
+# user_charset: the charset of the files the program writes for the user (the tutorial), as
+# iconv names it: CP936 on Windows, the locale's on the native build.
+user_charset() { backend_user_charset; }
+
 # file_text PATH: a file the program wrote (CP936, CR LF) as UTF-8 lines.
 file_text() {
     local path

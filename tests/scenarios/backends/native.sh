@@ -20,6 +20,7 @@ BUILD_SECONDS=30
 SETTLE_SECONDS=0.5
 DRIVE_LETTER=C
 NATIVE_WRAP=()
+NATIVE_RELAY=()
 
 backend_prepare() {
     local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
@@ -30,6 +31,7 @@ backend_prepare() {
     [[ -x "$build/tolvandrick-cmd" ]] ||
         setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
     PROGRAM="$(cd "$build" && pwd)/tolvandrick"
+    CHARSET_RELAY="$(cd "$build" && pwd)/tests/support/charset_relay"
     NATIVE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
     locale_installed "$NATIVE_LOCALE" ||
         setup_fail "the locale $NATIVE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen"
@@ -46,7 +48,7 @@ backend_command() {
     shift
     out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
         LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
-        "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
+        "${NATIVE_RELAY[@]}" "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
 }
 
 # A run ended by its pane's end: the program must not outlive it.
@@ -90,7 +92,26 @@ backend_install_browser() {
     export PATH="$ROOT/bin:$PATH" DISPLAY=:scenario
 }
 
+# The charset of the user's files and terminal: the locale's.
+backend_user_charset() { LC_ALL="$NATIVE_LOCALE" locale charmap; }
+
 # ---- words of the native build only ---------------------------------------------------------
+
+# use_locale LOCALE: the next starts run the program in LOCALE, on a terminal that speaks its
+# charset: tmux reads a pane as UTF-8, so for another charset the program runs behind
+# charset_relay (a test helper of ours), which converts between the two.
+use_locale() {
+    locale_installed "$1" ||
+        setup_fail "the locale $1 is missing: add it to /etc/locale.gen and run locale-gen"
+    NATIVE_LOCALE="$1"
+    NATIVE_RELAY=()
+    local charset
+    charset="$(backend_user_charset)"
+    if [[ "$charset" != UTF-8 ]]; then
+        [[ -x "$CHARSET_RELAY" ]] || setup_fail "no charset_relay at $CHARSET_RELAY: build the tests"
+        NATIVE_RELAY=("$CHARSET_RELAY" "$charset")
+    fi
+}
 
 # no_desktop: no desktop session from the next start on.
 no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }

@@ -240,6 +240,9 @@ interpreter_missing() {
         setup_fail "cannot change ComSpec in the scenario's prefix"
 }
 
+# The charset of the user's files: Windows' ANSI code page, 936 in the zh_CN prefix.
+backend_user_charset() { echo CP936; }
+
 # run_without_console OUTPUT: the program with no console (standard input from /dev/null, its
 # output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
 run_without_console() {
