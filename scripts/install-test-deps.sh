@@ -19,6 +19,7 @@ have locale-gen || need_pkgs+=(locales)
 have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
 have shellcheck || need_pkgs+=(shellcheck)
+have dpkg-deb || need_pkgs+=(dpkg)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
@@ -68,7 +69,7 @@ have_locale 'zh_CN\.utf-\?8' || generate_locale zh_CN.UTF-8 UTF-8
 have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck dpkg-deb; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)

@@ -101,13 +101,31 @@ std::string batchNameOf(std::string_view commandLine) {
     return std::string(commandLine.substr(0, commandLine.find(' ')));
 }
 
-std::string interpreterBesideProgram() {
+namespace {
+
+// The folder of the running program, with its trailing "/"; empty when it cannot be known.
+std::string programFolder() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
     std::string program(path, static_cast<std::size_t>(n));
-    std::size_t slash = program.rfind('/');
-    return program.substr(0, slash + 1) + kInterpreterName;
+    return program.substr(0, program.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string interpreterBesideProgram() {
+    const std::string folder = programFolder();
+    return folder.empty() ? std::string() : folder + kInterpreterName;
+}
+
+std::string interpreterPlace() {
+#ifdef TOLVANDRICK_INTERPRETER_FROM_PROGRAM
+    const std::string folder = programFolder();
+    const std::string installed = folder + TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
+    if (!folder.empty() && access(installed.c_str(), X_OK) == 0) return installed;
+#endif
+    return interpreterBesideProgram();
 }
 
 PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& terminal,

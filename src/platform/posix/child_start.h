@@ -31,6 +31,9 @@ std::string batchNameOf(std::string_view commandLine);
 
 // The stand-in's place: beside the running program.
 std::string interpreterBesideProgram();
+// Where the stand-in is: where an installation put it, by its path from the program's folder
+// (set at build time), else beside the program, as in the build tree.
+std::string interpreterPlace();
 
 class PosixChildStarter : public ChildStarter {
   public:
