@@ -30,6 +30,14 @@ damage_screen
 signal_program WINCH
 expect_main_menu
 
+# Stopped without a word (SIGSTOP, which no program can meet), the terminal marred meanwhile:
+# continued, the program takes the terminal again and draws its screen afresh.
+signal_program STOP
+expect_stopped
+damage_screen
+resume_program
+expect_main_menu
+
 # In a line input, by SIGTSTP sent: the typed text comes back with the cursor behind it.
 code_file "$DRIVE/outlines/tree.txt" "Root" $'\tA'
 press 3
