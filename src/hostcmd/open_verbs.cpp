@@ -28,9 +28,14 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-bool isSet(const char* name) {
+// An environment variable's value; empty when it is not set.
+std::string_view valueOf(const char* name) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return value != nullptr ? value : "";
+}
+
+bool isSet(const char* name) {
+    return !valueOf(name).empty();
 }
 
 bool haveDesktop() {
@@ -66,8 +71,8 @@ bool onPath(const std::string& name) {
                access(path.c_str(), X_OK) == 0;
     };
     if (name.find('/') != std::string::npos) return runnable(name);
-    const char* path = std::getenv("PATH");
-    for (std::string_view folder : splitAt(path != nullptr ? path : "/usr/bin:/bin", ':')) {
+    const std::string_view path = isSet("PATH") ? valueOf("PATH") : "/usr/bin:/bin";
+    for (std::string_view folder : splitAt(path, ':')) {
         if (runnable((folder.empty() ? std::string(".") : std::string(folder)) + "/" + name)) {
             return true;
         }
@@ -194,7 +199,7 @@ Words wordsOf(std::string_view value) {
 std::vector<Words> editorChain(const std::string& file) {
     std::vector<Words> chain;
     for (const char* variable : {"VISUAL", "EDITOR"}) {
-        Words words = isSet(variable) ? wordsOf(std::getenv(variable)) : Words{};
+        Words words = wordsOf(valueOf(variable));
         if (!words.empty()) chain.push_back(words);
     }
     for (const char* editor : {"sensible-editor", "editor", "nano", "vi"}) {
@@ -233,7 +238,7 @@ Words browserCommand(std::string_view entry, const std::string& address) {
 std::vector<Words> browserChain(const std::string& address, bool desktop) {
     std::vector<Words> chain;
     if (isSet("BROWSER")) {
-        for (std::string_view entry : splitAt(std::getenv("BROWSER"), ':')) {
+        for (std::string_view entry : splitAt(valueOf("BROWSER"), ':')) {
             Words words = browserCommand(entry, address);
             if (!words.empty()) chain.push_back(words);
         }

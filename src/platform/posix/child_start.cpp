@@ -122,7 +122,7 @@ std::string interpreterBesideProgram() {
 std::string interpreterPlace() {
 #ifdef TOLVANDRICK_INTERPRETER_FROM_PROGRAM
     const std::string folder = programFolder();
-    const std::string installed = folder + TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
+    std::string installed = folder + TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
     if (!folder.empty() && access(installed.c_str(), X_OK) == 0) return installed;
 #endif
     return interpreterBesideProgram();
