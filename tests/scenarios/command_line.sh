@@ -53,3 +53,11 @@ for refusal in "${refusals[@]}"; do
     expect_eq "output of $argument" "$OUT" ""
     expect_eq "the complaint about $argument" "$ERR" "${refusal#*|}"
 done
+
+# On a console the help is shown there, in the console's own characters, and nothing else of the
+# program runs.
+start --help
+expect_exit 0
+expect_row 1 "用法：tolvandrick [选项]"
+expect_row 5 "  [1]:学习创建  写出教程文件 Learn.Txt（规则与示例）并用编辑器打开"
+expect_files "$WORK"
