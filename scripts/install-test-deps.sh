@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
-# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, and the
-# zh_CN.UTF-8, en_US.UTF-8 and ja_JP.UTF-8 locales that Wine runs under (ANSI code pages 936,
-# 1252 and 932). Fails when any of them cannot be had.
+# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
+# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and ja_JP.UTF-8 locales
+# that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK locale for the
+# native build on a GBK terminal. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -19,6 +20,7 @@ have locale-gen || need_pkgs+=(locales)
 have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
 have shellcheck || need_pkgs+=(shellcheck)
+have dpkg-deb || need_pkgs+=(dpkg)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
@@ -51,36 +53,35 @@ if have clang++ && ! fuzzer_links; then
         "libclang-rt-$clang_major-dev"
 fi
 
-# locale_there NAME: the locale is generated (zh_CN.UTF-8 is listed as zh_CN.utf8).
-locale_there() {
-    local wanted="${1%%.*}"
-    locale -a 2>/dev/null | grep -qix "$wanted\.utf-\?8"
-}
-
-# zh_CN.UTF-8 gives Wine the ANSI code page 936 of the program's users; en_US.UTF-8 (1252) and
-# ja_JP.UTF-8 (932) are the Windows of other languages that the Wine scenarios also run under.
-test_locales=(zh_CN.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
-for wanted in "${test_locales[@]}"; do
-    locale_there "$wanted" && continue
-    echo "install-test-deps: generating the $wanted locale"
-    if [ -f /etc/locale.gen ] && grep -q "$wanted UTF-8" /etc/locale.gen; then
-        as_root sed -i "s/^# *$wanted UTF-8/$wanted UTF-8/" /etc/locale.gen
-    else
-        echo "$wanted UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+# zh_CN.UTF-8 for Wine's code page 936 and the native build's usual terminal; en_US.UTF-8 (1252)
+# and ja_JP.UTF-8 (932) for the Windows of other languages that the Wine scenarios also run
+# under; zh_CN.GBK for the native build on a GBK terminal.
+have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }
+generate_locale() {
+    local name="$1" charset="$2"
+    echo "install-test-deps: generating the $name locale"
+    if [ -f /etc/locale.gen ] && grep -q "^# *$name $charset\$" /etc/locale.gen; then
+        as_root sed -i "s/^# *$name $charset\$/$name $charset/" /etc/locale.gen
+    elif ! { [ -f /etc/locale.gen ] && grep -q "^$name $charset\$" /etc/locale.gen; }; then
+        echo "$name $charset" | as_root tee -a /etc/locale.gen >/dev/null
     fi
-    generate_locales=1
-done
-if [ -n "${generate_locales:-}" ]; then as_root locale-gen >/dev/null; fi
+    as_root locale-gen >/dev/null
+}
+have_locale 'zh_CN\.utf-\?8' || generate_locale zh_CN.UTF-8 UTF-8
+have_locale 'en_US\.utf-\?8' || generate_locale en_US.UTF-8 UTF-8
+have_locale 'ja_JP\.utf-\?8' || generate_locale ja_JP.UTF-8 UTF-8
+have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck dpkg-deb; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
-for wanted in "${test_locales[@]}"; do
-    locale_there "$wanted" || missing+=("$wanted-locale")
-done
+have_locale 'zh_CN\.utf-\?8' || missing+=(zh_CN.UTF-8-locale)
+have_locale 'en_US\.utf-\?8' || missing+=(en_US.UTF-8-locale)
+have_locale 'ja_JP\.utf-\?8' || missing+=(ja_JP.UTF-8-locale)
+have_locale 'zh_CN\.gbk' || missing+=(zh_CN.GBK-locale)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-test-deps: still missing: ${missing[*]}" >&2
     exit 1

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "core/program_exit.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
@@ -23,9 +21,9 @@ class PosixHost : public Host {
   public:
     explicit PosixHost(const std::string& localeCharset)
         : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
-          starter_(posix::interpreterBesideProgram(), terminal_, localeCharset) {
+          starter_(posix::interpreterPlace(), terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
-                                    posix::PosixTerminal::givingBackBytes() + "\r\n");
+                                    terminal_.givingBackBytes());
     }
 
     Terminal& terminal() override { return terminal_; }
@@ -45,11 +43,7 @@ std::unique_ptr<Host> makeHost() {
 }
 
 void hostShowReport(std::string_view report) {
-    if (report.empty()) return;
-    const std::string charset = posix::terminalCharset(posix::localeCharset());
-    const std::string shown = posix::shownInCharset(report, charset);
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-    std::fflush(stdout);
+    if (!report.empty()) hostWriteUserText(1, report);
 }
 
 }  // namespace tolvandrick

@@ -1,11 +1,6 @@
 #include "platform/posix/terminal_charset.h"
 
 #include <cerrno>
-#include <functional>
-#include <memory>
-
-#include "core/cp936.h"
-#include "platform/host.h"
 
 namespace tolvandrick::posix {
 
@@ -52,24 +47,6 @@ Conversion::Outcome Conversion::convertInto(std::string_view text, std::string& 
     }
     out.append(buffer.data(), buffer.size() - outLeft);
     return Outcome::kDone;
-}
-
-std::string shownInCharset(std::string_view cp936, const std::string& charset) {
-    std::function<std::optional<std::string>(std::string_view)> convert;
-    if (isUtf8(charset)) {
-        convert = [](std::string_view text) { return cp936ToUtf8(text); };
-    } else {
-        auto conversion = std::make_shared<Conversion>(charset, "CP936");
-        convert = [conversion](std::string_view text) { return conversion->convert(text); };
-    }
-    if (auto whole = convert(cp936)) return *whole;
-    std::string shown;
-    for (std::size_t i = 0; i < cp936.size();) {
-        const std::size_t length = cp936::characterLength(cp936, i);
-        shown += convert(cp936.substr(i, length)).value_or("?");
-        i += length;
-    }
-    return shown;
 }
 
 bool IconvDecoder::push(std::uint8_t byte, std::string& cp936) {

@@ -38,10 +38,6 @@ class Conversion {
     iconv_t cd_;
 };
 
-// CP936 text in the charset, character by character: "?" for one that does not convert. For a
-// report, which must reach the user whatever it holds.
-std::string shownInCharset(std::string_view cp936, const std::string& charset);
-
 // Typed text in a charset other than UTF-8. Bytes below 128 belong to the text only inside a
 // character, as the trail bytes of GBK do.
 class IconvDecoder : public TextDecoder {
