@@ -10,13 +10,6 @@
 
 namespace {
 
-// A report goes below whatever the screen shows, never over the rows of a menu: from the bottom
-// row a line break scrolls the screen up and leaves the cursor on a fresh row beneath it.
-void makeRoomForReport(tolvandrick::Terminal& terminal) {
-    terminal.moveCursor(1, terminal.rows());
-    terminal.write("\r\n");
-}
-
 // --help, --version and the usage faults: answered without a console.
 int answer(const tolvandrick::CommandLineAnswer& answer) {
     using namespace tolvandrick;
@@ -46,7 +39,6 @@ int main(int argc, char** argv) {
             program.main();
         } catch (const ProgramExit& exit) {
             ending = exit;
-            if (!ending.report.empty()) makeRoomForReport(host->terminal());
         }
         host.reset();  // the console is given back before the report is shown
     } catch (const ProgramExit& exit) {

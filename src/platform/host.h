@@ -80,7 +80,8 @@ class Host {
 std::unique_ptr<Host> makeHost();
 
 // Shows the report the program ends with (CP936, CR LF lines) on its standard output, once the
-// console is given back: in the terminal's charset on POSIX, as UTF-16 on a Windows console.
+// console is given back, below the rows of the last screen: in the user's charset on POSIX, as
+// UTF-16 on a Windows console.
 // A Windows console window opened for the program alone (a double-click in Explorer) waits for
 // a key, so that it does not close before the report is read.
 void hostShowReport(std::string_view report);

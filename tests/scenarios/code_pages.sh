@@ -72,19 +72,19 @@ expect_cp936_file 大纲.txt "中文\r\n\t目录\r\n\t\t文档\r\n"
 leave
 
 # A report names the file it could not make with its folder, whose name is Chinese; it stands
-# below the menu's rows, never over them.
+# below the last screen's rows, never over them.
 WORK="$DRIVE/工作"
 mkdir -p "$WORK/Learn.Txt"
 report_row="无法创建文件：$(by_build native "$WORK/Learn.Txt" wine 'D:\工作\Learn.Txt')"
 start_at_menu
 press 1
 wait_for "Runtime error 5"
-expect_rows 1 "${MAIN_MENU_ROWS[@]:3}"
-expect_rows 20 "Runtime error 5" "$report_row"
+expect_rows 1 "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
+expect_wrapped_row 9 "$report_row"
 if only_on wine "the Windows program's own console window: waits for a key after a report"; then
     # Alone on its console, as after a double-click in Explorer: the window would close with the
-    # program, so it waits for a key first.
-    expect_row 22 "请按任意键关闭窗口..."
+    # program, so it waits for a key first, on the row below the report.
+    expect_wrapped_row 9 "$report_row请按任意键关闭窗口..."
     settle
     expect_running
 fi

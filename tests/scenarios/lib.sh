@@ -479,6 +479,18 @@ expect_row() {
         fail "row $1 reads \"$(row "$1")\", expected \"$2\""
 }
 
+# The rows from N on joined, as a text wider than the window reads when it goes on in the rows
+# below.
+rows_from() { screen | sed -n "${1},\$p" | tr -d '\n'; }
+rows_from_begin() { [[ "$(rows_from "$1")" == "$2"* ]]; }
+
+# expect_wrapped_row N TEXT: TEXT stands at row N, going on in the rows below it as far as it
+# reaches (a path, say, wider than the window).
+expect_wrapped_row() {
+    eventually "$WAIT_SECONDS" rows_from_begin "$1" "$2" ||
+        fail "the rows from $1 read \"$(rows_from "$1")\", expected them to begin with \"$2\""
+}
+
 # expect_rows FIRST ROW...: consecutive rows from FIRST; the other rows are not looked at.
 expect_rows() {
     local n="$1"

@@ -30,6 +30,30 @@ bool isConsoleOutput(HANDLE handle) {
            GetConsoleScreenBufferInfo(handle, &info);
 }
 
+// The row below the lowest one of the window that holds anything, so that a report never
+// covers a row of the last screen; from the bottom row a line break scrolls the window up.
+void startBelowScreen(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output, &info)) return;
+    const SMALL_RECT window = info.srWindow;
+    const DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
+    std::wstring row(width, L' ');
+    SHORT below = window.Top;
+    for (SHORT y = window.Top; y <= window.Bottom; ++y) {
+        DWORD read = 0;
+        if (!ReadConsoleOutputCharacterW(output, row.data(), width, COORD{window.Left, y}, &read)) {
+            return;
+        }
+        if (row.find_first_not_of(std::wstring_view(L" \0", 2), 0) < read) below = y + 1;
+    }
+    if (below <= window.Bottom) {
+        SetConsoleCursorPosition(output, COORD{0, below});
+        return;
+    }
+    SetConsoleCursorPosition(output, COORD{0, window.Bottom});
+    writeToConsole(output, "\r\n");
+}
+
 // A key pressed from now on: keys typed before the report could be read do not count, and
 // neither do Shift, Ctrl, Alt or a lock key alone.
 void waitForKey(HANDLE input) {
@@ -81,6 +105,7 @@ void hostShowReport(std::string_view report) {
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!report.empty()) {
         if (isConsoleOutput(output)) {
+            startBelowScreen(output);
             writeToConsole(output, report);
         } else {
             // A file or a pipe takes the program's bytes as they are.
