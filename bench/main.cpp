@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "failure.h"
 #include "native_bench.h"
 #include "options.h"
 #include "processes.h"
@@ -109,9 +110,14 @@ int main(int argc, char** argv) {
     Options options = parse(argc, argv);
     resolve(options);
     tolvandrick::bench::Reaper reaper;
-    if (!options.wine) return tolvandrick::bench::runNativeBench(options, reaper);
-    // Wine starts every process of its own as an orphan; as their reaper the bench sees each
-    // one end, with its name and its CPU time.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    return tolvandrick::bench::runWineBench(options, reaper);
+    try {
+        if (!options.wine) return tolvandrick::bench::runNativeBench(options, reaper);
+        // Wine starts every process of its own as an orphan; as their reaper the bench sees
+        // each one end, with its name and its CPU time.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        return tolvandrick::bench::runWineBench(options, reaper);
+    } catch (const tolvandrick::bench::BenchFailure& failure) {
+        std::fprintf(stderr, "build_bench: %s\n", failure.what());
+        return 1;
+    }
 }

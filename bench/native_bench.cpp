@@ -18,6 +18,7 @@
 #include <iostream>
 #include <limits>
 
+#include "failure.h"
 #include "processes.h"
 #include "scratch.h"
 #include "screens.h"
@@ -113,8 +114,7 @@ void startAndWait(const char* program, const posix_spawn_file_actions_t* actions
     pid_t pid = 0;
     int error = posix_spawn(&pid, program, actions, nullptr, argv, envp);
     if (error != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", program, std::strerror(error));
-        std::exit(1);
+        fail(std::string("cannot start ") + program + ": " + std::strerror(error));
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -286,15 +286,13 @@ std::vector<std::string> NativeBench::childEnvironment(const ScratchFolder& scra
 void NativeBench::step(PtyProgram& p, const std::string& keys, const char* screen) {
     p.send(keys);
     if (!p.waitFor(screen, kScreenWait)) {
-        std::cerr << "no screen \"" << screen << "\" after the keys:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail(std::string("no screen \"") + screen + "\" after the keys:\n" + p.tail());
     }
 }
 
 void NativeBench::driveToLocationPrompt(PtyProgram& p, NativeRun& r, Clock::time_point started) {
     if (!p.waitFor(kStartUp, kScreenWait)) {
-        std::cerr << "no start-up screen:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("no start-up screen:\n" + p.tail());
     }
     r.startToMenu = secondsSince(started);
     step(p, " ", kMainMenu);
@@ -312,8 +310,7 @@ void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, N
     p.send(outline.string() + "\r");
     auto buildStart = Clock::now();
     if (p.waitForEither(kDone, {kNotFound, kStopped}, kBuildWait) != 1) {
-        std::cerr << "no completion line:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("no completion line:\n" + p.tail());
     }
     r.perFolder = secondsSince(buildStart) / lines;
     auto schedAfter = schedulerTimes(p.pid());
@@ -429,8 +426,7 @@ NativeRun NativeBench::startUpOnce() {
     auto started = Clock::now();
     PtyProgram p(programLaunch(scratch), reaper_);
     if (!p.waitFor(kStartUp, kScreenWait)) {
-        std::cerr << "no start-up screen:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("no start-up screen:\n" + p.tail());
     }
     r.startToMenu = secondsSince(started);
     step(p, " ", kMainMenu);

@@ -1,5 +1,6 @@
 #include "outline.h"
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 
@@ -76,7 +77,9 @@ std::size_t missingFolders(const fs::path& work, const Outline& outline) {
     std::size_t missing = 0;
     for (const auto& path : outline.folders) {
         std::error_code error;
-        if (!fs::is_directory(work / path, error)) ++missing;
+        if (fs::is_directory(work / path, error)) continue;
+        // The first few by name, for a look at what the build could not make.
+        if (++missing <= 5) std::fprintf(stderr, "missing: %s\n", path.c_str());
     }
     return missing;
 }

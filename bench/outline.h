@@ -26,7 +26,7 @@ std::string folderName(int level, int index);
 // Writes the outline of `lines` lines (CP936, CR LF), depth first.
 Outline writeOutline(const std::filesystem::path& file, int lines, Shape shape);
 
-// How many of the outline's folders are not in `work`.
+// How many of the outline's folders are not in `work`; the first few go to standard error.
 std::size_t missingFolders(const std::filesystem::path& work, const Outline& outline);
 
 }  // namespace tolvandrick::bench

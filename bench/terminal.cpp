@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "failure.h"
 #include "processes.h"
 #include "stats.h"
 
@@ -31,8 +32,7 @@ void openTerminal(int& master, int& slave, char* name) {
     size.ws_row = kRows;
     size.ws_col = kColumns;
     if (openpty(&master, &slave, name, nullptr, &size) != 0) {
-        std::perror("openpty");
-        std::exit(1);
+        fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
     }
 }
 
@@ -83,8 +83,7 @@ PtyProgram::PtyProgram(const Launch& launch, Reaper& reaper) : reaper_(reaper) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", argp[0], std::strerror(error));
-        std::exit(1);
+        fail(std::string("cannot start ") + argp[0] + ": " + std::strerror(error));
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
 }

@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <thread>
 
+#include "failure.h"
 #include "processes.h"
 #include "scratch.h"
 #include "screens.h"
@@ -213,6 +215,12 @@ class WineSession {
     fs::path prefix_;
     std::vector<std::string> environment_;
     std::vector<std::string> fixedLayout_;
+    // Ends every process of the prefix, also when the session could not be made whole; after
+    // the keeper, before the prefix's folder goes.
+    struct PrefixStopper {
+        ~PrefixStopper();
+        WineSession& session;
+    } stopper_{*this};
     std::unique_ptr<PtyProgram> keeper_;
 };
 
@@ -241,32 +249,34 @@ WineSession::WineSession(Reaper& reaper)
     std::vector<std::string> settle = {"wineserver", "-w"};
     if (runQuietly(boot, environment_, log) != 0 || runQuietly(settle, environment_, log) != 0 ||
         !fs::exists(prefix_ / "system.reg")) {
-        std::cerr << "wineboot failed (is wine installed?), see " << log << "\n";
-        std::exit(1);
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fail("wineboot failed (is wine installed?):\n" +
+             text.substr(text.size() > 600 ? text.size() - 600 : 0));
     }
     keeper_ = std::make_unique<PtyProgram>(launch({"wine", "cmd"}, scratch_.root), reaper_);
     if (!keeper_->waitFor(">", kScreenWait)) {
-        std::cerr << "no prompt from the keeper's cmd.exe:\n" << keeper_->tail() << "\n";
-        std::exit(1);
+        fail("no prompt from the keeper's cmd.exe:\n" + keeper_->tail());
     }
 }
 
-WineSession::~WineSession() {
+WineSession::~WineSession() = default;
+
+WineSession::PrefixStopper::~PrefixStopper() {
+    if (session.environment_.empty()) return;
     std::vector<std::string> kill = {"wineserver", "-k"};
-    runQuietly(kill, environment_, "/dev/null");
-    keeper_.reset();
+    runQuietly(kill, session.environment_, "/dev/null");
     for (int i = 0; i < 50; ++i) {
-        reaper_.reapAll();
+        session.reaper_.reapAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 
 void WineSession::requireChineseLocale() const {
     if (std::setlocale(LC_ALL, "zh_CN.UTF-8") == nullptr) {
-        std::cerr << "the zh_CN.UTF-8 locale is missing: add 'zh_CN.UTF-8 UTF-8' to "
-                     "/etc/locale.gen and run locale-gen (without it Wine's ANSI code page is "
-                     "1252, not 936)\n";
-        std::exit(1);
+        fail(
+            "the zh_CN.UTF-8 locale is missing: add 'zh_CN.UTF-8 UTF-8' to /etc/locale.gen and "
+            "run locale-gen (without it Wine's ANSI code page is 1252, not 936)");
     }
     std::setlocale(LC_ALL, "C");
 }
@@ -326,8 +336,7 @@ FloorRun WineBench::timeFloor(int count) {
                  reaper_);
     FloorRun f;
     if (!p.waitFor(kFloorStart, kScreenWait)) {
-        std::cerr << "the floor's batch loop did not start:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("the floor's batch loop did not start:\n" + p.tail());
     }
     auto start = Clock::now();
     CpuSnapshot a = snapshotCpu(reaper_);
@@ -339,8 +348,7 @@ FloorRun WineBench::timeFloor(int count) {
         }
     }
     if (!p.waitFor(kFloorEnd, kScreenWait + count * 5.0)) {
-        std::cerr << "the floor's batch loop did not end:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("the floor's batch loop did not end:\n" + p.tail());
     }
     f.perStart = secondsSince(start) / count;
     CpuSnapshot b = snapshotCpu(reaper_);
@@ -352,8 +360,7 @@ FloorRun WineBench::timeFloor(int count) {
 void WineBench::step(PtyProgram& p, const std::string& keys, const char* screen) {
     p.send(keys);
     if (!p.waitFor(screen, kScreenWait)) {
-        std::cerr << "no screen \"" << screen << "\" after the keys:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail(std::string("no screen \"") + screen + "\" after the keys:\n" + p.tail());
     }
 }
 
@@ -373,8 +380,7 @@ void WineBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, Win
     p.send("\r");
     auto start = Clock::now();
     if (p.waitForEither(kDone, {kNotFound, kStopped}, kBuildWait) != 1) {
-        std::cerr << "no completion line:\n" << p.tail() << "\n";
-        std::exit(1);
+        fail("no completion line:\n" + p.tail());
     }
     r.buildSeconds = secondsSince(start);
     r.perFolder = r.buildSeconds / lines;
@@ -404,8 +410,7 @@ WineRun WineBench::benchOne(int lines, Shape shape, int index) {
         auto started = Clock::now();
         PtyProgram p(session_.launch({"wine", options_.windowsProgram}, work), reaper_);
         if (!p.waitFor(kStartUp, kScreenWait)) {
-            std::cerr << "no start-up screen:\n" << p.tail() << "\n";
-            std::exit(1);
+            fail("no start-up screen:\n" + p.tail());
         }
         r.startToMenu = secondsSince(started);
         reachLocationPrompt(p);
@@ -559,8 +564,9 @@ void WineBench::printTables(const std::vector<Row>& rows) const {
     cpu.print();
     std::printf(
         "  starter: the program (build) or the batch loop's cmd.exe (floor); its forks: the\n"
-        "  processes it forked and waited for; idle: the rest of the time, no process of this\n"
-        "  Wine on a CPU. CPU from the kernel's accounts, in steps of 10 ms per process.\n");
+        "  processes it forked and waited for; idle: the time less the CPU of every process of\n"
+        "  this Wine (below 0 where they ran at the same time). CPU from the kernel's accounts,\n"
+        "  in steps of 10 ms per process.\n");
     memory.print();
     printComparisons(summaries, options_.shapes);
 }
@@ -581,8 +587,7 @@ void WineBench::printStartUps(const std::vector<Row>& rows) {
         auto started = Clock::now();
         PtyProgram p(session_.launch({"wine", options_.windowsProgram}, work), reaper_);
         if (!p.waitFor(kStartUp, kScreenWait)) {
-            std::cerr << "no start-up screen:\n" << p.tail() << "\n";
-            std::exit(1);
+            fail("no start-up screen:\n" + p.tail());
         }
         menus.push_back(secondsSince(started));
         step(p, " ", kMainMenu);
