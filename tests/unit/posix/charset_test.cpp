@@ -167,5 +167,14 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
     EXPECT_EQ(posix::fromCharset(u8"中\xf0\x9f\x98\x80x", "UTF-8"), "中?x") << "what CP936 lacks";
 }
 
+// The report the program ends with reaches the terminal in its charset, whatever it holds.
+// (The literals here are CP936; u8 ones are UTF-8.)
+TEST(UserText, RuntimeErrorReportInTheTerminalsCharset) {
+    const std::string report = "Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n";
+    EXPECT_EQ(posix::inCharset(report, "UTF-8"),
+              u8"Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n");
+    EXPECT_EQ(posix::inCharset("x无法y\r\n", "ISO-8859-1"), "x??y\r\n");
+}
+
 }  // namespace
 }  // namespace tolvandrick
