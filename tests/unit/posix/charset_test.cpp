@@ -153,8 +153,8 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
         {"EUC-JP", "中文a",
          "\xc3\xe6\xca\xb8"
          "a"},
-        {"EUC-JP", "规a",
-         "?a"},  // a simplified character that JIS lacks {"ISO-8859-1", "规a", "?a"},
+        {"EUC-JP", "规a", "?a"},  // a simplified character that JIS lacks
+        {"ISO-8859-1", "规a", "?a"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(posix::inCharset(c.cp936, c.charset), c.shown) << c.charset;
