@@ -40,6 +40,7 @@ void Program::buildTree() {
     LAST = 0;
     PATH = "";
     std::int64_t lineNumber = 0;
+    HostFolderMaking making;
     do {
         X = F.readLine();
         ++lineNumber;
@@ -64,7 +65,9 @@ void Program::buildTree() {
         } else {
             stopBuilding(lineNumber, text::kDepthJumpDetail);
         }
-        RUN(steps::makeFolderCommand(PATH));
+        const Str command = steps::makeFolderCommand(PATH);
+        RUN(command);
+        making.ran(command.view());
         LAST = NOW;
     } while (!F.atEnd());
     F.close();

@@ -285,6 +285,7 @@ Resolved resolve(std::string_view name) {
         path = join(path, entry ? *entry : part);
     }
     result.host = path;
+    result.newInCurrentFolder = !rooted && parts.size() == 1 && missing;
     return result;
 }
 
