@@ -52,13 +52,16 @@ bool endsInBlankOrDot(const std::string& path) {
 void makeFolder(std::string_view argument) {
     std::string shown = unquoted(argument);
     Resolved name = hostName(argument);
-    struct stat st;
-    if (lstat(name.host.c_str(), &st) == 0) {
+    auto alreadyThere = [&] {
         fail(std::string(text::kAlreadyExistsStart) + shown + std::string(text::kAlreadyExistsEnd));
-    }
+    };
+    struct stat st;
+    // A name found missing in every letter case is not asked for again.
+    if (!name.missing && lstat(name.host.c_str(), &st) == 0) alreadyThere();
     // Most often only the last folder is new; else every missing folder on the way is made too.
     const std::string& path = name.host;
     if (mkdir(path.c_str(), 0777) == 0) return;
+    if (errno == EEXIST) alreadyThere();
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (stat(prefix.c_str(), &st) == 0) {

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "core/ascii.h"
+#include "core/cp936.h"
 #include "platform/host.h"
 #include "platform/posix/windows_names.h"
 
@@ -37,6 +38,14 @@ bool mayName(std::string_view command, std::string_view name) {
     return text.find(ascii::lowercased(name)) != std::string::npos;
 }
 
+// A name of the working folder itself: no folder on its way.
+bool isBare(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); i += cp936::interpreterCharacterLength(name, i)) {
+        if (name[i] == '\\' || name[i] == '/') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string hostFileName(std::string_view programName) {
@@ -46,7 +55,7 @@ std::string hostFileName(std::string_view programName) {
     }
     winnames::Resolved resolved = winnames::resolve(programName);
     if (!resolved.ok()) return {};
-    if (k.makers > 0 && resolved.newInCurrentFolder) {
+    if (k.makers > 0 && resolved.missing && isBare(programName)) {
         k.names.push_back({std::string(programName), resolved.host});
     }
     return resolved.host;
