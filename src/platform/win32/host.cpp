@@ -76,7 +76,7 @@ void waitForKey(HANDLE input) {
 class Win32Host : public Host {
   public:
     Win32Host(HANDLE input, HANDLE output)
-        : terminal_(input, output), starter_([this] { terminal_.flushHeldByte(); }) {}
+        : terminal_(input, output), starter_([this] { terminal_.handOver(); }) {}
 
     Terminal& terminal() override { return terminal_; }
     ChildStarter& starter() override { return starter_; }
