@@ -1,4 +1,5 @@
 #include "core/text_file.h"
+#include "core/working_files.h"
 #include "program.h"
 
 namespace tolvandrick {
@@ -7,9 +8,7 @@ void Program::RUN(Str command) {
     console_.clearScreen();
     TextFile batch;  // the runner's own file, never the shared F
     batch.openForWriting("Open.bat");
-    batch.writeLine("@echo off");
-    batch.writeLine(command);
-    batch.writeLine("del Open.bat");
+    for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);
     batch.close();
     EXE("Open.bat");
 }
