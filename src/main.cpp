@@ -13,7 +13,7 @@ int main() {
         try {
             Console console(host->terminal());
             Program program(console, host->starter());
-            program.main();
+            program.main(host->claimWorkingFolder());
         } catch (const ProgramExit& exit) {
             ending = exit;
         }
@@ -22,8 +22,9 @@ int main() {
         ending = exit;
     }
     if (!ending.report.empty()) {
-        std::fwrite(ending.report.data(), 1, ending.report.size(), stdout);
-        std::fflush(stdout);
+        std::FILE* out = ending.onStandardError ? stderr : stdout;
+        std::fwrite(ending.report.data(), 1, ending.report.size(), out);
+        std::fflush(out);
     }
     return ending.status;
 }

@@ -11,6 +11,9 @@ struct ProgramExit {
     int status = 0;
     // Shown on the standard output after the console is restored; empty for a quiet end.
     std::string report;
+    // The report goes to the standard error instead: the program did not run, and its standard
+    // output may be a file.
+    bool onStandardError = false;
 };
 
 // The numbers of the "Runtime error " report, the classic table.
@@ -28,5 +31,8 @@ constexpr int kNotOpenForOutput = 105;
 
 // Throws the "Runtime error N" end of the program; detail names what failed on a second line.
 [[noreturn]] void runtimeError(int number, const std::string& detail);
+
+// The report's number for a C library error number; fallback for one the table has no place for.
+int runtimeErrorFor(int error, int fallback);
 
 }  // namespace tolvandrick

@@ -1,7 +1,5 @@
 #include "core/text_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "core/program_exit.h"
@@ -12,7 +10,9 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-int numberForErrno(int error, int fallback) {
+}  // namespace
+
+int runtimeErrorFor(int error, int fallback) {
     switch (error) {
         case ENOENT:
             return ioerror::kFileNotFound;
@@ -32,8 +32,6 @@ int numberForErrno(int error, int fallback) {
     }
 }
 
-}  // namespace
-
 [[noreturn]] void runtimeError(int number, const std::string& detail) {
     throw ProgramExit{number, "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n"};
 }
@@ -47,27 +45,20 @@ void TextFile::fail(int number, const char* what) const {
 }
 
 void TextFile::openForReading(std::string_view name) {
-    if (file_) close();
-    name_ = std::string(name);
-    errno = 0;
-    const std::string hostName = hostFileName(name);
-    // Windows refuses to open a folder as a file; POSIX opens it and fails at the first read.
-    struct stat status;
-    if (stat(hostName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        fail(ioerror::kAccessDenied, "cannot open");
-    }
-    file_ = std::fopen(hostName.c_str(), "rb");
-    if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), "cannot open");
-    writing_ = false;
+    open(name, false);
 }
 
 void TextFile::openForWriting(std::string_view name) {
+    open(name, true);
+}
+
+void TextFile::open(std::string_view name, bool writing) {
     if (file_) close();
     name_ = std::string(name);
-    errno = 0;
-    file_ = std::fopen(hostFileName(name).c_str(), "wb");
-    if (!file_) fail(numberForErrno(errno, ioerror::kAccessDenied), "cannot create");
-    writing_ = true;
+    int failure = 0;
+    file_ = writing ? hostOpenForWriting(name, failure) : hostOpenForReading(name, failure);
+    if (!file_) fail(failure, writing ? "cannot create" : "cannot open");
+    writing_ = writing;
 }
 
 void TextFile::close() {
@@ -77,7 +68,7 @@ void TextFile::close() {
     errno = 0;
     bool writeFailed = writing_ && std::ferror(f);
     if (std::fclose(f) != 0 || writeFailed) {
-        fail(writing_ ? numberForErrno(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
+        fail(writing_ ? runtimeErrorFor(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
              "cannot close");
     }
 }
@@ -128,7 +119,7 @@ void TextFile::write(std::string_view text) {
     if (!writing_) fail(ioerror::kNotOpenForOutput, "not open for writing:");
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        fail(numberForErrno(errno, ioerror::kDiskWrite), "cannot write");
+        fail(runtimeErrorFor(errno, ioerror::kDiskWrite), "cannot write");
     }
 }
 

@@ -4,6 +4,7 @@
 // fuzz targets use them too), the host itself in the platform's library. This header includes
 // none of the program's folders, so any of them may include it.
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +26,38 @@ std::string hostFileName(std::string_view programName);
 bool hostUsesPosixPaths();
 
 // The few questions the program asks the disk itself rather than a listing: they decide
-// whether a file it is about to delete is the user's only copy. Names are the program's own
+// whether a file it is about to write over or delete is the user's. Names are the program's own
 // (CP936, Windows spelling).
+//
+// A file, a link to one followed.
 bool hostIsFile(std::string_view programName);
+// A file that is no link: the kind of file the program itself writes.
+bool hostIsPlainFile(std::string_view programName);
+// Anything of that name: a file, a folder, a device, a link (one that leads nowhere too).
+bool hostEntryExists(std::string_view programName);
 // Both name one and the same existing file or folder.
 bool hostSameFile(std::string_view a, std::string_view b);
+// The bytes of a plain file (see hostIsPlainFile) of at most limit bytes; nothing for anything
+// else. Never waits: a pipe or a device is not opened.
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
+
+// The folder %userprofile% names, in the program's spelling; empty when there is none.
+std::string hostProfileFolder();
+
+// --- Opening the program's own text files ---------------------------------------------------
+
+// The one way the program opens Open.bat, Fixit.bat, Learn.Txt, Codes.Txt, Path.Txt and the
+// working copy. Nothing when the file cannot be opened, and failure is then the number of the
+// "Runtime error" report.
+//
+// For reading, only a file is opened (through a link too): a folder, a device or a pipe is
+// refused without waiting for it.
+std::FILE* hostOpenForReading(std::string_view programName, int& failure);
+// For writing, a file of that name is emptied; but the program never writes through a link:
+// a symbolic link, or a name that shares its file with another name (a hard link), is replaced
+// by a new file of its own, and what the link led to stays as it was. A folder, a device or a
+// pipe is refused.
+std::FILE* hostOpenForWriting(std::string_view programName, int& failure);
 
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 
@@ -46,6 +74,11 @@ class Host {
     virtual ~Host() = default;
     virtual Terminal& terminal() = 0;
     virtual ChildStarter& starter() = 0;
+    // Claims the working folder for this process, for as long as it runs: false when another
+    // copy of the program holds it. The same folder reached another way (a link, another
+    // letter case, another drive letter) is the same claim. The system releases it at every
+    // end, and no child inherits it.
+    virtual bool claimWorkingFolder() = 0;
 };
 
 // Throws ProgramExit with a report when the program cannot run here (no console).

@@ -1,9 +1,40 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "core/program_exit.h"
 #include "platform/host.h"
+#include "platform/posix/file_opening.h"
+#include "platform/posix/profile_folder.h"
+#include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
+namespace {
+
+bool entryOf(std::string_view programName, struct stat& st) {
+    if (programName.empty()) return false;
+    const std::string host = hostFileName(programName);
+    return !host.empty() && lstat(host.c_str(), &st) == 0;
+}
+
+std::FILE* streamOf(int fd, const char* mode, int& failure, int fallback) {
+    if (fd < 0) {
+        failure = runtimeErrorFor(errno, fallback);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, mode);
+    if (file == nullptr) {
+        failure = runtimeErrorFor(errno, fallback);
+        close(fd);
+    }
+    return file;
+}
+
+}  // namespace
 
 bool hostIsFile(std::string_view programName) {
     if (programName.empty()) return false;
@@ -11,10 +42,56 @@ bool hostIsFile(std::string_view programName) {
     return std::filesystem::is_regular_file(hostFileName(programName), ignored);
 }
 
+bool hostIsPlainFile(std::string_view programName) {
+    struct stat st;
+    return entryOf(programName, st) && S_ISREG(st.st_mode);
+}
+
+bool hostEntryExists(std::string_view programName) {
+    struct stat st;
+    return entryOf(programName, st);
+}
+
 bool hostSameFile(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
     std::error_code ignored;
     return std::filesystem::equivalent(hostFileName(a), hostFileName(b), ignored);
+}
+
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
+    if (programName.empty()) return std::nullopt;
+    int fd =
+        open(hostFileName(programName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (bytes.size() <= limit && (n = read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    if (n < 0 || bytes.size() > limit) return std::nullopt;
+    return bytes;
+}
+
+std::string hostProfileFolder() {
+    const std::string folder = posix::profileFolder();
+    return folder.empty() ? std::string() : winnames::windowsPath(folder);
+}
+
+std::FILE* hostOpenForReading(std::string_view programName, int& failure) {
+    const int fd = posix::openFileForReading(hostFileName(programName));
+    return streamOf(fd, "rb", failure, ioerror::kFileNotFound);
+}
+
+std::FILE* hostOpenForWriting(std::string_view programName, int& failure) {
+    const int fd = posix::openForWritingOwnFile(hostFileName(programName), O_TRUNC);
+    return streamOf(fd, "wb", failure, ioerror::kAccessDenied);
 }
 
 }  // namespace tolvandrick

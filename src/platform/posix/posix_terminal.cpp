@@ -64,7 +64,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
       outputFd_(outputFd),
       writer_(converterTo(charset), isUtf8(charset)),
       parser_(decoderFor(charset)) {
-    if (tcgetattr(inputFd_, &userSettings_) != 0) throw ProgramExit{1, text::kNoTerminalSettings};
+    if (tcgetattr(inputFd_, &userSettings_) != 0)
+        throw ProgramExit{1, text::kNoTerminalSettings, true};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
     writeAll(programModeBytes());

@@ -35,11 +35,10 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
 
 TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
     terminal.type(" 4x1x");
-    EXPECT_EQ(run([&] { program.main(); }), 0);
+    EXPECT_EQ(run([&] { program.main(true); }), 0);
     EXPECT_EQ(exitReport, "");
 
-    EXPECT_EQ(starter.commands(),
-              joined(joined(kStartUpCommands, kRemoval), std::vector<std::string>{kCleanUp}));
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 5u);
     expectMenu(screens[1]);

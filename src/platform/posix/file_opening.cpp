@@ -1,0 +1,68 @@
+#include "platform/posix/file_opening.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tolvandrick::posix {
+namespace {
+
+// O_NONBLOCK lets a pipe or a device be opened without waiting, so that fstat can refuse it.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+int failWith(int fd, int error) {
+    if (fd >= 0) close(fd);
+    errno = error;
+    return -1;
+}
+
+// The name is no longer the link: a new file of that name, which nothing else shares.
+int newFileInstead(const std::string& hostPath, int flags) {
+    if (unlink(hostPath.c_str()) != 0) return -1;
+    // With O_EXCL a name made in the meantime is not opened, whatever it is.
+    return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags | flags, 0666);
+}
+
+int blocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failWith(fd, errno);
+    return fd;
+}
+
+}  // namespace
+
+int openForWritingOwnFile(const std::string& hostPath, int flags) {
+    const int append = flags & O_APPEND;
+    int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | kOpenFlags | append, 0666);
+    if (fd < 0 && errno == ELOOP) {
+        fd = newFileInstead(hostPath, append);  // a symbolic link
+    } else if (fd < 0) {
+        // ENXIO: a pipe that nobody reads, or a socket.
+        return failWith(-1, errno == ENXIO ? EACCES : errno);
+    } else {
+        struct stat st;
+        if (fstat(fd, &st) != 0) return failWith(fd, errno);
+        if (!S_ISREG(st.st_mode)) return failWith(fd, EACCES);
+        if (st.st_nlink > 1) {
+            close(fd);
+            fd = newFileInstead(hostPath, append);
+        } else if ((flags & O_TRUNC) && ftruncate(fd, 0) != 0) {
+            return failWith(fd, errno);
+        }
+    }
+    return fd < 0 ? -1 : blocking(fd);
+}
+
+int openFileForReading(const std::string& hostPath) {
+    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0) return failWith(fd, errno);
+    if (S_ISDIR(st.st_mode)) return failWith(fd, EISDIR);
+    if (!S_ISREG(st.st_mode)) return failWith(fd, EACCES);
+    return blocking(fd);
+}
+
+}  // namespace tolvandrick::posix

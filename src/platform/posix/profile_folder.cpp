@@ -1,0 +1,51 @@
+#include "platform/posix/profile_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace tolvandrick::posix {
+namespace {
+
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        std::size_t colon = line.find(':');
+        fields.push_back(line.substr(0, colon));
+        if (colon == std::string_view::npos) return fields;
+        line.remove_prefix(colon + 1);
+    }
+}
+
+}  // namespace
+
+std::string homeInPasswd(std::string_view passwd, unsigned long uid) {
+    const std::string wanted = std::to_string(uid);
+    while (!passwd.empty()) {
+        std::size_t end = passwd.find('\n');
+        std::string_view line = passwd.substr(0, end);
+        passwd.remove_prefix(end == std::string_view::npos ? passwd.size() : end + 1);
+        // name:password:uid:gid:comment:home:shell
+        std::vector<std::string_view> fields = fieldsOf(line);
+        if (fields.size() >= 7 && fields[2] == wanted) {
+            std::string_view home = fields[5];
+            return !home.empty() && home.front() == '/' ? std::string(home) : std::string();
+        }
+    }
+    return {};
+}
+
+// The user database is read as a file: the C library's lookup would load modules at run time,
+// which a program linked whole cannot do reliably.
+std::string profileFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    std::ifstream in("/etc/passwd", std::ios::binary);
+    const std::string passwd{std::istreambuf_iterator<char>(in), {}};
+    return homeInPasswd(passwd, static_cast<unsigned long>(getuid()));
+}
+
+}  // namespace tolvandrick::posix
