@@ -77,6 +77,8 @@ PosixTerminal::~PosixTerminal() {
     if (writer_.cursor().column != 1) last += "\r\n";  // the shell's prompt starts a row
     writeAll(last);
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    // Keys and pasted text still waiting were meant for the program: the shell must not run them.
+    tcflush(inputFd_, TCIFLUSH);
 }
 
 std::string PosixTerminal::givingBackBytes() {
