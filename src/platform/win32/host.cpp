@@ -103,10 +103,11 @@ class Win32Host : public Host {
 std::unique_ptr<Host> makeHost() {
     // The reports main writes carry their own CR LF; the C runtime must not add a CR of its own.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsoleInput(input) || !isConsoleOutput(output)) {
-        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole)};
+        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole), true};
     }
     return std::make_unique<Win32Host>(input, output);
 }

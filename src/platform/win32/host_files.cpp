@@ -108,10 +108,20 @@ HANDLE openOwnFile(std::string_view name) {
 
 }  // namespace
 
+// A device name (CON, COM1) has attributes too; only a file on a disk counts. Nothing is read.
 bool hostIsFile(std::string_view programName) {
     if (programName.empty()) return false;
     DWORD attributes = attributesOf(programName);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    HANDLE h = CreateFileA(systemName(programName).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool onDisk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return onDisk;
 }
 
 bool hostIsPlainFile(std::string_view programName) {

@@ -100,12 +100,21 @@ interpreter_missing() {
     PROGRAM="$ROOT/alone/tolvandrick"
 }
 
-# run_without_console OUTPUT: the program with no terminal (standard input from /dev/null, its
-# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
+# run_without_console OUTPUT [ERRORS]: the program with no terminal (standard input from
+# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
+# its status, 124 if it had to be stopped.
 run_without_console() {
-    (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
-        timeout 10 "$PROGRAM" </dev/null >"$1" 2>&1)
+    if [[ $# -ge 2 ]]; then
+        without_console >"$1" 2>"$2"
+    else
+        without_console >"$1" 2>&1
+    fi
     EXIT_STATUS=$?
+}
+
+without_console() {
+    (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
+        timeout 10 "$PROGRAM" </dev/null)
 }
 
 # signal_program SIGNAL: sent to the program alone (a key such as C-c or C-z goes, through the
@@ -124,4 +133,10 @@ run_unprivileged() {
     chmod 755 "$ROOT"
     chown -R nobody:nogroup "$DRIVE"
     NATIVE_WRAP=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+}
+
+# output_into FILE: the next starts send the program's standard output into FILE, its input and
+# standard error staying on the terminal.
+output_into() {
+    NATIVE_WRAP=(sh -c 'exec "$@" >"$0"' "$1")
 }
