@@ -138,5 +138,6 @@ run_unprivileged() {
 # output_into FILE: the next starts send the program's standard output into FILE, its input and
 # standard error staying on the terminal.
 output_into() {
+    # shellcheck disable=SC2016  # expanded by that shell
     NATIVE_WRAP=(sh -c 'exec "$@" >"$0"' "$1")
 }
