@@ -19,9 +19,10 @@ class Program {
   public:
     Program(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
 
-    // Runs the start-up and the main menu until the program ends by ProgramExit. folderClaimed:
-    // no other copy of the program runs in the working directory (the platform claims it).
-    [[noreturn]] void main(bool folderClaimed);
+    // Runs the start-up and the main menu until the program ends by ProgramExit, which is meant
+    // to leave it (only the process's main catches it). folderClaimed: no other copy of the
+    // program runs in the working directory (the platform claims it).
+    [[noreturn]] void main(bool folderClaimed);  // NOLINT(bugprone-exception-escape): see above
 
     // Start-up and main menu (shell/main_menu.cpp).
     void INITIAL();

@@ -15,6 +15,7 @@ constexpr int kCannotStart = 1;
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): ProgramExit ends the program (program.h)
 void Program::main(bool folderClaimed) {
     startUpChecks(folderClaimed);
     INITIAL();
