@@ -12,7 +12,7 @@ inline constexpr const char* kNoInterpreter = "tolvandrick: the command interpre
 inline constexpr const char* kNoInterpreterEnd =
     " is missing or cannot be run; install the program again\n";
 inline constexpr const char* kNoProfile =
-    "tolvandrick: no home folder: HOME is not an absolute path and the account has none\n";
+    "tolvandrick: no home folder: HOME is not absolute, and the account has none\n";
 inline constexpr const char* kNoTerminalSettings =
     "tolvandrick: the terminal's settings cannot be read\n";
 inline constexpr const char* kKeyInputEnded = "tolvandrick: key input ended\n";

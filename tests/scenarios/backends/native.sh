@@ -35,6 +35,7 @@ backend_prepare() {
     WORK="$DRIVE/work"
     PROFILE="$DRIVE/Users/tolvandrick"
     mkdir -p "$WORK" "$PROFILE"
+    NATIVE_HOME=(HOME="$PROFILE")
     unset DISPLAY WAYLAND_DISPLAY VISUAL EDITOR BROWSER
 }
 
@@ -42,8 +43,8 @@ backend_prepare() {
 backend_command() {
     local -n out="$1"
     shift
-    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
-        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE"
+    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "${NATIVE_HOME[@]}"
+        LANG="$NATIVE_LOCALE" TOLVANDRICK_DRIVE_ROOT="$DRIVE"
         "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
 }
 
@@ -140,4 +141,20 @@ run_unprivileged() {
 output_into() {
     # shellcheck disable=SC2016  # expanded by that shell
     NATIVE_WRAP=(sh -c 'exec "$@" >"$0"' "$1")
+}
+
+# home_given VALUE / home_unset: the next starts give the program HOME=VALUE, or no HOME at all,
+# in place of the scenario's profile. The stand-in spells every host path on its one drive, so
+# the account's home (/root, say) then stands at the same path under DRIVE.
+home_given() { NATIVE_HOME=(HOME="$1"); }
+home_unset() { NATIVE_HOME=(-u HOME); }
+
+# run_as_unknown_account: the next starts run the program (as root, through setpriv) as a user
+# the user database does not know, who has no home.
+run_as_unknown_account() {
+    [[ "$(id -u)" == 0 ]] || setup_fail "only root can run the program as an unknown account"
+    command -v setpriv >/dev/null || setup_fail "setpriv is needed to run the program as another user"
+    chmod 755 "$ROOT"
+    chmod -R a+rwX "$DRIVE"
+    NATIVE_WRAP=(setpriv --reuid=54321 --regid=54321 --clear-groups --)
 }
