@@ -55,7 +55,8 @@ press 2
 expect_left_as_it_is Path.Txt
 leave
 for name in Learn.Txt Fixit.bat Path.Txt; do expect_mine "$name"; done
-expect_files "$WORK" Learn.Txt Fixit.bat Path.Txt
+expect_eq "the drive with the user's working files" "$(drive_listing)" \
+    $'d work\nf work/Fixit.bat\nf work/Learn.Txt\nf work/Path.Txt'
 rm "$WORK/Learn.Txt" "$WORK/Fixit.bat" "$WORK/Path.Txt"
 
 # Locations that are no file: nothing is copied, and the farewell names the file not found. A
@@ -69,8 +70,7 @@ for location in "$(win_path "$DRIVE/outlines/Tree.txt")" "$(win_path "$DRIVE/out
     expect_farewell_screen "无法找到 ${location##*[\\/]} 记录文件！"
     press x
     expect_exit 0
-    expect_files "$WORK"
-    expect_folders "$WORK"
+    expect_eq "the drive after the location $location" "$(drive_listing)" "d work"
 done
 
 # Another file under the location's bare name: neither written over nor deleted, nor the one at
@@ -85,8 +85,7 @@ expect_left_as_it_is tree.txt
 leave
 expect_mine Tree.txt
 expect_same_file "$DRIVE/outlines/tree.txt" "$SCRATCH/tree.txt"
-expect_files "$WORK" Tree.txt
-expect_folders "$WORK"
+expect_eq "the drive after a location of another file" "$(drive_listing)" $'d work\nf work/Tree.txt'
 rm "$WORK/Tree.txt"
 
 # The data directory's code file before anything was stored: no data directory, so nothing to
@@ -98,7 +97,7 @@ press 1
 expect_farewell_screen "无法找到 Codes.Txt 记录文件！"
 press x
 expect_exit 0
-expect_files "$WORK"
+expect_eq "the drive with nothing stored" "$(drive_listing)" "d work"
 expect_missing "$PROFILE/Application Data"
 stray="$(find "$DRIVE" "$PROFILE" -iname path.txt)"
 if [[ "$BACKEND" == wine ]]; then stray+="$(find "$WINEPREFIX/drive_c" -iname path.txt)"; fi
