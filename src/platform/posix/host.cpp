@@ -60,7 +60,7 @@ class PosixHost : public Host {
         : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
           starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
-                                    posix::PosixTerminal::givingBackBytes() + "\r\n");
+                                    terminal_.givingBackBytes());
     }
 
     Terminal& terminal() override { return terminal_; }
@@ -91,7 +91,7 @@ bool runnable(const std::string& program) {
 std::unique_ptr<Host> makeHost() {
     if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
     if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
-    const std::string interpreter = posix::interpreterBesideProgram();
+    const std::string interpreter = posix::interpreterPlace();
     if (!runnable(interpreter)) {
         cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
                   posix::text::kNoInterpreterEnd);
