@@ -7,6 +7,8 @@ there is no full device"
 # terminal back. A user's file of a working name is no failure: it stays as it is.
 run_unprivileged
 at_exit umount "$WORK"
+# The tutorial opens in an editor that returns at once (it cannot note its calls as nobody).
+install_recording_editor
 
 # expect_runtime_error LABEL NUMBER: the report is the last the program wrote; its first line may
 # have scrolled off the screen.

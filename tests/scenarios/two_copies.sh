@@ -6,6 +6,8 @@
 # however it ends (kill -9 too), and leaves nothing behind.
 TAKEN="另一个本软件正在此文件夹中运行，请按任意键退出"
 
+install_recording_editor
+
 # expect_refused: the copy in use found the folder taken.
 expect_refused() {
     wait_for "$TAKEN" "$START_SECONDS"
@@ -94,11 +96,12 @@ build's own child; Windows starts the children without any handle of the program
     mkdir -p "$ROOT/bin"
     cat >"$ROOT/bin/xdg-open" <<STUB
 #!/bin/sh
+PATH=/usr/bin:/bin
 echo \$\$ >'$ROOT/editor.pid'
 exec sleep 60
 STUB
     chmod +x "$ROOT/bin/xdg-open"
-    export PATH="$ROOT/bin:$PATH" DISPLAY=:scenario
+    export DISPLAY=:scenario
     instance first
     start_at_menu
     press 1
