@@ -25,12 +25,6 @@ int newFileInstead(const std::string& hostPath, int flags) {
     return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags | flags, 0666);
 }
 
-int blocking(int fd) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failWith(fd, errno);
-    return fd;
-}
-
 }  // namespace
 
 int openForWritingOwnFile(const std::string& hostPath, int flags) {
@@ -48,11 +42,12 @@ int openForWritingOwnFile(const std::string& hostPath, int flags) {
         if (st.st_nlink > 1) {
             close(fd);
             fd = newFileInstead(hostPath, append);
-        } else if ((flags & O_TRUNC) && ftruncate(fd, 0) != 0) {
+        } else if ((flags & O_TRUNC) && st.st_size > 0 && ftruncate(fd, 0) != 0) {
             return failWith(fd, errno);
         }
     }
-    return fd < 0 ? -1 : blocking(fd);
+    // O_NONBLOCK changes nothing for a file, which is all that is left open here.
+    return fd;
 }
 
 int openFileForReading(const std::string& hostPath) {
@@ -62,7 +57,7 @@ int openFileForReading(const std::string& hostPath) {
     if (fstat(fd, &st) != 0) return failWith(fd, errno);
     if (S_ISDIR(st.st_mode)) return failWith(fd, EISDIR);
     if (!S_ISREG(st.st_mode)) return failWith(fd, EACCES);
-    return blocking(fd);
+    return fd;
 }
 
 }  // namespace tolvandrick::posix

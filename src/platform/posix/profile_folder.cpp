@@ -1,10 +1,9 @@
 #include "platform/posix/profile_folder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace tolvandrick::posix {
@@ -18,6 +17,20 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
         if (colon == std::string_view::npos) return fields;
         line.remove_prefix(colon + 1);
     }
+}
+
+// The file whole, by the system's calls: the stand-in links no stream library, which would cost
+// each of its many runs its set-up.
+std::string fileBytes(const char* path) {
+    std::string bytes;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return bytes;
 }
 
 }  // namespace
@@ -43,9 +56,7 @@ std::string homeInPasswd(std::string_view passwd, unsigned long uid) {
 std::string profileFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
-    std::ifstream in("/etc/passwd", std::ios::binary);
-    const std::string passwd{std::istreambuf_iterator<char>(in), {}};
-    return homeInPasswd(passwd, static_cast<unsigned long>(getuid()));
+    return homeInPasswd(fileBytes("/etc/passwd"), static_cast<unsigned long>(getuid()));
 }
 
 }  // namespace tolvandrick::posix
