@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,10 +44,12 @@ int main(int argc, char** argv) {
     } catch (const ProgramExit& exit) {
         ending = exit;
     }
-    if (!ending.report.empty()) {
-        std::FILE* out = ending.onStandardError ? stderr : stdout;
-        std::fwrite(ending.report.data(), 1, ending.report.size(), out);
-        std::fflush(out);
+    // A program that did not run says why on the standard error; any other report goes below
+    // its last screen.
+    if (ending.onStandardError) {
+        hostWriteUserText(2, ending.report);
+    } else {
+        hostShowReport(ending.report);
     }
     return ending.status;
 }

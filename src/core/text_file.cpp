@@ -10,9 +10,7 @@ namespace {
 
 constexpr int kCtrlZ = 26;
 
-}  // namespace
-
-int runtimeErrorFor(int error, int fallback) {
+int numberForErrno(int error, int fallback) {
     switch (error) {
         case ENOENT:
             return ioerror::kFileNotFound;
@@ -32,51 +30,50 @@ int runtimeErrorFor(int error, int fallback) {
     }
 }
 
-[[noreturn]] void runtimeError(int number, const std::string& detail) {
-    throw ProgramExit{number, "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n"};
-}
+}  // namespace
 
 TextFile::~TextFile() {
     if (file_) std::fclose(file_);
 }
 
-void TextFile::fail(int number, const char* what) const {
-    runtimeError(number, std::string(what) + " " + name_);
+void TextFile::fail(int number, Failed what) const {
+    runtimeError(number, what, name_);
 }
 
 void TextFile::openForReading(std::string_view name) {
-    open(name, false);
+    if (file_) close();
+    name_ = std::string(name);
+    errno = 0;
+    file_ = hostOpenFile(name, FileUse::kReading);
+    if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), Failed::kOpen);
+    writing_ = false;
 }
 
 void TextFile::openForWriting(std::string_view name) {
-    open(name, true);
-}
-
-void TextFile::open(std::string_view name, bool writing) {
     if (file_) close();
     name_ = std::string(name);
-    int failure = 0;
-    file_ = writing ? hostOpenForWriting(name, failure) : hostOpenForReading(name, failure);
-    if (!file_) fail(failure, writing ? "cannot create" : "cannot open");
-    writing_ = writing;
+    errno = 0;
+    file_ = hostOpenFile(name, FileUse::kWriting);
+    if (!file_) fail(numberForErrno(errno, ioerror::kAccessDenied), Failed::kCreate);
+    writing_ = true;
 }
 
 void TextFile::close() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
     std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
     bool writeFailed = writing_ && std::ferror(f);
     if (std::fclose(f) != 0 || writeFailed) {
-        fail(writing_ ? runtimeErrorFor(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
-             "cannot close");
+        fail(writing_ ? numberForErrno(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
+             Failed::kClose);
     }
 }
 
 int TextFile::peekByte() {
     int c = std::getc(file_);
     if (c == EOF) {
-        if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+        if (std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
         return EOF;
     }
     std::ungetc(c, file_);
@@ -84,20 +81,20 @@ int TextFile::peekByte() {
 }
 
 bool TextFile::atEnd() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     int c = peekByte();
     return c == EOF || c == kCtrlZ;
 }
 
 Str TextFile::readLine() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     std::string text;
     for (;;) {
         int c = std::getc(file_);
         if (c == EOF) {
-            if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+            if (std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
             break;
         }
         if (c == kCtrlZ) {
@@ -115,11 +112,11 @@ Str TextFile::readLine() {
 }
 
 void TextFile::write(std::string_view text) {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (!writing_) fail(ioerror::kNotOpenForOutput, "not open for writing:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (!writing_) fail(ioerror::kNotOpenForOutput, Failed::kNotOpenForWriting);
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        fail(runtimeErrorFor(errno, ioerror::kDiskWrite), "cannot write");
+        fail(numberForErrno(errno, ioerror::kDiskWrite), Failed::kWrite);
     }
 }
 

@@ -3,12 +3,13 @@
 // keeps its first 255 bytes and the rest up to its end is passed over; a Ctrl-Z ends the file
 // wherever it stands. Writing: every line ends in CR LF. Every failure ends the program with
 // the "Runtime error " report. Files are opened through the platform's one seam for the
-// program's files (platform/host.h), which never writes through a link.
+// program's files (hostOpenFile), which never writes through a link.
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/program_exit.h"
 #include "core/short_string.h"
 
 namespace tolvandrick {
@@ -33,8 +34,7 @@ class TextFile {
     void writeLine(std::string_view text);
 
   private:
-    void open(std::string_view name, bool writing);
-    [[noreturn]] void fail(int number, const char* what) const;
+    [[noreturn]] void fail(int number, Failed what) const;
     int peekByte();
 
     std::FILE* file_ = nullptr;

@@ -21,9 +21,24 @@ class Terminal;
 // turns such a name into the one its own file API opens.
 std::string hostFileName(std::string_view programName);
 
+enum class FileUse { kReading, kWriting };
+
+// Opens one of the program's own files by its name, the one way the program opens a file:
+// for reading, or for writing (created, or emptied when present). Null, with errno saying why,
+// when it cannot. For reading only a file is opened (through a link too): a folder, a device or
+// a pipe is refused without waiting on it. For writing the program never writes through a link:
+// a symbolic link, or a name that shares its file with another name (a hard link), is replaced
+// by a new file of its own, and what the link led to stays as it was; a folder, a device or a
+// pipe is refused.
+std::FILE* hostOpenFile(std::string_view programName, FileUse use);
+
 // True where the user types paths the POSIX way: "/" separates folders too, and a path
 // dragged onto the terminal arrives in single quotes.
 bool hostUsesPosixPaths();
+
+// The full path of one of the program's files as the user finds it on the disk (the working
+// folder's path, then the name), in CP936 for a report: a character CP936 lacks shows as "?".
+std::string hostShownPath(std::string_view programName);
 
 // The few questions the program asks the disk itself rather than a listing: they decide
 // whether a file it is about to write over or delete is the user's. Names are the program's own
@@ -43,21 +58,6 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
 
 // The folder %userprofile% names, in the program's spelling; empty when there is none.
 std::string hostProfileFolder();
-
-// --- Opening the program's own text files ---------------------------------------------------
-
-// The one way the program opens Open.bat, Fixit.bat, Learn.Txt, Codes.Txt, Path.Txt and the
-// working copy. Nothing when the file cannot be opened, and failure is then the number of the
-// "Runtime error" report.
-//
-// For reading, only a file is opened (through a link too): a folder, a device or a pipe is
-// refused without waiting for it.
-std::FILE* hostOpenForReading(std::string_view programName, int& failure);
-// For writing, a file of that name is emptied; but the program never writes through a link:
-// a symbolic link, or a name that shares its file with another name (a hard link), is replaced
-// by a new file of its own, and what the link led to stays as it was. A folder, a device or a
-// pipe is refused.
-std::FILE* hostOpenForWriting(std::string_view programName, int& failure);
 
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 
@@ -99,5 +99,12 @@ class Host {
 
 // Throws ProgramExit with a report when the program cannot run here (no console).
 std::unique_ptr<Host> makeHost();
+
+// Shows the report the program ends with (CP936, CR LF lines) on its standard output, once the
+// console is given back, below the rows of the last screen: in the user's charset on POSIX, as
+// UTF-16 on a Windows console.
+// A Windows console window opened for the program alone (a double-click in Explorer) waits for
+// a key, so that it does not close before the report is read.
+void hostShowReport(std::string_view report);
 
 }  // namespace tolvandrick

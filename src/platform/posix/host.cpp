@@ -100,4 +100,8 @@ std::unique_ptr<Host> makeHost() {
     return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
 }
 
+void hostShowReport(std::string_view report) {
+    if (!report.empty()) hostWriteUserText(1, report);
+}
+
 }  // namespace tolvandrick

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/program_exit.h"
 #include "platform/host.h"
 #include "platform/posix/file_opening.h"
 #include "platform/posix/profile_folder.h"
@@ -21,20 +20,38 @@ bool entryOf(std::string_view programName, struct stat& st) {
     return !host.empty() && lstat(host.c_str(), &st) == 0;
 }
 
-std::FILE* streamOf(int fd, const char* mode, int& failure, int fallback) {
-    if (fd < 0) {
-        failure = runtimeErrorFor(errno, fallback);
+}  // namespace
+
+// Never through a link, never waiting on a pipe (platform/posix/file_opening.h).
+std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
+    if (programName.find('\0') != std::string_view::npos) {
+        errno = ENOENT;  // no file is named so; the name cut at the NUL would be another one
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, mode);
+    const std::string name = hostFileName(programName);
+    const bool writing = use == FileUse::kWriting;
+    const int fd =
+        writing ? posix::openForWritingOwnFile(name, O_TRUNC) : posix::openFileForReading(name);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, writing ? "wb" : "rb");
     if (file == nullptr) {
-        failure = runtimeErrorFor(errno, fallback);
+        const int error = errno;
         close(fd);
+        errno = error;
     }
     return file;
 }
 
-}  // namespace
+std::string hostShownPath(std::string_view programName) {
+    std::string host = hostFileName(programName);
+    if (host.empty()) return std::string(programName);  // a name no file can have, as named
+    if (host.front() != '/') {
+        std::error_code failed;
+        const std::filesystem::path folder = std::filesystem::current_path(failed);
+        if (!failed) host = (folder / host).string();
+    }
+    return winnames::listingName(host);
+}
 
 bool hostIsFile(std::string_view programName) {
     if (programName.empty()) return false;
@@ -60,8 +77,8 @@ bool hostSameFile(std::string_view a, std::string_view b) {
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
     if (programName.empty()) return std::nullopt;
-    int fd =
-        open(hostFileName(programName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd = open(hostFileName(programName).c_str(),
+                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -82,16 +99,6 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
 std::string hostProfileFolder() {
     const std::string folder = posix::profileFolder();
     return folder.empty() ? std::string() : winnames::windowsPath(folder);
-}
-
-std::FILE* hostOpenForReading(std::string_view programName, int& failure) {
-    const int fd = posix::openFileForReading(hostFileName(programName));
-    return streamOf(fd, "rb", failure, ioerror::kFileNotFound);
-}
-
-std::FILE* hostOpenForWriting(std::string_view programName, int& failure) {
-    const int fd = posix::openForWritingOwnFile(hostFileName(programName), O_TRUNC);
-    return streamOf(fd, "wb", failure, ioerror::kAccessDenied);
 }
 
 }  // namespace tolvandrick

@@ -2,22 +2,27 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
-#include "core/program_exit.h"
 #include "platform/host.h"
+#include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
 namespace {
 
-// Every name goes to the system through here. The ANSI functions take the names in the ANSI
-// code page, 936 here, as the program holds them; the C++ library's narrow paths would not.
-std::string systemName(std::string_view name) {
-    return std::string(name);
+// The program's names are CP936 bytes whatever the ANSI code page is, so every file is opened
+// and asked about by its UTF-16 name, never through the narrow (ANSI) functions.
+std::optional<std::wstring> wideName(std::string_view programName) {
+    if (programName.empty() || programName.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return win32::cp936ToWide(programName);
 }
 
-DWORD attributesOf(std::string_view name) {
-    return GetFileAttributesA(systemName(name).c_str());
+DWORD attributesOf(const std::wstring& name) {
+    return GetFileAttributesW(name.c_str());
 }
 
 // The attributes of a link are its own: a reparse point, not what it leads to.
@@ -26,62 +31,37 @@ bool isLink(DWORD attributes) {
 }
 
 bool identify(std::string_view name, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE h = CreateFileA(systemName(name).c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const auto wide = wideName(name);
+    if (!wide) return false;
+    HANDLE h = CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
     return ok;
 }
 
-// The report's numbers are the system's own error codes where they have one.
-int failureFor(DWORD error, int fallback) {
+// The C library's number for a failure of the system's file functions, as its own fopen gives.
+int errnoFor(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
-            return ioerror::kFileNotFound;
         case ERROR_PATH_NOT_FOUND:
-            return ioerror::kPathNotFound;
+            return ENOENT;
         case ERROR_TOO_MANY_OPEN_FILES:
-            return ioerror::kTooManyOpenFiles;
+            return EMFILE;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
-            return ioerror::kAccessDenied;
+            return EACCES;
         default:
-            return fallback;
+            return EINVAL;
     }
 }
 
-HANDLE openHandle(std::string_view name, DWORD access, DWORD disposition) {
-    return CreateFileA(systemName(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-std::FILE* streamOf(HANDLE h, bool writing, int& failure) {
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
-                                   _O_BINARY | (writing ? _O_WRONLY : _O_RDONLY));
-    if (fd < 0) {
-        CloseHandle(h);
-        failure = ioerror::kTooManyOpenFiles;
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, writing ? "wb" : "rb");
-    if (file == nullptr) {
-        _close(fd);
-        failure = ioerror::kTooManyOpenFiles;
-    }
-    return file;
-}
-
-// The name no longer leads to what it shared: the link or the extra name goes, and a new file
-// takes its place.
-HANDLE newFileInstead(std::string_view name, bool folderLink) {
-    const std::string system = systemName(name);
-    BOOL gone = folderLink ? RemoveDirectoryA(system.c_str()) : DeleteFileA(system.c_str());
-    if (!gone) return INVALID_HANDLE_VALUE;
-    return openHandle(name, GENERIC_WRITE, CREATE_NEW);
+HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
+    return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE failWith(HANDLE h, DWORD error) {
@@ -90,8 +70,17 @@ HANDLE failWith(HANDLE h, DWORD error) {
     return INVALID_HANDLE_VALUE;
 }
 
-// Open for writing and emptied, or a new file where the name was a link.
-HANDLE openOwnFile(std::string_view name) {
+// The name no longer leads to what it shared: the link or the extra name goes, and a new file
+// takes its place.
+HANDLE newFileInstead(const std::wstring& name, bool folderLink) {
+    BOOL gone = folderLink ? RemoveDirectoryW(name.c_str()) : DeleteFileW(name.c_str());
+    if (!gone) return INVALID_HANDLE_VALUE;
+    return openHandle(name, GENERIC_WRITE, CREATE_NEW);
+}
+
+// Open for writing and emptied, or a new file where the name was a link. Windows opens no
+// folder as a file.
+HANDLE openOwnFile(const std::wstring& name) {
     const DWORD attributes = attributesOf(name);
     if (isLink(attributes)) return newFileInstead(name, attributes & FILE_ATTRIBUTE_DIRECTORY);
     HANDLE h = openHandle(name, GENERIC_WRITE, OPEN_ALWAYS);
@@ -106,18 +95,69 @@ HANDLE openOwnFile(std::string_view name) {
     return h;
 }
 
+HANDLE openFileForReading(const std::wstring& name) {
+    HANDLE h = openHandle(name, GENERIC_READ, OPEN_EXISTING);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        return failWith(h, ERROR_ACCESS_DENIED);
+    }
+    return h;
+}
+
+std::FILE* streamOf(HANDLE h, bool writing) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
+                                   _O_BINARY | (writing ? _O_WRONLY : _O_RDONLY));
+    if (fd < 0) {
+        CloseHandle(h);
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, writing ? "wb" : "rb");
+    if (file == nullptr) {
+        _close(fd);
+        errno = EMFILE;
+    }
+    return file;
+}
+
 }  // namespace
+
+std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
+    const auto wide = wideName(programName);
+    if (!wide) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    const bool writing = use == FileUse::kWriting;
+    HANDLE h = writing ? openOwnFile(*wide) : openFileForReading(*wide);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errnoFor(GetLastError());
+        return nullptr;
+    }
+    return streamOf(h, writing);
+}
+
+std::string hostShownPath(std::string_view programName) {
+    const auto wide = wideName(programName);
+    if (!wide) return std::string(programName);
+    const DWORD room = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+    if (room == 0) return std::string(programName);
+    std::wstring full(room, L'\0');
+    const DWORD length = GetFullPathNameW(wide->c_str(), room, full.data(), nullptr);
+    if (length == 0 || length >= room) return std::string(programName);
+    full.resize(length);
+    return win32::wideToCp936Shown(full);
+}
 
 // A device name (CON, COM1) has attributes too; only a file on a disk counts. Nothing is read.
 bool hostIsFile(std::string_view programName) {
-    if (programName.empty()) return false;
-    DWORD attributes = attributesOf(programName);
+    const auto wide = wideName(programName);
+    if (!wide) return false;
+    DWORD attributes = attributesOf(*wide);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
-    HANDLE h = CreateFileA(systemName(programName).c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool onDisk = GetFileType(h) == FILE_TYPE_DISK;
     CloseHandle(h);
@@ -125,15 +165,16 @@ bool hostIsFile(std::string_view programName) {
 }
 
 bool hostIsPlainFile(std::string_view programName) {
-    return hostIsFile(programName) && !isLink(attributesOf(programName));
+    const auto wide = wideName(programName);
+    return wide && hostIsFile(programName) && !isLink(attributesOf(*wide));
 }
 
 bool hostEntryExists(std::string_view programName) {
-    return !programName.empty() && attributesOf(programName) != INVALID_FILE_ATTRIBUTES;
+    const auto wide = wideName(programName);
+    return wide && attributesOf(*wide) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool hostSameFile(std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty()) return false;
     BY_HANDLE_FILE_INFORMATION first{}, second{};
     return identify(a, first) && identify(b, second) &&
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
@@ -143,7 +184,7 @@ bool hostSameFile(std::string_view a, std::string_view b) {
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
     if (!hostIsPlainFile(programName)) return std::nullopt;
-    HANDLE h = CreateFileA(systemName(programName).c_str(), GENERIC_READ,
+    HANDLE h = CreateFileW(wideName(programName)->c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -164,32 +205,10 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
 }
 
 std::string hostProfileFolder() {
-    char folder[MAX_PATH + 1];
-    DWORD n = GetEnvironmentVariableA("USERPROFILE", folder, sizeof folder);
-    return n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
-}
-
-std::FILE* hostOpenForReading(std::string_view programName, int& failure) {
-    HANDLE h = openHandle(programName, GENERIC_READ, OPEN_EXISTING);
-    if (h == INVALID_HANDLE_VALUE) {
-        failure = failureFor(GetLastError(), ioerror::kFileNotFound);
-        return nullptr;
-    }
-    if (GetFileType(h) != FILE_TYPE_DISK) {
-        CloseHandle(h);
-        failure = ioerror::kAccessDenied;
-        return nullptr;
-    }
-    return streamOf(h, false, failure);
-}
-
-std::FILE* hostOpenForWriting(std::string_view programName, int& failure) {
-    HANDLE h = openOwnFile(programName);
-    if (h == INVALID_HANDLE_VALUE) {
-        failure = failureFor(GetLastError(), ioerror::kAccessDenied);
-        return nullptr;
-    }
-    return streamOf(h, true, failure);
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", folder, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) return {};
+    return win32::wideToCp936Shown(std::wstring_view(folder, n));
 }
 
 }  // namespace tolvandrick
