@@ -77,8 +77,8 @@ bool hostSameFile(std::string_view a, std::string_view b) {
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
     if (programName.empty()) return std::nullopt;
-    int fd = open(hostFileName(programName).c_str(),
-                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd =
+        open(hostFileName(programName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
