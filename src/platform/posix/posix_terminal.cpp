@@ -50,6 +50,10 @@ ScreenWriter::ToTerminal converterTo(const std::string& charset) {
 // Keypad in application mode, so its Enter and "/" are told from the main keys.
 constexpr std::string_view kKeypadKeys = "\x1b=";
 constexpr std::string_view kKeypadTyping = "\x1b>";
+// Bracketed paste: the terminal marks pasted text, so a paste cannot answer a menu. Off while
+// another program has the terminal, as a shell turns it off for the commands it runs.
+constexpr std::string_view kPasteMarks = "\x1b[?2004h";
+constexpr std::string_view kPlainPastes = "\x1b[?2004l";
 // The scroll margins of the 22-row window on a taller terminal; setting them homes the
 // cursor, hence the save and restore around a change made mid-screen.
 constexpr std::string_view kWindowMargins = "\x1b[1;22r";
@@ -80,11 +84,12 @@ PosixTerminal::~PosixTerminal() {
 
 std::string PosixTerminal::givingBackBytes() {
     return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
-           std::string(kRestoreCursor) + std::string(kKeypadTyping);
+           std::string(kRestoreCursor) + std::string(kKeypadTyping) + std::string(kPlainPastes);
 }
 
 std::string PosixTerminal::programModeBytes() const {
-    std::string bytes(kKeypadKeys);
+    std::string bytes(kPasteMarks);
+    bytes += kKeypadKeys;
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
@@ -124,7 +129,7 @@ KeyEvent PosixTerminal::readKeyEvent() {
 // next screen, which is always written before a key is read.
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
-    flush(kKeypadTyping);
+    flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
 }
 

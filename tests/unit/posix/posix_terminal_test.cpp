@@ -62,6 +62,9 @@ class PosixTerminalTest : public ::testing::Test {
     int slave_ = -1;
 };
 
+constexpr std::string_view kPasteMarks = "\x1b[?2004h";
+constexpr std::string_view kPlainPastes = "\x1b[?2004l";
+
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
            a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
@@ -78,11 +81,13 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_FALSE(raw.c_oflag & OPOST);
         EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
         EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
-        EXPECT_NE(sent().find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
+        const std::string first = sent();
+        EXPECT_NE(first.find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
+        EXPECT_NE(first.find(kPasteMarks), std::string::npos) << "pastes come marked";
 
         terminal.handOver();
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
-        sent();
+        EXPECT_NE(sent().find(kPlainPastes), std::string::npos) << "and plain pastes";
         terminal.takeBack();
         EXPECT_TRUE(sameSettings(settings(), raw));
         EXPECT_EQ(sent(), "") << "the program's modes wait for its next screen";
@@ -90,9 +95,13 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
     }
     EXPECT_TRUE(sameSettings(settings(), before));
     const std::string last = sent();
-    EXPECT_LT(last.find("\x1b=\x1b[1;22r"), last.find('x')) << "the program's modes first";
+    EXPECT_LT(last.find(std::string(kPasteMarks) + "\x1b=\x1b[1;22r"), last.find('x'))
+        << "the program's modes first";
     EXPECT_LT(last.find('x'), last.find("\x1b[0m")) << "pending output is written first";
     EXPECT_NE(last.find("\x1b[r"), std::string::npos) << "margins given back";
+    EXPECT_GT(last.rfind(kPlainPastes), last.find('x')) << "plain pastes given back";
+    EXPECT_NE(PosixTerminal::givingBackBytes().find(kPlainPastes), std::string::npos)
+        << "on every way out, a signal's too";
 }
 
 TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {
@@ -108,6 +117,9 @@ TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(0xD0));
     type("\x1b");
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(27)) << "a lone Esc after the silence";
+    type("\x1b[200~a\x1b[201~");
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::pasted('a'));
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::endOfPaste());
 }
 
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
