@@ -71,6 +71,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     if (tcgetattr(inputFd_, &userSettings_) != 0) throw ProgramExit{1, text::kNoTerminalSettings};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    followWidth();
     writeAll(programModeBytes());
 }
 
@@ -93,6 +94,12 @@ std::string PosixTerminal::programModeBytes() const {
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
+}
+
+void PosixTerminal::followWidth() {
+    winsize size{};
+    if (ioctl(inputFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return;
+    writer_.setColumns(size.ws_col);
 }
 
 bool PosixTerminal::tallerThanWindow() const {
@@ -144,6 +151,7 @@ void PosixTerminal::flush(std::string_view modesAfter) {
     bytes.swap(pendingModes_);
     const bool resized = exitsignals::takeWindowChange();
     if (resized) {
+        followWidth();
         // A resize resets the margins of many terminals.
         bytes += std::string(kSaveCursor) +
                  std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +

@@ -78,8 +78,13 @@ void ScreenWriter::clear() {
     row_ = 1;
 }
 
+void ScreenWriter::setColumns(int terminalColumns) {
+    columns_ = terminalColumns < 2 ? 2 : terminalColumns > kColumns ? kColumns : terminalColumns;
+    if (column_ > columns_) column_ = columns_;
+}
+
 void ScreenWriter::moveCursor(int column, int row) {
-    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    if (column < 1 || column > columns_ || row < 1 || row > kRows) return;
     finishCharacter();
     column_ = column;
     row_ = row;
@@ -88,7 +93,7 @@ void ScreenWriter::moveCursor(int column, int row) {
 
 CursorPosition ScreenWriter::cursor() const {
     if (!heldLead_) return {column_, row_};
-    if (column_ < kColumns) return {column_ + 1, row_};
+    if (column_ < columns_) return {column_ + 1, row_};
     return {1, row_ < kRows ? row_ + 1 : kRows};
 }
 
@@ -122,14 +127,14 @@ void ScreenWriter::cell(std::string_view shown) {
 // A two-column character never straddles the right edge: like a terminal, the console leaves
 // the last column blank and starts the character on the next row.
 void ScreenWriter::pair(std::uint8_t lead, std::uint8_t trail) {
-    if (column_ == kColumns) cell(" ");
+    if (column_ == columns_) cell(" ");
     const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
     auto shown = toTerminal_(std::string_view(bytes, 2));
     useAttribute();
     out_ += shown ? *shown : "??";
     column_ += 2;
     // Where the terminal shows it one column wide, the cursor is put where the window has it.
-    if (shown && utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && column_ <= kColumns) {
+    if (shown && utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && column_ <= columns_) {
         out_ += "\x1b[" + std::to_string(column_) + "G";
     }
     wrapPastEdge();
@@ -144,7 +149,7 @@ void ScreenWriter::lineFeed() {
 // The console moves to the next row as soon as the last column is written; a terminal waits
 // for the next character, so the move is made explicit.
 void ScreenWriter::wrapPastEdge() {
-    if (column_ <= kColumns) return;
+    if (column_ <= columns_) return;
     out_ += '\r';
     column_ = 1;
     lineFeed();

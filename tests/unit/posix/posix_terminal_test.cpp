@@ -31,10 +31,10 @@ class PosixTerminalTest : public ::testing::Test {
         if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
     }
-    void setRows(unsigned short rows) {
+    void setRows(unsigned short rows, unsigned short columns = 80) {
         winsize size{};
         size.ws_row = rows;
-        size.ws_col = 80;
+        size.ws_col = columns;
         ioctl(slave_, TIOCSWINSZ, &size);
     }
     // What the terminal was sent so far.
@@ -120,6 +120,15 @@ TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {
     type("\x1b[200~a\x1b[201~");
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::pasted('a'));
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::endOfPaste());
+}
+
+// A terminal narrower than the window wraps its rows itself: the console's rows are as wide.
+TEST_F(PosixTerminalTest, ColumnsFollowANarrowTerminal) {
+    for (auto [terminalColumns, columns] : {std::pair{30, 30}, {80, 80}, {200, 80}}) {
+        setRows(22, static_cast<unsigned short>(terminalColumns));
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        EXPECT_EQ(terminal.columns(), columns) << terminalColumns;
+    }
 }
 
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
