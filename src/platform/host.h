@@ -20,9 +20,11 @@ class Terminal;
 // turns such a name into the one its own file API opens.
 std::string hostFileName(std::string_view programName);
 
-// True where the user types paths the POSIX way: "/" separates folders too, and a path
-// dragged onto the terminal arrives in single quotes.
+// True where the user types paths the POSIX way: "/" separates folders too, a path dragged
+// onto the terminal arrives in single quotes or shell-escaped, and "~" is the home folder.
 bool hostUsesPosixPaths();
+// The home folder in the program's spelling (CP936, Windows form); empty where there is none.
+std::string hostHomeFolder();
 
 // The few questions the program asks the disk itself rather than a listing: they decide
 // whether a file it is about to delete is the user's only copy. Names are the program's own
