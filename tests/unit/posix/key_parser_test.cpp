@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "exec/console.h"
 #include "platform/posix/terminal_charset.h"
+#include "support/virtual_terminal.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -232,6 +234,40 @@ TEST(KeyParserTest, BracketedPaste) {
         },
         "UTF-8");
     expectCases({{"GBK text in a paste", {{0, start + "\xd6\xd0" + end}}, pasted("中")}}, "GBK");
+}
+
+// What the terminal sends, through the parser, to the line editor: the line it gives on Enter.
+std::string lineFrom(const std::string& charset, const std::string& bytes) {
+    KeyParser parser(decoderFor(charset));
+    parser.feed(bytes + "\r", 0);
+    testing::VirtualTerminal terminal;
+    while (auto key = parser.next()) terminal.press(*key);
+    Console console(terminal);
+    return console.readLine().str();
+}
+
+TEST(KeyParserTest, KeysReachTheLineEditorInWholeCharacters) {
+    const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", erase = "\x7f";
+    const std::string limit(253, 'x');
+    struct Case {
+        std::string charset, bytes, line;
+    };
+    const Case cases[] = {
+        {"UTF-8", u8"a甲乙" + erase, "a甲"},
+        {"UTF-8", u8"甲乙丙" + erase + erase + "A", "甲A"},
+        {"UTF-8", "ab" + erase, "a"},
+        {"UTF-8", u8"甲乙" + left + u8"丙", "甲丙"},
+        {"UTF-8", u8"甲乙" + home + right + u8"丙", "甲丙"},
+        {"UTF-8", u8"甲乙" + home + "x", "x 乙"},
+        {"UTF-8", "abc" + home + u8"甲", "甲c"},
+        {"UTF-8", u8"a乙c" + home + u8"甲", "甲乙c"},
+        {"UTF-8", limit + u8"甲y", limit + "y"},
+        {"UTF-8", "\x1b[200~" + std::string(u8"甲乙\r\n2\r\n1") + "\x1b[201~", "甲乙"},
+        {"GBK", "\xd6\xd0\xce\xc4" + erase, "中"},
+        {"GBK", "\xd6\xd0" + left + "\xce\xc4", "文"},
+        {"GBK", limit + "\xd6\xd0y", limit + "y"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineFrom(c.charset, c.bytes), c.line) << c.bytes;
 }
 
 TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
