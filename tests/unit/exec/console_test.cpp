@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <variant>
 
+#include "core/cp936.h"
 #include "support/virtual_terminal.h"
 
 namespace tolvandrick {
@@ -285,6 +287,47 @@ TEST(LineEditor, InputAfterAPromptWrapsFromWhereItStarts) {
     EXPECT_EQ(beforeEnter.cursor.column, 1);
     EXPECT_EQ(beforeEnter.cursor.row, 2);
     EXPECT_EQ(t.cursor().row, 3);
+}
+
+// Whatever the keys, the line holds whole characters only and its echo reads as the line
+// written afresh from the same place: random edits on windows of several widths.
+TEST(LineEditor, EchoAlwaysShowsTheLineKept) {
+    std::mt19937 random(14);
+    const std::vector<std::string> typing = {"a", "Z", " ", "甲", "乙", "運"};
+    const std::vector<std::uint8_t> moves = {keycode::kLeft, keycode::kRight, keycode::kHome,
+                                             keycode::kEnd};
+    for (int round = 0; round < 400; ++round) {
+        const int width = std::vector<int>{7, 10, 11, 80}[random() % 4];
+        const int column = 1 + static_cast<int>(random() % static_cast<unsigned>(width));
+        VirtualTerminal t(width);
+        t.moveCursor(column, 2);
+        const int keyCount = static_cast<int>(random() % 90);
+        for (int k = 0; k < keyCount; ++k) {
+            const unsigned pick = random() % 10;
+            if (pick < 5) {
+                t.type(typing[random() % typing.size()]);
+            } else if (pick < 8) {
+                t.extended(moves[random() % moves.size()]);
+            } else if (pick < 9) {
+                t.type("\b");
+            } else if (random() % 8 == 0) {
+                t.type("\x1b");
+            }
+        }
+        t.type("\r");
+        Console con(t);
+        const std::string line = con.readLine().str();
+        for (std::size_t i = 0; i < line.size(); i += cp936::characterLength(line, i)) {
+            ASSERT_FALSE(cp936::characterLength(line, i) == 1 &&
+                         cp936::isLeadByte(static_cast<std::uint8_t>(line[i])))
+                << "round " << round;
+        }
+        VirtualTerminal fresh(width);
+        fresh.moveCursor(column, 2);
+        fresh.write(line);
+        ASSERT_EQ(t.screensAtKeys().back().text(), fresh.screen().text())
+            << "round " << round << ", width " << width << ", from column " << column;
+    }
 }
 
 // Pasted text types its first line; the rest of the paste is dropped and Enter is still the
