@@ -21,6 +21,22 @@ bool operator!=(CursorPosition a, CursorPosition b) {
     return a.column != b.column || a.row != b.row;
 }
 
+// A control byte kept in the line is echoed as one cell, as the POSIX terminal shows it: the
+// Windows console would act on it instead (a TAB to the next tab stop, a line feed a row down)
+// and leave the echo elsewhere than the line.
+std::string shown(std::string_view bytes) {
+    std::string cells(bytes);
+    for (char& c : cells) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == kTab) {
+            c = ' ';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            c = '?';
+        }
+    }
+    return cells;
+}
+
 }  // namespace
 
 LineEditor::LineEditor(Terminal& terminal)
@@ -221,7 +237,7 @@ void LineEditor::place(CursorPosition position) {
 
 void LineEditor::redraw(std::size_t offset, const std::string& before) {
     place(after(line_, offset));
-    terminal_.write(std::string_view(line_).substr(offset));
+    terminal_.write(shown(std::string_view(line_).substr(offset)));
     shown_ = after(line_, line_.size());
     const int leftOver = cellsBetween(shown_, after(before, before.size()), width_);
     if (leftOver > 0) {

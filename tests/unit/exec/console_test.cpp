@@ -186,6 +186,22 @@ TEST(LineEditor, EditsWholeCharacters) {
     }
 }
 
+// A control byte stays in the line, as typed, and takes one cell of the echo.
+TEST(LineEditor, ControlBytesTakeOneCell) {
+    VirtualTerminal t;
+    Console con(t);
+    t.type(
+        "a\tb\x01"
+        "c\x7F");
+    t.extended(kHome);
+    for (int i = 0; i < 3; ++i) t.extended(kRight);
+    t.type("x\r");
+    EXPECT_EQ(con.readLine().str(), "a\tbxc\x7F");
+    const Screen& beforeEnter = t.screensAtKeys().back();
+    EXPECT_EQ(beforeEnter.row(1), "a bxc?");
+    EXPECT_EQ(beforeEnter.cursor.column, 5);
+}
+
 // A double-byte character is taken or refused whole at the line's limit of 254 bytes.
 TEST(LineEditor, LimitNeverSplitsACharacter) {
     for (std::size_t before : {252u, 253u}) {
