@@ -15,7 +15,7 @@
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/posix/file_opening.h"
-#include "platform/posix/profile_folder.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/windows_names.h"
 
 extern char** environ;
@@ -174,7 +174,7 @@ std::optional<std::string> Interpreter::variable(std::string_view name) const {
     if (inexact != nullptr) return winnames::inCp936(inexact);
     auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(name, word); };
     if (is("USERPROFILE")) {
-        const std::string profile = posix::profileFolder();
+        const std::string profile = posix::homeFolder();
         if (!profile.empty()) return winnames::windowsPath(profile);
     }
     if (is("SYSTEMDRIVE")) return std::string{winnames::driveLetter(), ':'};

@@ -32,9 +32,11 @@ enum class FileUse { kReading, kWriting };
 // pipe is refused.
 std::FILE* hostOpenFile(std::string_view programName, FileUse use);
 
-// True where the user types paths the POSIX way: "/" separates folders too, and a path
-// dragged onto the terminal arrives in single quotes.
+// True where the user types paths the POSIX way: "/" separates folders too, a path dragged
+// onto the terminal arrives in single quotes or shell-escaped, and "~" is the home folder.
 bool hostUsesPosixPaths();
+// The home folder in the program's spelling (CP936, Windows form); empty where there is none.
+std::string hostHomeFolder();
 
 // The full path of one of the program's files as the user finds it on the disk (the working
 // folder's path, then the name), in CP936 for a report: a character CP936 lacks shows as "?".
@@ -55,9 +57,6 @@ bool hostSameFile(std::string_view a, std::string_view b);
 // The bytes of a plain file (see hostIsPlainFile) of at most limit bytes; nothing for anything
 // else. Never waits: a pipe or a device is not opened.
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
-
-// The folder %userprofile% names, in the program's spelling; empty when there is none.
-std::string hostProfileFolder();
 
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 

@@ -13,7 +13,7 @@
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/posix_texts.h"
-#include "platform/posix/profile_folder.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
@@ -96,7 +96,7 @@ std::unique_ptr<Host> makeHost() {
         cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
                   posix::text::kNoInterpreterEnd);
     }
-    if (posix::profileFolder().empty()) cannotRun(posix::text::kNoProfile);
+    if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
     return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
 }
 

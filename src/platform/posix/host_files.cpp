@@ -8,7 +8,6 @@
 
 #include "platform/host.h"
 #include "platform/posix/file_opening.h"
-#include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
@@ -94,11 +93,6 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     close(fd);
     if (n < 0 || bytes.size() > limit) return std::nullopt;
     return bytes;
-}
-
-std::string hostProfileFolder() {
-    const std::string folder = posix::profileFolder();
-    return folder.empty() ? std::string() : winnames::windowsPath(folder);
 }
 
 }  // namespace tolvandrick

@@ -204,11 +204,4 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     return bytes;
 }
 
-std::string hostProfileFolder() {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", folder, MAX_PATH + 1);
-    if (n == 0 || n > MAX_PATH) return {};
-    return win32::wideToCp936Shown(std::wstring_view(folder, n));
-}
-
 }  // namespace tolvandrick

@@ -1,4 +1,4 @@
-#include "platform/posix/profile_folder.h"
+#include "platform/posix/home_folder.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,8 +19,8 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     }
 }
 
-// The file whole, by the system's calls: the stand-in links no stream library, which would cost
-// each of its many runs its set-up.
+// The file whole, by the system's calls: the stand-in interpreter, which asks for the home folder
+// too, links no stream library, whose set-up would cost each of its many runs.
 std::string fileBytes(const char* path) {
     std::string bytes;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -41,7 +41,6 @@ std::string homeInPasswd(std::string_view passwd, unsigned long uid) {
         std::size_t end = passwd.find('\n');
         std::string_view line = passwd.substr(0, end);
         passwd.remove_prefix(end == std::string_view::npos ? passwd.size() : end + 1);
-        // name:password:uid:gid:comment:home:shell
         std::vector<std::string_view> fields = fieldsOf(line);
         if (fields.size() >= 7 && fields[2] == wanted) {
             std::string_view home = fields[5];
@@ -51,9 +50,11 @@ std::string homeInPasswd(std::string_view passwd, unsigned long uid) {
     return {};
 }
 
-// The user database is read as a file: the C library's lookup would load modules at run time,
-// which a program linked whole cannot do reliably.
-std::string profileFolder() {
+// A HOME that is unset or relative names no folder of the user's: a relative one would land
+// wherever the program happens to run. The account's home comes from /etc/passwd itself: the
+// program is linked whole, where getpwuid would need the system's own libraries at run time; an
+// account known only to a directory service has HOME set by its login anyway.
+std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     return homeInPasswd(fileBytes("/etc/passwd"), static_cast<unsigned long>(getuid()));
