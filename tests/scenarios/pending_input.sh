@@ -1,24 +1,22 @@
 # shellcheck shell=bash
 # Keys and pasted text still waiting when the program ends never reach the shell it was started
-# from: a multi-line text pasted at the location prompt ends the program (its first line is not
-# found, its next byte answers the farewell), and the shell afterwards reads nothing of the rest;
-# the same for text pasted while a build runs, the program then ended by its menu or by a signal.
+# from: a text of many lines pasted at the location prompt, whose first line is not found, and
+# keys typed ahead while a build runs, the program then ended by its menus or by a signal; the
+# shell afterwards reads nothing of them.
 # Under Wine the console reads the terminal itself, so nothing is left there once Wine has ended,
 # with or without the program's part; on Windows the command prompt the program was started from
 # reads the same console input, which the program empties as it ends.
 shell_reads_after_program
 
-# pasted LINE...: the lines as one paste, each ended by a line end, long enough that the program
-# cannot have read it all at once.
-pasted() {
-    local text="" line
-    for line in "$@"; do text+="$line"$'\n'; done
-    for ((i = 0; i < 40; i++)); do text+="touch '$SCRATCH/ran-$i'"$'\n'; done
+# Lines a shell would run, more than the program reads from the terminal at once.
+commands() {
+    local text="" i
+    for ((i = 0; i < 40; i++)); do text+="touch '$SCRATCH/ran-$i'$1"; done
     printf '%s' "$text"
 }
 expect_nothing_ran() {
     expect_nothing_for_the_shell
-    expect_eq "files the pasted lines made" "$(find "$SCRATCH" -name 'ran-*')" ""
+    expect_eq "files the waiting lines made" "$(find "$SCRATCH" -name 'ran-*')" ""
 }
 
 start_at_menu
@@ -26,19 +24,26 @@ press 3
 wait_for "[1]默认保存目录"
 press 2
 wait_for "$LOCATION_PROMPT"
-paste_text "$(pasted nowhere.txt)"
+paste_text "nowhere.txt"$'\n'"$(commands $'\n')"
+if only_on native "the POSIX terminal marks a paste: the line input takes its first line, and \
+Enter is the user's to press; the Windows console hands the paste on as typed keys"; then
+    wait_for "nowhere.txt"
+    press Enter
+    expect_farewell_screen "无法找到 nowhere.txt 记录文件！"
+    press x
+fi
 expect_exit 0
 expect_nothing_ran
 
-# During a build the program reads no keys: what is pasted then waits, and then drives the
-# menus: the key the completion line waits for, then "0" and the farewell's key.
+# During a build the program reads no keys: keys typed then wait, and then answer the completion
+# line, the menu's "0" and the farewell; what follows them is left.
 lines=("根")
 for ((i = 1; i < "$(by_build native 400 wine 60)"; i++)); do lines+=($'\t'"枝$i"); done
 code_file "$DRIVE/outlines/tree.txt" "${lines[@]}"
 start_at_menu
 build_from "$(win_path "$DRIVE/outlines/tree.txt")"
 eventually "$BUILD_SECONDS" test -d "$WORK/根/枝2" || fail "the build did not begin"
-paste_text "$(pasted x0x)"
+type_text "x0x$(commands '; ')"
 expect_exit 0 "$BUILD_SECONDS"
 expect_nothing_ran
 
@@ -50,7 +55,7 @@ if only_on native "POSIX signals: a Windows console program gets none"; then
     start_at_menu
     build_from "$(win_path "$DRIVE/outlines/long.txt")"
     eventually "$BUILD_SECONDS" test -d "$WORK/根/枝2" || fail "the build did not begin"
-    paste_text "$(pasted)"
+    type_text "$(commands '; ')"
     signal_program TERM
     expect_exit 143
     [[ ! -d "$WORK/根/枝4999" ]] || fail "the build had ended before the signal"
