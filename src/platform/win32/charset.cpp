@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "platform/host.h"
+#include "platform/win32/wide_names.h"
 
 namespace tolvandrick {
 namespace {
@@ -56,3 +57,29 @@ std::optional<std::string> cp936ToUtf8(std::string_view cp936) {
 }
 
 }  // namespace tolvandrick
+
+namespace tolvandrick::win32 {
+
+std::wstring wideFromCp936(std::string_view cp936) {
+    if (cp936.empty() || cp936.size() > INT_MAX) return std::wstring();
+    const int size = static_cast<int>(cp936.size());
+    int length = MultiByteToWideChar(kCp936, 0, cp936.data(), size, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    length = MultiByteToWideChar(kCp936, 0, cp936.data(), size, wide.data(), length);
+    wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return wide;
+}
+
+std::string cp936FromWide(std::wstring_view wide) {
+    if (wide.empty() || wide.size() > INT_MAX) return std::string();
+    const int size = static_cast<int>(wide.size());
+    int length = WideCharToMultiByte(kCp936, 0, wide.data(), size, nullptr, 0, "?", nullptr);
+    if (length <= 0) return std::string();
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    length = WideCharToMultiByte(kCp936, 0, wide.data(), size, bytes.data(), length, "?", nullptr);
+    bytes.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return bytes;
+}
+
+}  // namespace tolvandrick::win32
