@@ -71,7 +71,11 @@ class Program {
     Console& console() { return console_; }
 
   private:
+    // RUN, with one row on the cleared screen while the command runs.
+    void runShowing(Str command, std::string_view row);
+
     // Folder outlines.
+    void takePathStep(std::int64_t lineNumber);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view quotedFolder);
     // The working copy is the user's own file, which the build keeps: written by buildRun, read

@@ -123,6 +123,14 @@ Str TextFile::readLine() {
     return Str(text);
 }
 
+int TextFile::readByte() {
+    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    int c = std::getc(file_);
+    if (c == EOF && std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+    return c == EOF ? -1 : c;
+}
+
 void TextFile::write(std::string_view text) {
     if (!file_) fail(ioerror::kFileNotOpen, "not open:");
     if (!writing_) fail(ioerror::kNotOpenForOutput, "not open for writing:");

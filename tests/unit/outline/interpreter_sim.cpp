@@ -138,7 +138,7 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
     std::vector<std::string> args(words.begin() + 1, words.end());
     std::error_code ignored;
     if (verb == "md") {
-        if (!args.empty()) fs::create_directories(resolve(args[0], cwd), ignored);
+        if (!args.empty()) makeFolder(args[0], cwd);
     } else if (verb == "copy") {
         copy(args, cwd);
     } else if (verb == "del") {
@@ -155,6 +155,19 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
     } else if (verb == "start") {
         if (editor && !args.empty()) editor(resolve(args[0], cwd));
     }
+}
+
+// Names in the working directory by the Windows name rules, the refused ones refused; the
+// expanded %userprofile% is a host path here.
+void InterpreterSim::makeFolder(const std::string& name, const fs::path& cwd) {
+    std::error_code ignored;
+    const std::string homeText = home_.string();
+    if (cwd != fs::current_path() || name.compare(0, homeText.size(), homeText) == 0) {
+        fs::create_directories(resolve(name, cwd), ignored);
+        return;
+    }
+    winnames::Resolved folder = winnames::resolve(name);
+    if (folder.ok()) fs::create_directories(folder.host, ignored);
 }
 
 void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& cwd) {
