@@ -146,6 +146,8 @@ TEST(Utf16Lines, ReadsEitherByteOrderIntoCp936LinesAndRefusesWhatIsNotText) {
         std::vector<ReadLine> lines;
     };
     const std::u16string longLine = u"a" + std::u16string(130, u'根') + u"\U0001F4C1\r\nb";
+    std::string cut = "a";
+    for (int i = 0; i < 127; ++i) cut += "根";
     const Case cases[] = {
         {"CR LF, CR and LF", u"根\r\n\t子\r\tx\n", "", {{"根"}, {"\t子"}, {"\tx"}}},
         {"no line end at the end", u"根\r\n\t子", "", {{"根"}, {"\t子"}}},
@@ -171,22 +173,12 @@ TEST(Utf16Lines, ReadsEitherByteOrderIntoCp936LinesAndRefusesWhatIsNotText) {
          "x",
          {{"根"}, {"", LineFault::notUtf16}}},
         // 127 characters fill 255 bytes; what follows is passed over unread.
-        {"cut at 255 bytes of CP936, whole characters",
-         longLine,
-         "",
-         {{"a" + std::string(127 * 2, 'X')}, {"b"}}},
+        {"cut at 255 bytes of CP936, whole characters", longLine, "", {{cut}, {"b"}}},
     };
     for (bool bigEndian : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (bigEndian ? ", big-endian" : ", little-endian"));
-            std::vector<ReadLine> wanted = c.lines;
-            for (auto& line : wanted) {
-                if (line.text.find('X') == std::string::npos) continue;
-                std::string filled = "a";
-                while (filled.size() + 2 <= 255) filled += "根";
-                line.text = filled;
-            }
-            EXPECT_EQ(utf16Lines(units(c.text, bigEndian) + c.tail, bigEndian), wanted);
+            EXPECT_EQ(utf16Lines(units(c.text, bigEndian) + c.tail, bigEndian), c.lines);
         }
     }
 }
