@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
-# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, and the
-# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936. Fails when any of them cannot be had.
+# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
+# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, and the zh_CN.GBK locale for the native
+# build on a GBK terminal. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -18,6 +19,7 @@ have locale-gen || need_pkgs+=(locales)
 have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
 have shellcheck || need_pkgs+=(shellcheck)
+have dpkg-deb || need_pkgs+=(dpkg)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
@@ -50,23 +52,30 @@ if have clang++ && ! fuzzer_links; then
         "libclang-rt-$clang_major-dev"
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-    echo "install-test-deps: generating the zh_CN.UTF-8 locale"
-    if [ -f /etc/locale.gen ] && grep -q 'zh_CN.UTF-8 UTF-8' /etc/locale.gen; then
-        as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-    else
-        echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+# zh_CN.UTF-8 for Wine's code page 936 and the native build's usual terminal; zh_CN.GBK for the
+# native build on a GBK terminal.
+have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }
+generate_locale() {
+    local name="$1" charset="$2"
+    echo "install-test-deps: generating the $name locale"
+    if [ -f /etc/locale.gen ] && grep -q "^# *$name $charset\$" /etc/locale.gen; then
+        as_root sed -i "s/^# *$name $charset\$/$name $charset/" /etc/locale.gen
+    elif ! { [ -f /etc/locale.gen ] && grep -q "^$name $charset\$" /etc/locale.gen; }; then
+        echo "$name $charset" | as_root tee -a /etc/locale.gen >/dev/null
     fi
     as_root locale-gen >/dev/null
-fi
+}
+have_locale 'zh_CN\.utf-\?8' || generate_locale zh_CN.UTF-8 UTF-8
+have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck dpkg-deb; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
-locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' || missing+=(zh_CN.UTF-8-locale)
+have_locale 'zh_CN\.utf-\?8' || missing+=(zh_CN.UTF-8-locale)
+have_locale 'zh_CN\.gbk' || missing+=(zh_CN.GBK-locale)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-test-deps: still missing: ${missing[*]}" >&2
     exit 1

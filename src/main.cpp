@@ -1,12 +1,36 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/program_exit.h"
+#include "core/texts.h"
 #include "exec/console.h"
 #include "platform/host.h"
 #include "program.h"
+#include "shell/command_line.h"
 
-int main() {
+namespace {
+
+// --help, --version and the usage faults: answered without a console.
+int answer(const tolvandrick::CommandLineAnswer& answer) {
     using namespace tolvandrick;
+    if (!answer.complaint.empty()) hostWriteUserText(2, answer.complaint);
+    if (!answer.output.empty() && !hostWriteUserText(1, answer.output)) {
+        hostWriteUserText(2, std::string(text::kOutputFailed) + "\n");
+        return 1;
+    }
+    return answer.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tolvandrick;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(cp936FromUserText(argv[i]));
+    const CommandLineAnswer asked = answerCommandLine(arguments, hostDataDirectoryShown());
+    if (!asked.interactive) return answer(asked);
+
     ProgramExit ending;
     try {
         std::unique_ptr<Host> host = makeHost();

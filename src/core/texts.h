@@ -70,4 +70,18 @@ extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
 extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
 
+// The command line: --help (the data directory's place follows kHelpDataDirectory), --version,
+// and the one-line complaints about anything else, the argument between their two parts.
+extern const std::array<std::string_view, 13> kHelpHead;
+extern const std::string_view kHelpDataDirectory;
+extern const std::array<std::string_view, 4> kHelpTail;
+extern const std::string_view kVersionName;  // BANBEN follows
+extern const std::string_view kVersionMadeBy;
+extern const std::string_view kUnknownOption;
+extern const std::string_view kExtraArgument;
+extern const std::string_view kOptionTakesNoValue;
+extern const std::string_view kSeeHelp;
+extern const std::string_view kOptionTakesNoValueEnd;
+extern const std::string_view kOutputFailed;
+
 }  // namespace tolvandrick::text

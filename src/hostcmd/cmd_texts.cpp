@@ -45,11 +45,16 @@ const std::string_view kInvalidCodePage = "无效代码页";
 
 const std::string_view kStartNotFoundStart = "找不到文件“";
 const std::string_view kStartNotFoundEnd = "”。请确定文件名是否正确后，再试一次。";
-const std::string_view kNoProgram =
-    "没有可以打开此文件的程序：请设置 VISUAL 或 EDITOR 环境变量，或在图形桌面中运行。";
+const std::string_view kNoEditorStart = "找不到可以打开 ";
+const std::string_view kNoEditorEnd = " 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。";
+const std::string_view kNoBrowser =
+    "找不到可以打开网址的浏览器：请设置 BROWSER 环境变量，或安装 w3m 或 lynx。";
+const std::string_view kNoOpener = "找不到可以打开网址的浏览器：找不到 xdg-open。";
+const std::string_view kBrowserFailed = "浏览器未能打开网址。";
+const std::string_view kAddressToCopy = "网址（可复制到浏览器中打开）：";
+const std::string_view kPressAnyKey = "请按任意键继续. . . ";
 const std::string_view kCannotOpenStart = "无法打开 ";
 const std::string_view kNoDesktopEnd = "：没有图形桌面。";
 const std::string_view kNoOpenerEnd = "：找不到 xdg-open。";
-const std::string_view kNoEditorEnd = "：编辑器无法启动。";
 
 }  // namespace tolvandrick::hostcmd::text

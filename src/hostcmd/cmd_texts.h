@@ -54,10 +54,15 @@ extern const std::string_view kInvalidCodePage;
 // start, explorer: the host has no registry, so these are the stand-in's own.
 extern const std::string_view kStartNotFoundStart;  // the name follows
 extern const std::string_view kStartNotFoundEnd;
-extern const std::string_view kNoProgram;
-extern const std::string_view kCannotOpenStart;  // the name or address follows
+extern const std::string_view kNoEditorStart;  // the name follows
+extern const std::string_view kNoEditorEnd;
+extern const std::string_view kNoBrowser;
+extern const std::string_view kNoOpener;
+extern const std::string_view kBrowserFailed;
+extern const std::string_view kAddressToCopy;  // the address follows on a row of its own
+extern const std::string_view kPressAnyKey;
+extern const std::string_view kCannotOpenStart;  // the name follows
 extern const std::string_view kNoDesktopEnd;
 extern const std::string_view kNoOpenerEnd;
-extern const std::string_view kNoEditorEnd;
 
 }  // namespace tolvandrick::hostcmd::text

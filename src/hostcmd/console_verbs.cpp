@@ -1,5 +1,9 @@
 // echo, rem, chcp, MODE, title, cls and exit: the console and the batch file itself.
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/ascii.h"
@@ -68,7 +72,10 @@ int chcp(Interpreter&, std::string_view arguments) {
     return 0;
 }
 
-// "MODE con: COLS=80 LINES=22": the xterm request to resize the text area.
+// "MODE con: COLS=80 LINES=22": a terminal smaller than that is asked to grow to hold it (the
+// xterm request to resize the text area), never to shrink; one that holds it already is left
+// as the user made it, and so is output that is no terminal. The program gives a grown window
+// its own size back at its end.
 int mode(Interpreter&, std::string_view arguments) {
     std::vector<std::string> words;
     for (std::string& w : splitArguments(arguments)) words.push_back(unquoted(w));
@@ -86,8 +93,14 @@ int mode(Interpreter&, std::string_view arguments) {
         (isWord(words[i], "cols") ? columns : lines) = words[i + 1];
         ++i;
     }
-    if (columns.empty() && lines.empty()) return 0;
-    writeBytes(1, "\x1b[8;" + lines + ";" + columns + "t");
+    winsize size{};
+    if (!isatty(1) || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return 0;
+    }
+    const int rows = std::max<int>(size.ws_row, lines.empty() ? 0 : std::atoi(lines.c_str()));
+    const int cols = std::max<int>(size.ws_col, columns.empty() ? 0 : std::atoi(columns.c_str()));
+    if (rows == size.ws_row && cols == size.ws_col) return 0;
+    writeBytes(1, "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
     return 0;
 }
 

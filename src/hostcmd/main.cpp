@@ -2,6 +2,8 @@
 // POSIX build of the program. Called as "tolvandrick-cmd <host path of the batch file>", in the
 // working folder, on the program's terminal.
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@
 
 int main(int argc, char** argv) {
     using namespace tolvandrick;
+    // The program starts it with a stop request held back, so that none stops it before it
+    // runs; from here on the suspend key stops it with the program.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (argc < 2) {
         hostcmd::complainText(std::string(hostcmd::text::kSyntax) + "\r\n");
         return 1;

@@ -1,11 +1,12 @@
-// start and explorer: a file or a web address opened with another program. Programs are
-// started straight from their argument lists, never through a shell, so a name from the batch
-// line can never become a command.
+// start and explorer: a file or a web address opened with another program, found the way a
+// Debian or Ubuntu system finds one. Programs are started straight from their argument lists,
+// never through a shell, so a name from the batch line can never become a command.
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +26,16 @@ extern char** environ;
 namespace tolvandrick::hostcmd::verbs {
 namespace {
 
-bool isSet(const char* name) {
+using Words = std::vector<std::string>;
+
+// An environment variable's value; empty when it is not set.
+std::string_view valueOf(const char* name) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return value != nullptr ? value : "";
+}
+
+bool isSet(const char* name) {
+    return !valueOf(name).empty();
 }
 
 bool haveDesktop() {
@@ -45,7 +53,34 @@ bool looksLikeAddress(std::string_view name) {
     return true;
 }
 
-std::vector<char*> argvOf(std::vector<std::string>& words) {
+std::vector<std::string_view> splitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0;;) {
+        std::size_t end = text.find(separator, at);
+        parts.push_back(text.substr(at, end - at));
+        if (end == std::string_view::npos) return parts;
+        at = end + 1;
+    }
+}
+
+// Found as execvp would find it: on PATH, or as written when the name holds a "/".
+bool onPath(const std::string& name) {
+    auto runnable = [](const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+               access(path.c_str(), X_OK) == 0;
+    };
+    if (name.find('/') != std::string::npos) return runnable(name);
+    const std::string_view path = isSet("PATH") ? valueOf("PATH") : "/usr/bin:/bin";
+    for (std::string_view folder : splitAt(path, ':')) {
+        if (runnable((folder.empty() ? std::string(".") : std::string(folder)) + "/" + name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<char*> argvOf(Words& words) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -54,7 +89,7 @@ std::vector<char*> argvOf(std::vector<std::string>& words) {
 
 // Starts a program in a session of its own, its standard handles on /dev/null so that nothing
 // it prints lands on the program's screen later. Gives the errno of a failed start, or 0.
-int startDetached(std::vector<std::string> words) {
+int startDetached(Words words) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd < 3; ++fd) {
@@ -82,10 +117,11 @@ void passOnAndEnd(int signal) {
     raise(signal);  // reset on entry: the usual end once the handler returns
 }
 
-// Runs a program on the terminal and waits for it: the editor shares the terminal. Like
-// system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on the terminal;
-// a SIGTERM or SIGHUP ends both.
-int runAndWait(std::vector<std::string> words) {
+// Runs a program on the terminal and waits for it: an editor or a text browser shares the
+// terminal. Like system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on
+// the terminal; a SIGTERM or SIGHUP ends both. Gives the errno of a failed start, or 0 with the
+// program's exit status in status.
+int runAndWait(Words words, int& status) {
     std::vector<char*> argv = argvOf(words);
     struct sigaction ignore = {}, oldInt, oldQuit;
     ignore.sa_handler = SIG_IGN;
@@ -119,33 +155,122 @@ int runAndWait(std::vector<std::string> words) {
     posix_spawnattr_destroy(&attributes);
     if (error == 0) gWaitedFor = pid;
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    int status;
-    while (error == 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    int waited = 0;
+    while (error == 0 && waitpid(pid, &waited, 0) < 0 && errno == EINTR) {
     }
     gWaitedFor = 0;
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGHUP, &oldHup, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    status = WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
     return error;
 }
 
-// $VISUAL, else $EDITOR, split at blanks: "emacs -nw" is a program and its option.
-std::vector<std::string> editorCommand() {
-    const char* editor = isSet("VISUAL") ? std::getenv("VISUAL") : std::getenv("EDITOR");
-    std::vector<std::string> words;
-    if (editor == nullptr) return words;
+enum class Outcome { kOpened, kFailed, kMissing };
+
+// A program that cannot be started, or that ends as a shell's "cannot run" (126) or "not
+// found" (127) does, leaves it to the next one, as sensible-editor does.
+Outcome onTerminal(const Words& words) {
+    int status = 0;
+    if (runAndWait(words, status) != 0 || status == 126 || status == 127) return Outcome::kMissing;
+    return status == 0 ? Outcome::kOpened : Outcome::kFailed;
+}
+
+// The words of $VISUAL or $EDITOR, parted at blanks as sensible-editor parts them: "emacs -nw"
+// is a program and its option.
+Words wordsOf(std::string_view value) {
+    Words words;
     std::string word;
-    for (const char* p = editor;; ++p) {
-        if (*p == ' ' || *p == '\t' || *p == '\0') {
-            if (!word.empty()) words.push_back(word);
+    for (char c : value) {
+        if (c != ' ' && c != '\t') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
             word.clear();
-            if (*p == '\0') break;
-        } else {
-            word += *p;
         }
     }
+    if (!word.empty()) words.push_back(word);
     return words;
+}
+
+// The user's own choice first ($VISUAL, then $EDITOR), then what a Debian or Ubuntu system
+// names the editor, then the two found nearly everywhere.
+std::vector<Words> editorChain(const std::string& file) {
+    std::vector<Words> chain;
+    for (const char* variable : {"VISUAL", "EDITOR"}) {
+        Words words = wordsOf(valueOf(variable));
+        if (!words.empty()) chain.push_back(words);
+    }
+    for (const char* editor : {"sensible-editor", "editor", "nano", "vi"}) {
+        if (onPath(editor)) chain.push_back({editor});
+    }
+    for (Words& editor : chain) editor.push_back(file);
+    return chain;
+}
+
+// One entry of $BROWSER: a program and its options, "%s" standing for the address ("%%" for
+// "%"); without one the address comes last. The address is an argument, never shell text.
+Words browserCommand(std::string_view entry, const std::string& address) {
+    Words words;
+    bool placed = false;
+    for (std::string_view word : splitAt(entry, ' ')) {
+        if (word.empty()) continue;
+        std::string filled;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (word[i] == '%' && i + 1 < word.size() &&
+                (word[i + 1] == 's' || word[i + 1] == '%')) {
+                placed = placed || word[i + 1] == 's';
+                filled += word[i + 1] == 's' ? address : "%";
+                ++i;
+            } else {
+                filled += word[i];
+            }
+        }
+        words.push_back(filled);
+    }
+    if (!words.empty() && !placed) words.push_back(address);
+    return words;
+}
+
+// $BROWSER (a list parted by ":", as sensible-browser and xdg-open read it), then the desktop's
+// opener, or on a terminal alone www-browser and the common text browsers.
+std::vector<Words> browserChain(const std::string& address, bool desktop) {
+    std::vector<Words> chain;
+    if (isSet("BROWSER")) {
+        for (std::string_view entry : splitAt(valueOf("BROWSER"), ':')) {
+            Words words = browserCommand(entry, address);
+            if (!words.empty()) chain.push_back(words);
+        }
+    }
+    if (desktop) return chain;
+    for (const char* browser : {"www-browser", "links2", "elinks", "links", "lynx", "w3m"}) {
+        if (onPath(browser)) chain.push_back({browser, address});
+    }
+    return chain;
+}
+
+// What the user must read before the program's next screen wipes it: shown until a key is
+// pressed, as pause shows its prompt. With no one at a terminal it is only written.
+void showUntilAKey(std::string_view cp936) {
+    if (!isatty(STDIN_FILENO)) {
+        complainText(std::string(cp936) + std::string(kLineEnd));
+        return;
+    }
+    complainText(std::string(cp936) + std::string(kLineEnd) + std::string(text::kPressAnyKey));
+    termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios oneKey = saved;
+        oneKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        oneKey.c_cc[VMIN] = 1;
+        oneKey.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &oneKey);
+        char key[64];  // a key that sends a sequence sends it whole
+        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
+        }
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    }
+    complainText(kLineEnd);
 }
 
 // A host path handed to another program; one that begins with "-" would be read as an option.
@@ -154,17 +279,47 @@ std::string asArgument(const std::string& host) {
 }
 
 std::string inHostCharset(const std::string& cp936) {
-    if (ascii::isAscii(cp936)) return cp936;
-    return cp936ToUtf8(cp936).value_or(cp936);
+    return hostUserText(cp936);
 }
 
-void openOnDesktop(const std::string& what, const std::string& shown) {
-    if (!haveDesktop()) {
-        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoDesktopEnd));
+int openFile(const std::string& shown, const std::string& file, bool wait) {
+    if (haveDesktop()) {
+        Words opener = {"xdg-open", file};
+        int status = 0;
+        if ((wait ? runAndWait(opener, status) : startDetached(opener)) == 0) return 0;
     }
-    if (startDetached({"xdg-open", what}) != 0) {
-        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoOpenerEnd));
+    for (const Words& editor : editorChain(file)) {
+        switch (onTerminal(editor)) {
+            case Outcome::kMissing:
+                continue;
+            case Outcome::kFailed:
+            case Outcome::kOpened:
+                return 0;  // the user has seen the editor; what it says is its own affair
+        }
     }
+    showUntilAKey(std::string(text::kNoEditorStart) + shown + std::string(text::kNoEditorEnd));
+    return 1;
+}
+
+int openAddress(const std::string& shown, const std::string& address) {
+    const bool desktop = haveDesktop();
+    for (const Words& browser : browserChain(address, desktop)) {
+        switch (onTerminal(browser)) {
+            case Outcome::kMissing:
+                continue;
+            case Outcome::kOpened:
+                return 0;
+            case Outcome::kFailed:
+                showUntilAKey(std::string(text::kBrowserFailed) + std::string(kLineEnd) +
+                              std::string(text::kAddressToCopy) + std::string(kLineEnd) + shown);
+                return 1;
+        }
+    }
+    if (desktop && startDetached({"xdg-open", address}) == 0) return 0;
+    showUntilAKey(std::string(desktop ? text::kNoOpener : text::kNoBrowser) +
+                  std::string(kLineEnd) + std::string(text::kAddressToCopy) +
+                  std::string(kLineEnd) + shown);
+    return 1;
 }
 
 }  // namespace
@@ -181,36 +336,26 @@ int start(Interpreter&, std::string_view arguments) {
     }
     if (i >= words.size()) return 0;
     std::string shown = unquoted(words[i]);
-    if (looksLikeAddress(shown)) {
-        openOnDesktop(inHostCharset(shown), shown);
-        return 0;
-    }
+    if (looksLikeAddress(shown)) return openAddress(shown, inHostCharset(shown));
     winnames::Resolved name = hostName(shown);
     struct stat st;
     if (stat(name.host.c_str(), &st) != 0) {
         fail(std::string(text::kStartNotFoundStart) + shown + std::string(text::kStartNotFoundEnd));
     }
-    std::string file = asArgument(name.host);
-    if (haveDesktop()) {
-        std::vector<std::string> opener = {"xdg-open", file};
-        if ((wait ? runAndWait(opener) : startDetached(opener)) == 0) return 0;
-    }
-    std::vector<std::string> editor = editorCommand();
-    if (editor.empty()) failWith(text::kNoProgram);
-    editor.push_back(file);
-    if (runAndWait(editor) != 0) {
-        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoEditorEnd));
-    }
-    return 0;
+    return openFile(shown, asArgument(name.host), wait);
 }
 
+// A web address goes to the browser; a file or folder only to a desktop's opener, as a Windows
+// explorer window would show it.
 int explorer(Interpreter&, std::string_view arguments) {
     std::string shown(trimmed(unquoted(arguments)));
     if (shown.empty()) return 0;
-    if (looksLikeAddress(shown)) {
-        openOnDesktop(inHostCharset(shown), shown);
-    } else {
-        openOnDesktop(asArgument(hostName(shown).host), shown);
+    if (looksLikeAddress(shown)) return openAddress(shown, inHostCharset(shown));
+    if (!haveDesktop()) {
+        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoDesktopEnd));
+    }
+    if (startDetached({"xdg-open", asArgument(hostName(shown).host)}) != 0) {
+        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoOpenerEnd));
     }
     return 0;
 }

@@ -100,6 +100,8 @@ std::string inTerminalCharset(std::string_view cp936) {
             return eachCharacter(cp936, [](std::string_view c) {
                 return ascii::isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
             });
+        case posix::CharsetKind::kGbk:
+            return std::string(cp936);
         case posix::CharsetKind::kOther:
             break;
     }

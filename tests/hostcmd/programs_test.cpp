@@ -24,15 +24,19 @@ class Programs : public StandIn {
         StandIn::SetUp();
         fs::create_directories(root / "bin");
         record = root / "record.txt";
-        environment["RECORD"] = record.string();
+        // Only the stubs are on PATH: the machine's own editors and browsers are never found.
+        environment["PATH"] = (root / "bin").string();
     }
 
-    // A program that writes each of its arguments on a line of the record.
-    void fakeProgram(const std::string& name) {
+    // A program that writes its name and each of its arguments on a line of the record, and
+    // ends with status.
+    void fakeProgram(const std::string& name, int status = 0) {
         fs::path path = root / "bin" / name;
-        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                            << record.string() << ".tmp\" && mv \"" << record.string()
-                            << ".tmp\" \"" << record.string() << "\"\n";
+        std::ofstream(path)
+            << "#!/bin/sh\nPATH=/usr/bin:/bin\n{ echo \"${0##*/}\"; for a in \"$@\"; "
+               "do printf '%s\\n' \"$a\"; done; } >> \""
+            << record.string() << ".tmp\" && mv \"" << record.string() << ".tmp\" \""
+            << record.string() << "\"\nexit " << status << "\n";
         fs::permissions(path, fs::perms::owner_all);
     }
 
@@ -41,7 +45,9 @@ class Programs : public StandIn {
         for (int i = 0; i < 500 && !fs::exists(record); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return readBytes(record);
+        std::string text = readBytes(record);
+        fs::remove(record);
+        return text;
     }
 
     fs::path record;
@@ -53,12 +59,123 @@ TEST_F(Programs, StartWithoutDesktopRunsTheEditorOnTheFileAndWaits) {
     write("Learn.Txt", "rules");
     write("odd; $(touch pwned) name.txt", "");
     run(batch({"@echo off", "start learn.txt"}));
-    EXPECT_EQ(recorded(), "--wait\nLearn.Txt\n");
-    fs::remove(record);
-    // The name reaches the editor as one argument; no shell ever sees it.
+    EXPECT_EQ(recorded(), "edit\n--wait\nLearn.Txt\n");
+    // The name reaches the editor as one argument; no shell ever reads it as a command.
     run(batch({"@echo off", "start \"\" \"odd; $(touch pwned) name.txt\""}));
-    EXPECT_EQ(recorded(), "--wait\nodd; $(touch pwned) name.txt\n");
+    EXPECT_EQ(recorded(), "edit\n--wait\nodd; $(touch pwned) name.txt\n");
     EXPECT_FALSE(exists("pwned"));
+}
+
+// $VISUAL, $EDITOR (parted at blanks, as sensible-editor parts them), sensible-editor,
+// editor, nano, vi: the first that can be run opens the file, on the terminal.
+TEST_F(Programs, StartWithoutDesktopTakesTheFirstEditorOfTheChain) {
+    struct Case {
+        const char* visual;
+        const char* editor;
+        std::vector<std::string> onPath;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"ed-v -x", "ed-e", {"ed-v", "ed-e", "nano"}, "ed-v\n-x\nLearn.Txt\n"},
+        {"", "ed-e", {"ed-e", "sensible-editor"}, "ed-e\nLearn.Txt\n"},
+        {"not-there",
+         "not-there-either",
+         {"sensible-editor", "nano"},
+         "sensible-editor\nLearn.Txt\n"},
+        {"", "", {"editor", "nano", "vi"}, "editor\nLearn.Txt\n"},
+        {"", "", {"nano", "vi"}, "nano\nLearn.Txt\n"},
+        {"", "", {"vi"}, "vi\nLearn.Txt\n"},
+    };
+    write("Learn.Txt", "rules");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        fs::remove_all(root / "bin");
+        fs::create_directories(root / "bin");
+        for (const std::string& program : c.onPath) fakeProgram(program);
+        environment["VISUAL"] = c.visual;
+        environment["EDITOR"] = c.editor;
+        Result r = run(batch({"@echo off", "start learn.txt"}));
+        EXPECT_EQ(recorded(), c.opened);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Programs, StartComplainsWhenNothingCanOpenTheFile) {
+    write("Codes.Txt", "");
+    environment["EDITOR"] = "not-there";
+    Result r = run(batch({"@echo off", "start Codes.txt", "start nothere.txt"}));
+    EXPECT_EQ(r.err,
+              "找不到可以打开 Codes.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
+              "找不到文件“nothere.txt”。请确定文件名是否正确后，再试一次。\r\n");
+}
+
+// $BROWSER (":" parts its entries, "%s" is the address), then without a desktop www-browser
+// and the text browsers, each run on the terminal; the address is always one argument.
+TEST_F(Programs, ExplorerWithoutDesktopTakesTheFirstBrowserOfTheChain) {
+    const std::string address = "https://example.org/a?x=1&y=$(touch pwned)";
+    struct Case {
+        const char* browser;
+        std::vector<std::string> onPath;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"not-there:text-b -dump %s --then:w3m",
+         {"text-b", "w3m"},
+         "text-b\n-dump\n" + address + "\n--then\n"},
+        {"text-b -n", {"text-b", "lynx"}, "text-b\n-n\n" + address + "\n"},
+        {"not-there", {"www-browser", "lynx"}, "www-browser\n" + address + "\n"},
+        {"", {"links2", "elinks", "lynx"}, "links2\n" + address + "\n"},
+        {"", {"elinks", "links", "w3m"}, "elinks\n" + address + "\n"},
+        {"", {"links", "lynx"}, "links\n" + address + "\n"},
+        {"", {"lynx", "w3m"}, "lynx\n" + address + "\n"},
+        {"", {"w3m"}, "w3m\n" + address + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        fs::remove_all(root / "bin");
+        fs::create_directories(root / "bin");
+        for (const std::string& program : c.onPath) fakeProgram(program);
+        environment["BROWSER"] = c.browser;
+        Result r = run(batch({"@echo off", "explorer \"" + address + "\""}));
+        EXPECT_EQ(recorded(), c.opened);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_FALSE(exists("pwned"));
+}
+
+// No browser, or one that could not open the page: the address is shown on a row of its own,
+// for the user to copy.
+TEST_F(Programs, ExplorerShowsTheAddressWhenNoBrowserOpensIt) {
+    const std::string toCopy = "网址（可复制到浏览器中打开）：\r\nhttps://example.org/\r\n";
+    Result r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(
+        r.err,
+        "找不到可以打开网址的浏览器：请设置 BROWSER 环境变量，或安装 w3m 或 lynx。\r\n" + toCopy);
+    fakeProgram("w3m", 1);
+    r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(recorded(), "w3m\nhttps://example.org/\n");
+    EXPECT_EQ(r.err, "浏览器未能打开网址。\r\n" + toCopy);
+}
+
+TEST_F(Programs, OnADesktopFilesAndAddressesGoToXdgOpenUnlessBrowserIsSet) {
+    fakeProgram("xdg-open");
+    environment["DISPLAY"] = ":0";
+    write("Codes.Txt", "");
+    Result r = run(batch({"@echo off", "start Codes.txt"}));
+    EXPECT_EQ(recorded(), "xdg-open\nCodes.Txt\n");
+    r = run(batch({"@echo off", "explorer \"https://example.org/update?x=1&y=2\""}));
+    EXPECT_EQ(recorded(), "xdg-open\nhttps://example.org/update?x=1&y=2\n");
+    EXPECT_EQ(r.err, "");
+    fakeProgram("my-browser");
+    environment["BROWSER"] = "my-browser";
+    r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(recorded(), "my-browser\nhttps://example.org/\n");
+    fs::remove(root / "bin" / "xdg-open");
+    environment.erase("BROWSER");
+    r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(r.err,
+              "找不到可以打开网址的浏览器：找不到 xdg-open。\r\n网址（可复制到浏览器中打开）：\r\n"
+              "https://example.org/\r\n");
 }
 
 // Alive and not a zombie waiting for its parent to collect it.
@@ -77,8 +194,8 @@ TEST_F(Programs, AnEndingSignalEndsTheEditorTooWhileItIsWaitedFor) {
     for (const char* signal : {"TERM", "HUP"}) {
         SCOPED_TRACE(signal);
         fs::path editor = root / "bin" / "stays-open";
-        std::ofstream(editor) << "#!/bin/sh\necho $$ > \"" << record.string() << "\"\nkill -"
-                              << signal << " $PPID\nexec sleep 30\n";
+        std::ofstream(editor) << "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > \"" << record.string()
+                              << "\"\nkill -" << signal << " $PPID\nexec sleep 30\n";
         fs::permissions(editor, fs::perms::owner_all);
         environment["EDITOR"] = editor.string();
         write("Learn.Txt", "");
@@ -95,32 +212,6 @@ TEST_F(Programs, AnEndingSignalEndsTheEditorTooWhileItIsWaitedFor) {
     }
 }
 
-TEST_F(Programs, StartComplainsWhenNothingCanOpenTheFile) {
-    write("Codes.Txt", "");
-    Result r = run(batch({"@echo off", "start Codes.txt", "start nothere.txt"}));
-    EXPECT_EQ(r.err,
-              "没有可以打开此文件的程序：请设置 VISUAL 或 EDITOR 环境变量，或在图形桌面中运行。\r\n"
-              "找不到文件“nothere.txt”。请确定文件名是否正确后，再试一次。\r\n");
-}
-
-TEST_F(Programs, OnADesktopFilesAndAddressesGoToXdgOpen) {
-    fakeProgram("xdg-open");
-    environment["DISPLAY"] = ":0";
-    environment["PATH"] = (root / "bin").string() + ":" + environment["PATH"];
-    write("Codes.Txt", "");
-    Result r = run(batch({"@echo off", "start Codes.txt"}));
-    EXPECT_EQ(recorded(), "Codes.Txt\n");
-    fs::remove(record);
-    r = run(batch({"@echo off", "explorer \"https://example.org/update?x=1&y=2\""}));
-    EXPECT_EQ(recorded(), "https://example.org/update?x=1&y=2\n");
-    EXPECT_EQ(r.err, "");
-}
-
-TEST_F(Programs, ExplorerWithoutDesktopSaysSo) {
-    Result r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
-    EXPECT_EQ(r.err, "无法打开 https://example.org/：没有图形桌面。\r\n");
-}
-
 // Wine 8 answers "chcp 936" with "无效代码页" and knows no MODE; Windows does as below.
 TEST_F(Programs, ConsoleCommandsSendTerminalSequences) {
     Result r = run(batch({
@@ -130,8 +221,28 @@ TEST_F(Programs, ConsoleCommandsSendTerminalSequences) {
         "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
     }));
     std::string title = cp936ToUtf8("Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版").value();
-    EXPECT_EQ(r.out, "活动代码页: 936\r\n\x1b[8;22;80t\x1b]0;" + title + "\x07");
+    EXPECT_EQ(r.out, "活动代码页: 936\r\n\x1b]0;" + title + "\x07") << "no terminal to resize";
     EXPECT_EQ(r.err, "");
+}
+
+// A terminal is only asked to grow to hold the window, never to shrink.
+TEST_F(Programs, ModeGrowsOnlyATerminalTooSmallForTheWindow) {
+    onTerminal = true;
+    struct Case {
+        unsigned short rows, columns;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {22, 80, ""},
+        {50, 132, ""},
+        {20, 80, "\x1b[8;22;80t"},
+        {40, 60, "\x1b[8;40;80t"},
+    };
+    for (const Case& c : cases) {
+        terminalRows = c.rows;
+        terminalColumns = c.columns;
+        EXPECT_EQ(run(batch({"@echo off", "MODE con: COLS=80 LINES=22"})).out, c.sent) << c.rows;
+    }
 }
 
 TEST_F(Programs, OnATerminalTextIsInItsCharset) {
@@ -164,6 +275,23 @@ TEST_F(Programs, OnATerminalTheCharsetHandedOverStandsForTheLocale) {
         // A lead byte that starts no character shows as one "?", its second byte with it.
         Result r = run(batch({"@echo off", "echo 运\x81 x"}));
         EXPECT_EQ(r.out, c.shown) << c.lang << " " << (c.handed ? c.handed : "(none)");
+    }
+}
+
+// The names on disk are spelled as the user's terminal shows them: under a GB locale the CP936
+// bytes as they stand, under any other UTF-8. Both ways a name is found again as it was made.
+TEST_F(Programs, NamesOnDiskAreInTheLocalesCharset) {
+    const std::string name = "运行";
+    for (const char* charset : {"GBK", "UTF-8"}) {
+        SCOPED_TRACE(charset);
+        environment["TOLVANDRICK_CHARSET"] = charset;
+        const std::string onDisk = charset[0] == 'G' ? name : cp936ToUtf8(name).value();
+        run(batch({"@echo off", "md \"" + name + "\\子\"", "echo x>\"" + name + "\\a.txt\"",
+                   "copy \"" + name + "\\a.txt\" b.txt"}));
+        EXPECT_TRUE(fs::is_directory(
+            work / onDisk / (charset[0] == 'G' ? std::string("子") : cp936ToUtf8("子").value())));
+        EXPECT_EQ(readBytes(work / "b.txt"), "x\r\n");
+        fs::remove_all(work / onDisk);
     }
 }
 

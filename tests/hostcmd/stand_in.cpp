@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -58,6 +59,10 @@ StandIn::Result StandIn::run(std::string_view batchBytes, const std::string& nam
         tcgetattr(slave, &raw);
         cfmakeraw(&raw);
         tcsetattr(slave, TCSANOW, &raw);
+        winsize size{};
+        size.ws_row = terminalRows;
+        size.ws_col = terminalColumns;
+        ioctl(slave, TIOCSWINSZ, &size);
         posix_spawn_file_actions_adddup2(&actions, slave, 1);
         posix_spawn_file_actions_adddup2(&actions, slave, 2);
     } else {

@@ -42,6 +42,8 @@ class StandIn : public ::testing::Test {
     std::map<std::string, std::string> environment;  // what the interpreter is given
     // Standard output and error on one pseudo-terminal (raw, so no CR is added), read into out.
     bool onTerminal = false;
+    unsigned short terminalRows = 22;  // the pseudo-terminal's size
+    unsigned short terminalColumns = 80;
 
   private:
     TemporaryFolder folder_{"cmd"};

@@ -41,13 +41,15 @@ for key in Up Enter q Q; do
     expect_files 邻居 Codes.Txt fixit.bat
 done
 
-if only_on native "a desktop session is the native build's to miss: without one the stand-in \
-has no browser to hand the address to (Windows always has its shell)"; then
+if only_on native "a desktop session is the native build's to miss: without one and without a \
+text browser the stand-in shows the address until a key is pressed (Windows always has its shell)"; then
     no_desktop
     start_at_menu
     press 0
     expect_farewell_screen ""
     press Q
+    wait_for "$UPDATE_PAGE"
+    press x
     expect_final_screen
     settle
     expect_browser_calls "$handed"

@@ -18,6 +18,8 @@ ROWS_WANTED=22
 ROOT=""             # the scenario's own temporary folder
 INSTANCE=first      # the copy of the program the words below act on
 INSTANCES=()        # every copy started so far
+SHOWN_BEFORE=""     # the text the pane shows before the program starts (shown_before_start)
+TITLE_BEFORE=""     # and the window title it has then
 EXPECTED_SHOWN=""   # the screen a failed screen check expected, for the report
 EXIT_STATUS=""      # set by wait_exit
 SHOWN=""            # set by wait_for_any
@@ -173,6 +175,9 @@ start() {
     mkdir -p "$dir"
     [[ " ${INSTANCES[*]} " == *" $INSTANCE "* ]] || INSTANCES+=("$INSTANCE")
     export -p >"$dir/environment"
+    if [[ -n "$SHOWN_BEFORE$TITLE_BEFORE" ]]; then
+        printf '%s\n\033]2;%s\007' "$SHOWN_BEFORE" "$TITLE_BEFORE" >"$dir/before"
+    fi
     local -a command
     backend_command command "$@"
     {
@@ -203,6 +208,7 @@ while_stopped() {
     while_stopped "$1"
 }
 stty -g >"$1/stty.before"
+[ ! -f "$1/before" ] || cat "$1/before"
 PANE
         printf '%s' "sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' \"\$1/pid\""
         printf ' %q' "${command[@]}"
@@ -273,6 +279,47 @@ resume_program() {
 }
 
 program_pid() { cat "$(instance_dir)/pid"; }
+
+# shown_before_start TEXT TITLE: from the next start on, the pane shows TEXT (a row of its own)
+# and has the window title TITLE before the program starts, as a user's terminal has its own.
+shown_before_start() {
+    SHOWN_BEFORE="$1"
+    TITLE_BEFORE="$2"
+}
+
+# The terminal's settings now, read from outside (while the program is stopped, say).
+pane_settings() {
+    stty -g -F "$(tmux_cmd display-message -p -t "=$INSTANCE:" '#{pane_tty}')"
+}
+
+# expect_user_settings: the terminal has the settings it had before the program.
+expect_user_settings() {
+    expect_eq "terminal settings" "$(pane_settings)" "$(cat "$(instance_dir)/stty.before")"
+}
+
+# The terminal's modes as tmux keeps them: the alternate screen, the keypad and cursor-key
+# modes, the scroll margins (from 0) and whether the cursor shows.
+terminal_modes() {
+    tmux_cmd display-message -p -t "=$INSTANCE:" \
+        'alternate=#{alternate_on} keypad=#{keypad_flag} cursor-keys=#{keypad_cursor_flag} margins=#{scroll_region_upper}-#{scroll_region_lower} cursor=#{cursor_flag}'
+}
+
+# expect_user_screen: the user's own screen, with the modes a shell has (no alternate screen,
+# keypad and cursor keys as typed, full margins, cursor shown) and no colours left in its text.
+expect_user_screen() {
+    expect_eq "the terminal's modes" "$(terminal_modes)" \
+        "alternate=0 keypad=0 cursor-keys=0 margins=0-$((ROWS_WANTED - 1)) cursor=1"
+    local coloured
+    coloured="$(tmux_cmd capture-pane -p -e -t "=$INSTANCE:" | grep -c $'\e\\[[0-9;]*[1-9][0-9;]*m')"
+    expect_eq "rows with colours" "$coloured" 0
+}
+
+# damage_screen: bytes that are not the program's land on its terminal, as when another program
+# wrote there or the window garbled; a redraw must mend them.
+damage_screen() {
+    printf '\033[H\033[2J damaged \033[5;5H damaged' >"$(tmux_cmd display-message -p -t "=$INSTANCE:" '#{pane_tty}')"
+    eventually "$WAIT_SECONDS" screen_has damaged || fail "the screen could not be damaged"
+}
 
 # The terminal settings after the program are those before it.
 expect_terminal_restored() {
@@ -490,6 +537,10 @@ code_file() {
     mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $path"
     printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $path"
 }
+
+# user_charset: the charset of the files the program writes for the user (the tutorial), as
+# iconv names it: CP936 on Windows, the locale's on the native build.
+user_charset() { backend_user_charset; }
 
 # file_text PATH: a file the program wrote (CP936, CR LF) as UTF-8 lines.
 file_text() {

@@ -10,6 +10,7 @@ scenario_only native "POSIX signals and job control: a Windows console program g
 mkdir -p "$ROOT/bin"
 cat >"$ROOT/bin/slow-editor" <<EDITOR
 #!/bin/sh
+PATH=/usr/bin:/bin
 echo "\$\$ \$PPID" >'$ROOT/editor.pids.part'
 mv '$ROOT/editor.pids.part' '$ROOT/editor.pids'
 exec sleep 60

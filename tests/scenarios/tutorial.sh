@@ -1,11 +1,12 @@
 # shellcheck shell=bash
-# Menu "1": the tutorial Learn.Txt, written in code page 936 with CR LF after every line and no
-# mark, and opened with the program for .txt files; the menu back without a key; a user's edits
-# lost on the next "1"; the example outline, copied into a code file of its own, builds its 23
-# folders in three trees.
+# Menu "1": the tutorial Learn.Txt, written in the charset of the user's files (code page 936 on
+# Windows, the locale's charset on the native build, so that every editor there shows it right)
+# with CR LF after every line and no mark, and opened with the program for .txt files; the menu
+# back without a key; a user's edits lost on the next "1"; the example outline, copied into a
+# code file of its own, builds its 23 folders in three trees.
 expected="$SCRATCH/Learn.Txt"
-sed 's/$/\r/' "$SCENARIOS_DIR/fixtures/tutorial.utf8.txt" | iconv -f UTF-8 -t CP936 >"$expected" ||
-    setup_fail "cannot convert the tutorial to code page 936"
+sed 's/$/\r/' "$SCENARIOS_DIR/fixtures/tutorial.utf8.txt" | iconv -f UTF-8 -t "$(user_charset)" \
+    >"$expected" || setup_fail "cannot convert the tutorial to $(user_charset)"
 expect_eq "lines of the tutorial" "$(wc -l <"$expected")" 34
 
 # The tutorial has been written, whole, and nothing else is left in the working folder.
@@ -14,11 +15,15 @@ expect_tutorial() {
     expect_files "$WORK" Learn.Txt
 }
 
-# No program for .txt files (a fresh prefix; no VISUAL, EDITOR or desktop on the native build):
-# the interpreter says so and returns, and the menu comes back without a key. Windows would open
-# Notepad.
+# No program for .txt files (a fresh prefix; no VISUAL, EDITOR, editor or desktop on the native
+# build): the interpreter says so. Windows would open Notepad.
 start_at_menu
 press 1
+if only_on native "the stand-in's message waits for a key, so that the menu does not wipe it; \
+Wine's start complains and returns at once"; then
+    wait_for "请按任意键继续. . ."
+    press x
+fi
 expect_tutorial
 expect_main_menu
 leave

@@ -23,20 +23,57 @@ void waitFor(pid_t child) {
     }
 }
 
+// Stops the child, for the program to stop with it: once it is stopped, nothing it writes can
+// land on the user's screen. False when it ended instead.
+bool stopChild(pid_t child) {
+    kill(child, SIGTSTP);
+    int status = 0;
+    pid_t seen;
+    while ((seen = waitpid(child, &status, WUNTRACED)) < 0 && errno == EINTR) {
+    }
+    return seen == child && WIFSTOPPED(status);
+}
+
+// The job-control signals come through while the program waits for the child, so that a stop
+// asked for during a build stops the program at once.
+void waitFor(pid_t child, TerminalHandover& terminal) {
+    const sigset_t mask = exitsignals::waitMask();
+    for (;;) {
+        sigset_t working;
+        sigprocmask(SIG_SETMASK, &mask, &working);  // one held back till now is noted here
+        const bool stop = exitsignals::takeStopRequest();
+        int status = 0;
+        const pid_t ended = stop ? -1 : waitpid(child, &status, 0);
+        const int error = errno;
+        sigprocmask(SIG_SETMASK, &working, nullptr);
+        if (stop) {
+            const bool running = stopChild(child);
+            terminal.stopWhileHandedOver();
+            if (!running) return;
+            kill(child, SIGCONT);  // continued with the program, however it was continued
+        } else if (ended >= 0 || error != EINTR) {
+            return;
+        }
+    }
+}
+
 // Every folder of a build costs one child, so it starts the cheapest way there is: the child
 // borrows the program's memory and stack until it starts the interpreter, so nothing is copied,
 // no stack is made for it, and only the handlers the program installed are reset in it (with
 // every signal held back by the caller). It calls nothing but sigaction, sigprocmask and
 // execve; a failed start is told through the borrowed memory, as the C library's own
-// posix_spawn tells it. Gives the child, or -1 with the error number in failure.
+// posix_spawn tells it. A stop request stays held back in the child until the stand-in lets it
+// through: stopped before it runs, the child would hold the program in vfork, and the job would
+// never stop. Gives the child, or -1 with the error number in failure.
 pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
-    sigset_t none;
-    sigemptyset(&none);
+    sigset_t stopHeldBack;
+    sigemptyset(&stopHeldBack);
+    sigaddset(&stopHeldBack, SIGTSTP);
     volatile int startError = 0;
     const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
         exitsignals::resetInChild();  // NOLINT(clang-analyzer-unix.Vfork): sigaction only
-        sigprocmask(SIG_SETMASK, &none, nullptr);
+        sigprocmask(SIG_SETMASK, &stopHeldBack, nullptr);
         execve(program, argv, envp);
         startError = errno;
         _exit(127);
@@ -64,13 +101,31 @@ std::string batchNameOf(std::string_view commandLine) {
     return std::string(commandLine.substr(0, commandLine.find(' ')));
 }
 
-std::string interpreterBesideProgram() {
+namespace {
+
+// The folder of the running program, with its trailing "/"; empty when it cannot be known.
+std::string programFolder() {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
     std::string program(path, static_cast<std::size_t>(n));
-    std::size_t slash = program.rfind('/');
-    return program.substr(0, slash + 1) + kInterpreterName;
+    return program.substr(0, program.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string interpreterBesideProgram() {
+    const std::string folder = programFolder();
+    return folder.empty() ? std::string() : folder + kInterpreterName;
+}
+
+std::string interpreterPlace() {
+#ifdef TOLVANDRICK_INTERPRETER_FROM_PROGRAM
+    const std::string folder = programFolder();
+    std::string installed = folder + TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
+    if (!folder.empty() && access(installed.c_str(), X_OK) == 0) return installed;
+#endif
+    return interpreterBesideProgram();
 }
 
 PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& terminal,
@@ -113,7 +168,7 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     if (failure == 0) exitsignals::setChild(child);
     exitsignals::unblockAfterStarting();
     if (failure == 0) {
-        waitFor(child);
+        waitFor(child, terminal_);
         exitsignals::setChild(0);
     }
     terminal_.takeBack();

@@ -20,6 +20,9 @@ class TerminalHandover {
     virtual void handOver() = 0;
     // The program's settings again; the screen is as the child left it.
     virtual void takeBack() = 0;
+    // A stop request came while the child runs: the user's screen back, the program stopped
+    // until it is continued, and the terminal the child's again.
+    virtual void stopWhileHandedOver() = 0;
 };
 
 // The program name of a command line: a quoted first word without its quotes, else the text
@@ -28,6 +31,9 @@ std::string batchNameOf(std::string_view commandLine);
 
 // The stand-in's place: beside the running program.
 std::string interpreterBesideProgram();
+// Where the stand-in is: where an installation put it, by its path from the program's folder
+// (set at build time), else beside the program, as in the build tree.
+std::string interpreterPlace();
 
 class PosixChildStarter : public ChildStarter {
   public:

@@ -20,8 +20,14 @@ char gBytes[128];
 std::size_t gByteCount = 0;
 volatile sig_atomic_t gChild = 0;
 volatile sig_atomic_t gWindowChanged = 0;
+volatile sig_atomic_t gStopRequested = 0;
+volatile sig_atomic_t gResumed = 0;
 struct sigaction gPrevious[kEndingCount];
-struct sigaction gPreviousWinch;
+// The signals that are only noted: window change, stop request, resume.
+constexpr int kNoted[] = {SIGWINCH, SIGTSTP, SIGCONT};
+constexpr std::size_t kNotedCount = sizeof(kNoted) / sizeof(kNoted[0]);
+struct sigaction gPreviousNoted[kNotedCount];
+sigset_t gMaskBeforeInstall;
 bool gInstalled = false;
 sigset_t gMaskBeforeStart;
 
@@ -44,8 +50,17 @@ void onEnding(int signal) {
     raise(signal);
 }
 
-void onWindowChange(int) {
-    gWindowChanged = 1;
+void onNoted(int signal) {
+    if (signal == SIGWINCH) gWindowChanged = 1;
+    if (signal == SIGTSTP) gStopRequested = 1;
+    if (signal == SIGCONT) gResumed = 1;
+}
+
+sigset_t notedSignals() {
+    sigset_t noted;
+    sigemptyset(&noted);
+    for (int signal : kNoted) sigaddset(&noted, signal);
+    return noted;
 }
 
 }  // namespace
@@ -69,18 +84,29 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
         if (gPrevious[i].sa_handler == SIG_IGN) sigaction(kEnding[i], &gPrevious[i], nullptr);
     }
 
-    struct sigaction winch {};
-    winch.sa_handler = onWindowChange;
-    sigemptyset(&winch.sa_mask);
-    winch.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &winch, &gPreviousWinch);
+    const sigset_t noted = notedSignals();
+    sigprocmask(SIG_BLOCK, &noted, &gMaskBeforeInstall);
+    struct sigaction note {};
+    note.sa_handler = onNoted;
+    sigemptyset(&note.sa_mask);
+    for (std::size_t i = 0; i < kNotedCount; ++i) {
+        sigaction(kNoted[i], &note, &gPreviousNoted[i]);
+        if (gPreviousNoted[i].sa_handler == SIG_IGN)
+            sigaction(kNoted[i], &gPreviousNoted[i], nullptr);
+    }
     gInstalled = true;
 }
 
 void uninstall() {
     if (!gInstalled) return;
     for (std::size_t i = 0; i < kEndingCount; ++i) sigaction(kEnding[i], &gPrevious[i], nullptr);
-    sigaction(SIGWINCH, &gPreviousWinch, nullptr);
+    // What is still held back is dropped: the terminal is given back already.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int signal : kNoted) sigaction(signal, &ignore, nullptr);
+    sigprocmask(SIG_SETMASK, &gMaskBeforeInstall, nullptr);
+    for (std::size_t i = 0; i < kNotedCount; ++i) sigaction(kNoted[i], &gPreviousNoted[i], nullptr);
     gInstalled = false;
 }
 
@@ -98,7 +124,9 @@ void resetInChild() {
     for (std::size_t i = 0; i < kEndingCount; ++i) {
         if (gPrevious[i].sa_handler != SIG_IGN) sigaction(kEnding[i], &standard, nullptr);
     }
-    sigaction(SIGWINCH, &standard, nullptr);
+    for (std::size_t i = 0; i < kNotedCount; ++i) {
+        if (gPreviousNoted[i].sa_handler != SIG_IGN) sigaction(kNoted[i], &standard, nullptr);
+    }
 }
 
 void setChild(pid_t child) {
@@ -113,6 +141,45 @@ bool takeWindowChange() {
     if (!gWindowChanged) return false;
     gWindowChanged = 0;
     return true;
+}
+
+bool takeStopRequest() {
+    if (!gStopRequested) return false;
+    gStopRequested = 0;
+    return true;
+}
+
+bool takeResumed() {
+    if (!gResumed) return false;
+    gResumed = 0;
+    return true;
+}
+
+sigset_t waitMask() {
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    for (int signal : kNoted) sigdelset(&mask, signal);
+    return mask;
+}
+
+// The stop itself is the system's: with the usual disposition, a held-back SIGTSTP stops the
+// program as soon as it is let through, and SIGCONT's handler has run by the time that returns.
+void stopHere() {
+    struct sigaction standard {
+    }, noted;
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &noted);
+    kill(getpid(), SIGTSTP);
+    sigset_t stopAndGo;
+    sigemptyset(&stopAndGo);
+    sigaddset(&stopAndGo, SIGTSTP);
+    sigaddset(&stopAndGo, SIGCONT);
+    sigprocmask(SIG_UNBLOCK, &stopAndGo, nullptr);
+    sigprocmask(SIG_BLOCK, &stopAndGo, nullptr);
+    sigaction(SIGTSTP, &noted, nullptr);
+    gStopRequested = 0;
+    gResumed = 0;
 }
 
 }  // namespace tolvandrick::posix::exitsignals

@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide part of giving the terminal back: a signal that ends the program restores
 // the terminal's settings, passes the signal on to a running child and then takes its usual
-// course. The handler only calls tcsetattr, write, kill and raise.
+// course. The handler only calls tcsetattr, write, kill and raise; the other handlers only note
+// what came.
 
+#include <signal.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -28,5 +30,17 @@ void resetInChild();
 
 // True once after the terminal's window size changed.
 bool takeWindowChange();
+
+// Job control. A stop request (SIGTSTP: the terminal's suspend key, or sent) and a resume
+// (SIGCONT) are only noted by their handlers, as a window change is. All three are held back
+// while the program works and let through where it waits, with the mask below, so that none is
+// noted too late to be acted on. A stop request the program was started to ignore (no job
+// control) stays ignored.
+bool takeStopRequest();
+bool takeResumed();
+// The signal mask to wait with: the program's own, the job-control signals let through.
+sigset_t waitMask();
+// Stops the program as the suspend key would; returns once it is continued (fg, SIGCONT).
+void stopHere();
 
 }  // namespace tolvandrick::posix::exitsignals

@@ -21,9 +21,9 @@ class PosixHost : public Host {
   public:
     explicit PosixHost(const std::string& localeCharset)
         : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
-          starter_(posix::interpreterBesideProgram(), terminal_, localeCharset) {
+          starter_(posix::interpreterPlace(), terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
-                                    posix::PosixTerminal::givingBackBytes() + "\r\n");
+                                    terminal_.givingBackBytes());
     }
 
     Terminal& terminal() override { return terminal_; }

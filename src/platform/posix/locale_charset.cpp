@@ -29,7 +29,24 @@ CharsetKind kindOf(std::string_view charset) {
     if (folded == "ANSIX3.41968" || folded == "ASCII" || folded == "USASCII") {
         return CharsetKind::kAscii;
     }
+    if (folded == "GBK" || folded == "CP936" || folded == "GB18030" || folded == "GB2312" ||
+        folded == "EUCCN") {
+        return CharsetKind::kGbk;
+    }
     return CharsetKind::kOther;
+}
+
+const std::string& userCharset() {
+    static const std::string charset = [] {
+        std::string name = handedDownCharset();
+        return name.empty() || kindOf(name) == CharsetKind::kAscii ? std::string("UTF-8") : name;
+    }();
+    return charset;
+}
+
+CharsetKind userCharsetKind() {
+    static const CharsetKind kind = kindOf(userCharset());
+    return kind;
 }
 
 }  // namespace tolvandrick::posix

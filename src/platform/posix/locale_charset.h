@@ -16,9 +16,15 @@ std::string localeCharset();
 // The charset handed down in kCharsetVariable; the locale's when none is.
 std::string handedDownCharset();
 
-enum class CharsetKind { kUtf8, kAscii, kOther };
+enum class CharsetKind { kUtf8, kAscii, kGbk, kOther };
 // Names are compared without regard to letter case, "-" and "_" ("utf8" is UTF-8; "US-ASCII"
-// and the C library's "ANSI_X3.4-1968" are ASCII).
+// and the C library's "ANSI_X3.4-1968" are ASCII). The GB charsets (GBK, GB18030, GB2312 and
+// CP936 itself) hold the program's CP936 bytes as they stand.
 CharsetKind kindOf(std::string_view charset);
+
+// The charset of the user's files and terminal: the handed-down or the locale's, a plain ASCII
+// locale taken as UTF-8 (what the terminals behind it speak). Looked up once.
+const std::string& userCharset();
+CharsetKind userCharsetKind();
 
 }  // namespace tolvandrick::posix

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_terminal.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ std::int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Keys as they are pressed, nothing echoed; Ctrl-C still interrupts, while Ctrl-Z, Ctrl-\,
+// Keys as they are pressed, nothing echoed; Ctrl-C still interrupts and the terminal's suspend
+// key (Ctrl-Z) still stops the program, as in every program of a POSIX terminal, while Ctrl-\,
 // Ctrl-S and Ctrl-V arrive as keys, as in a Windows console.
 termios programSettingsFrom(const termios& user) {
     termios raw = user;
@@ -36,7 +38,6 @@ termios programSettingsFrom(const termios& user) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     return raw;
 }
 
@@ -56,6 +57,32 @@ constexpr std::string_view kWindowMargins = "\x1b[1;22r";
 constexpr std::string_view kFullMargins = "\x1b[r";
 constexpr std::string_view kSaveCursor = "\0337";
 constexpr std::string_view kRestoreCursor = "\0338";
+// The program's screen is the terminal's alternate one; the user's title waits on the stack.
+constexpr std::string_view kProgramScreen = "\x1b[?1049h";
+constexpr std::string_view kUserScreen = "\x1b[?1049l";
+constexpr std::string_view kKeepTitle = "\x1b[22;0t";
+constexpr std::string_view kTitleBack = "\x1b[23;0t";
+
+// The colours, margins and keypad the user had, on the user's own screen.
+std::string leavingBytes() {
+    return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
+           std::string(kRestoreCursor) + std::string(kKeypadTyping) + std::string(kUserScreen);
+}
+
+std::optional<winsize> windowSize(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+    return size;
+}
+
+// A window smaller than the program's may be grown by its MODE command; it gets its own size
+// back at the end. A window that held the program's is never resized.
+std::string sizeBackFor(std::optional<winsize> size) {
+    if (!size || (size->ws_row >= ScreenWriter::kRows && size->ws_col >= ScreenWriter::kColumns)) {
+        return {};
+    }
+    return "\x1b[8;" + std::to_string(size->ws_row) + ";" + std::to_string(size->ws_col) + "t";
+}
 
 }  // namespace
 
@@ -67,42 +94,47 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     if (tcgetattr(inputFd_, &userSettings_) != 0) throw ProgramExit{1, text::kNoTerminalSettings};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
-    writeAll(programModeBytes());
+    sizeBack_ = sizeBackFor(windowSize(inputFd_));
+    writeAll(std::string(kKeepTitle) + programModeBytes());
 }
 
+// The last screen stays readable: drawn once more as text on the user's screen, where the
+// shell's prompt follows it.
 PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
-    std::string last = pendingModes_ + writer_.takeOutput() + givingBackBytes();
-    if (writer_.cursor().column != 1) last += "\r\n";  // the shell's prompt starts a row
-    writeAll(last);
+    writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + writer_.asText());
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
 }
 
-std::string PosixTerminal::givingBackBytes() {
-    return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
-           std::string(kRestoreCursor) + std::string(kKeypadTyping);
+std::string PosixTerminal::givingBackBytes() const {
+    return leavingBytes() + std::string(kTitleBack) + sizeBack_;
 }
 
+// On a taller terminal the window is the top 22 rows: output that scrolls stays within them.
 std::string PosixTerminal::programModeBytes() const {
-    std::string bytes(kKeypadKeys);
+    std::string bytes = std::string(kProgramScreen) + std::string(kKeypadKeys);
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
 }
 
 bool PosixTerminal::tallerThanWindow() const {
-    winsize size{};
-    if (ioctl(inputFd_, TIOCGWINSZ, &size) != 0) return false;
-    return size.ws_row > ScreenWriter::kRows;
+    auto size = windowSize(inputFd_);
+    return size && size->ws_row > ScreenWriter::kRows;
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
     for (;;) {
         if (auto key = parser_.next()) return *key;
+        actOnJobControl();
         flush();
         auto limit = parser_.waitLimit(nowMs());
         pollfd input{inputFd_, POLLIN, 0};
-        int ready = poll(&input, 1, limit ? static_cast<int>(*limit) : -1);
+        timespec wait{};
+        if (limit) wait = timespec{static_cast<time_t>(*limit / 1000), (*limit % 1000) * 1000000};
+        // The job-control signals come through only here, so that none waits for the next key.
+        const sigset_t mask = exitsignals::waitMask();
+        int ready = ppoll(&input, 1, limit ? &wait : nullptr, &mask);
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0) {
             parser_.idle(nowMs());
@@ -130,8 +162,38 @@ void PosixTerminal::handOver() {
 
 void PosixTerminal::takeBack() {
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    // The program's screen again: a full-screen editor the child ran leaves for the user's.
     pendingModes_ += programModeBytes();
     writer_.resumeAfterOthers();
+}
+
+// A stop asked for while the program waits for a key: its screen goes as it is, the user's
+// screen and settings come back, and the program stops. Continued, it takes the terminal
+// again; so it does after a stop it did not see coming (SIGSTOP), when others may have
+// changed the terminal.
+void PosixTerminal::actOnJobControl() {
+    if (exitsignals::takeStopRequest()) {
+        flush(leavingBytes());
+        tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+        exitsignals::stopHere();
+        takeAgain();
+    } else if (exitsignals::takeResumed()) {
+        takeAgain();
+    }
+}
+
+void PosixTerminal::takeAgain() {
+    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    pendingModes_ += programModeBytes();
+    writer_.redraw();
+}
+
+// The child keeps the terminal as it is; the program takes its screen back when the child has
+// ended.
+void PosixTerminal::stopWhileHandedOver() {
+    writeAll(leavingBytes());
+    exitsignals::stopHere();
+    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
 }
 
 void PosixTerminal::flush(std::string_view modesAfter) {
@@ -139,10 +201,11 @@ void PosixTerminal::flush(std::string_view modesAfter) {
     bytes.swap(pendingModes_);
     const bool resized = exitsignals::takeWindowChange();
     if (resized) {
-        // A resize resets the margins of many terminals.
+        // A resize resets the margins of many terminals, and may leave the window garbled.
         bytes += std::string(kSaveCursor) +
                  std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
                  std::string(kRestoreCursor);
+        writer_.redraw();
     }
     const bool mustShow = resized || writer_.hasOutput();
     bytes += writer_.takeOutput();

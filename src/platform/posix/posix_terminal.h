@@ -1,6 +1,10 @@
 #pragma once
 // The console on a POSIX terminal: raw key input through the key parser, output through the
-// screen writer in the terminal's charset, one write a screen change.
+// screen writer in the terminal's charset, one write a screen change. The program runs on the
+// terminal's alternate screen, with the user's window title kept on the title stack, so that
+// the user's own screen and title come back as they were; its last screen is written there as
+// text. Stopped (the suspend key, SIGTSTP), it gives the terminal back first; continued, it
+// takes it again and draws its screen afresh, as it does when the window changed its size.
 
 #include <termios.h>
 
@@ -19,7 +23,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
     // inputFd is no terminal.
     PosixTerminal(int inputFd, int outputFd, const std::string& charset);
-    // Gives the terminal back as it was found; the last screen stays.
+    // Gives the terminal back as it was found, the last screen written on it as text.
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -37,11 +41,12 @@ class PosixTerminal : public Terminal, public TerminalHandover {
 
     void handOver() override;
     void takeBack() override;
+    void stopWhileHandedOver() override;
 
     // For a signal that ends the program: the settings and the bytes that give the terminal
     // back.
     const termios& userSettings() const { return userSettings_; }
-    static std::string givingBackBytes();
+    std::string givingBackBytes() const;
 
   private:
     // Writes what waits for the terminal, then modesAfter, in one write.
@@ -49,6 +54,9 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     bool writeAll(std::string_view bytes);
     std::string programModeBytes() const;
     bool tallerThanWindow() const;
+    // A stop request or a resume noted since the last look.
+    void actOnJobControl();
+    void takeAgain();
 
     int inputFd_;
     int outputFd_;
@@ -57,6 +65,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     ScreenWriter writer_;
     KeyParser parser_;
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
+    std::string sizeBack_;      // the window's size as found, where a command may have grown it
 };
 
 }  // namespace tolvandrick::posix

@@ -48,7 +48,7 @@ void ScreenWriter::write(std::string_view cp936) {
                 pair(lead, b);
                 continue;
             }
-            cell("?");
+            cell('?', "?");
         }
         if (b == '\r') {
             out_ += '\r';
@@ -58,14 +58,14 @@ void ScreenWriter::write(std::string_view cp936) {
         } else if (cp936::isLeadByte(b)) {
             heldLead_ = b;  // the line editor echoes a character a byte at a time
         } else if (b == '\t') {
-            cell(" ");
+            cell(' ', " ");
         } else if (b < 0x20 || b == 0x7F) {
-            cell("?");  // a control byte would act on the terminal instead of being shown
+            cell('?', "?");  // a control byte would act on the terminal instead of being shown
         } else if (b < 0x80) {
-            cell(std::string_view(&c, 1));
+            cell(c, std::string_view(&c, 1));
         } else {
             auto shown = toTerminal_(std::string_view(&c, 1));
-            cell(shown ? *shown : "?");
+            cell(shown ? c : '?', shown ? *shown : "?");
         }
     }
 }
@@ -76,6 +76,7 @@ void ScreenWriter::clear() {
     out_ += "\x1b[H\x1b[2J";
     column_ = 1;
     row_ = 1;
+    for (Row& row : shown_) row.fill(Cell{' ', attribute_});
 }
 
 void ScreenWriter::moveCursor(int column, int row) {
@@ -95,7 +96,7 @@ CursorPosition ScreenWriter::cursor() const {
 void ScreenWriter::finishCharacter() {
     if (!heldLead_) return;
     heldLead_.reset();
-    cell("?");
+    cell('?', "?");
 }
 
 void ScreenWriter::resumeAfterOthers() {
@@ -112,33 +113,108 @@ std::string ScreenWriter::takeOutput() {
     return taken;
 }
 
-void ScreenWriter::cell(std::string_view shown) {
+void ScreenWriter::redraw() {
+    out_.clear();
+    shownAttribute_.reset();
+    for (int row = 1; row <= kRows; ++row) {
+        out_ += "\x1b[" + std::to_string(row) + ";1H";
+        out_ += shownRow(shown_[static_cast<std::size_t>(row - 1)], kColumns, true);
+    }
+    useAttribute();
+    out_ += "\x1b[" + std::to_string(row_) + ";" + std::to_string(column_) + "H";
+}
+
+std::string ScreenWriter::asText() const {
+    auto blank = [](const Row& row) {
+        for (const Cell& c : row) {
+            if (c.byte != ' ') return false;
+        }
+        return true;
+    };
+    int last = column_ == 1 ? row_ - 1 : row_;
+    for (int row = last + 1; row <= kRows; ++row) {
+        if (!blank(shown_[static_cast<std::size_t>(row - 1)])) last = row;
+    }
+    std::string text;
+    ScreenWriter plain(toTerminal_, utf8Terminal_);
+    for (int row = 1; row <= last; ++row) {
+        const Row& cells = shown_[static_cast<std::size_t>(row - 1)];
+        int end = kColumns;
+        while (end > 0 && cells[static_cast<std::size_t>(end - 1)].byte == ' ') --end;
+        text += plain.shownRow(cells, end, false) + "\r\n";
+    }
+    return text;
+}
+
+std::string ScreenWriter::shownRow(const Row& row, int endColumn, bool colours) {
+    std::string out;
+    for (int column = 1; column <= endColumn; ++column) {
+        const Cell& here = row[static_cast<std::size_t>(column - 1)];
+        if (colours && shownAttribute_ != here.attribute) {
+            out += sgrFor(here.attribute);
+            shownAttribute_ = here.attribute;
+        }
+        const auto b = static_cast<std::uint8_t>(here.byte);
+        if (b < 0x80) {
+            out += here.byte;
+        } else if (cp936::isLeadByte(b) && column < kColumns &&
+                   cp936::isTrailByte(
+                       static_cast<std::uint8_t>(row[static_cast<std::size_t>(column)].byte))) {
+            out +=
+                shownPair(b, static_cast<std::uint8_t>(row[static_cast<std::size_t>(column)].byte),
+                          column + 2);
+            ++column;
+        } else {
+            auto shown =
+                cp936::isLeadByte(b) ? std::nullopt : toTerminal_(std::string_view(&here.byte, 1));
+            out += shown ? *shown : "?";
+        }
+    }
+    return out;
+}
+
+void ScreenWriter::cell(char cp936, std::string_view shown) {
     useAttribute();
     out_ += shown;
+    shown_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
+        Cell{cp936, attribute_};
     ++column_;
     wrapPastEdge();
+}
+
+std::string ScreenWriter::shownPair(std::uint8_t lead, std::uint8_t trail, int nextColumn) const {
+    const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
+    auto shown = toTerminal_(std::string_view(bytes, 2));
+    if (!shown) return "??";
+    // Where the terminal shows it one column wide, the cursor is put where the window has it.
+    if (utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && nextColumn <= kColumns) {
+        return *shown + "\x1b[" + std::to_string(nextColumn) + "G";
+    }
+    return *shown;
 }
 
 // A two-column character never straddles the right edge: like a terminal, the console leaves
 // the last column blank and starts the character on the next row.
 void ScreenWriter::pair(std::uint8_t lead, std::uint8_t trail) {
-    if (column_ == kColumns) cell(" ");
-    const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
-    auto shown = toTerminal_(std::string_view(bytes, 2));
+    if (column_ == kColumns) cell(' ', " ");
     useAttribute();
-    out_ += shown ? *shown : "??";
+    out_ += shownPair(lead, trail, column_ + 2);
+    Row& row = shown_[static_cast<std::size_t>(row_ - 1)];
+    row[static_cast<std::size_t>(column_ - 1)] = Cell{static_cast<char>(lead), attribute_};
+    row[static_cast<std::size_t>(column_)] = Cell{static_cast<char>(trail), attribute_};
     column_ += 2;
-    // Where the terminal shows it one column wide, the cursor is put where the window has it.
-    if (shown && utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && column_ <= kColumns) {
-        out_ += "\x1b[" + std::to_string(column_) + "G";
-    }
     wrapPastEdge();
 }
 
 void ScreenWriter::lineFeed() {
     useAttribute();  // a scrolled-in row takes the current background
     out_ += '\n';
-    if (row_ < kRows) ++row_;
+    if (row_ < kRows) {
+        ++row_;
+        return;
+    }
+    for (std::size_t row = 1; row < shown_.size(); ++row) shown_[row - 1] = shown_[row];
+    shown_.back().fill(Cell{' ', attribute_});
 }
 
 // The console moves to the next row as soon as the last column is written; a terminal waits

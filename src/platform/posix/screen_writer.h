@@ -1,8 +1,11 @@
 #pragma once
 // The console's output as bytes for a terminal: an 80 x 22 window of one column a byte, whose
 // cursor is known here at every moment without asking the terminal. No I/O: the bytes gather
-// until the terminal takes them, once a screen change.
+// until the terminal takes them, once a screen change. What the window shows is kept too, so
+// that it can be drawn again when the terminal lost it (the program was stopped, the window
+// resized) and written out as text when the program leaves its screen.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,9 +47,28 @@ class ScreenWriter {
     std::string takeOutput();
     bool hasOutput() const { return !out_.empty(); }
 
+    // The whole window drawn afresh, colours and cursor included, in place of the output that
+    // waits: the terminal shows the window as it is.
+    void redraw();
+    // The window's rows down to its last written one (or the cursor's, when lower) as plain text
+    // lines, each ended by CR LF, with trailing blanks dropped: the last screen, for the user's
+    // own screen after the program.
+    std::string asText() const;
+
   private:
-    void cell(std::string_view shown);
+    struct Cell {
+        char byte = ' ';  // CP936: a two-byte character fills two cells
+        std::uint8_t attribute = 0x07;
+    };
+    using Row = std::array<Cell, kColumns>;
+
+    void cell(char cp936, std::string_view shown);
     void pair(std::uint8_t lead, std::uint8_t trail);
+    // A two-byte character as the terminal shows it, the cursor put after it where the terminal
+    // takes it for one column (nextColumn: the window's column after it).
+    std::string shownPair(std::uint8_t lead, std::uint8_t trail, int nextColumn) const;
+    // A row from its first column up to endColumn, in colours or without.
+    std::string shownRow(const Row& row, int endColumn, bool colours);
     void lineFeed();
     void wrapPastEdge();
     void useAttribute();
@@ -60,6 +82,7 @@ class ScreenWriter {
     // The colours the terminal has now; at the start its own, which stand for attribute 7.
     std::optional<std::uint8_t> shownAttribute_ = 0x07;
     std::optional<std::uint8_t> heldLead_;
+    std::array<Row, kRows> shown_{};
 };
 
 }  // namespace tolvandrick::posix

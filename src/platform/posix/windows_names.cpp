@@ -13,6 +13,7 @@
 #include "core/cp936.h"
 #include "core/utf8.h"
 #include "platform/host.h"
+#include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::winnames {
 namespace {
@@ -52,8 +53,14 @@ bool holdsRefusedCharacter(std::string_view component) {
     return false;
 }
 
-std::optional<std::string> toUtf8(std::string_view cp936) {
-    if (isAscii(cp936)) return std::string(cp936);
+// The host spells names in the charset of the user's locale, as the user's terminal and tools
+// show them: the program's CP936 bytes as they stand under a GB locale, UTF-8 under any other.
+bool hostNamesInCp936() {
+    return posix::userCharsetKind() == posix::CharsetKind::kGbk;
+}
+
+std::optional<std::string> hostSpelling(std::string_view cp936) {
+    if (isAscii(cp936) || hostNamesInCp936()) return std::string(cp936);
     return cp936ToUtf8(cp936);
 }
 
@@ -212,7 +219,7 @@ Resolved resolve(std::string_view name) {
     bool rooted = start < name.size() && isSeparator(name[start]);
     std::vector<std::string> written = splitComponents(name.substr(start), result.endsInSeparator);
 
-    std::vector<std::string> parts;  // UTF-8, "." and ".." taken apart
+    std::vector<std::string> parts;  // as the host spells them, "." and ".." taken apart
     for (std::size_t k = 0; k < written.size(); ++k) {
         std::string component = written[k];
         if (component == ".") continue;
@@ -235,8 +242,9 @@ Resolved resolve(std::string_view name) {
                    component[component.size() - 2] != '.') {
             component.pop_back();
         }
-        std::optional<std::string> utf8;
-        if (component.empty() || holdsRefusedCharacter(component) || !(utf8 = toUtf8(component))) {
+        std::optional<std::string> spelled;
+        if (component.empty() || holdsRefusedCharacter(component) ||
+            !(spelled = hostSpelling(component))) {
             result.fault = Fault::badName;
             return result;
         }
@@ -246,7 +254,7 @@ Resolved resolve(std::string_view name) {
             result.device = last ? device : Device::none;
             return result;
         }
-        parts.push_back(*utf8);
+        parts.push_back(*spelled);
     }
 
     // However many ".." a relative name climbs, Windows stops at the root of the drive; the
@@ -300,7 +308,7 @@ std::string listingName(std::string_view hostName) {
 }
 
 std::string inCp936(std::string_view hostName) {
-    if (isAscii(hostName)) return std::string(hostName);
+    if (isAscii(hostName) || hostNamesInCp936()) return std::string(hostName);
     if (auto whole = utf8ToCp936(hostName)) return *whole;
     // Character by character, so that one stranger does not cost the whole name.
     std::string out;

@@ -5,7 +5,9 @@
 // separator means the root of the one drive there is; "." and ".." are taken apart before the
 // disk is asked. Every component is matched to an existing entry without regard to ASCII
 // letter case, or taken as written when there is none; trailing blanks and dots of a component
-// are dropped, as Windows drops them. Names that Windows refuses stay refused here.
+// are dropped, as Windows drops them. Names that Windows refuses stay refused here. On the disk
+// names are spelled in the charset of the user's locale: UTF-8, or under a GB locale (GBK,
+// GB18030, GB2312) the CP936 bytes as they stand.
 //
 // The root of the drive is "/", unless the environment variable TOLVANDRICK_DRIVE_ROOT names
 // another folder to stand for it. Only the stand-in interpreter and the tests set it, so that a
@@ -27,7 +29,7 @@ enum class Fault {
 enum class Device { none, nul, con, other };
 
 struct Resolved {
-    std::string host;  // the host path (UTF-8): relative when the name was relative
+    std::string host;  // the host path (the locale's charset): relative when the name was relative
     Fault fault = Fault::none;
     Device device = Device::none;  // set with Fault::device
     bool endsInSeparator = false;  // "Root\": the name can only be a folder
@@ -49,7 +51,8 @@ std::string toHostPath(std::string_view windowsName);
 // regard to ASCII letter case; the exact spelling when it exists.
 std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name);
 
-// Host (UTF-8) text in CP936; "?" stands for each character that CP936 cannot hold, as
+// Host text (UTF-8, or CP936 as it stands under a GB locale) in CP936; "?" stands for each
+// character that CP936 cannot hold, as
 // Windows shows it.
 std::string inCp936(std::string_view hostName);
 

@@ -9,7 +9,9 @@
 # The folders of a scenario: the drive root (TOLVANDRICK_DRIVE_ROOT, the stand-in's "C:\"),
 # the working folder "work" on it, and the profile "Users/tolvandrick" on it too (HOME, which
 # %userprofile% names: the stand-in spells every host path as a path on the drive). No desktop
-# session, no VISUAL or EDITOR, unless the scenario installs its stubs.
+# session, no VISUAL, EDITOR or BROWSER, unless the scenario installs its stubs; the program's
+# PATH holds the scenario's stubs ("$ROOT/bin") alone, so that the machine's own editors and
+# browsers are never found (a stub sets its own PATH for the tools it uses).
 
 BACKEND_LABEL="the native build with the stand-in interpreter"
 WAIT_SECONDS=10
@@ -18,6 +20,7 @@ BUILD_SECONDS=30
 SETTLE_SECONDS=0.5
 DRIVE_LETTER=C
 NATIVE_WRAP=()
+NATIVE_RELAY=()
 
 backend_prepare() {
     local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
@@ -28,6 +31,7 @@ backend_prepare() {
     [[ -x "$build/tolvandrick-cmd" ]] ||
         setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
     PROGRAM="$(cd "$build" && pwd)/tolvandrick"
+    CHARSET_RELAY="$(cd "$build" && pwd)/tests/support/charset_relay"
     NATIVE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
     locale_installed "$NATIVE_LOCALE" ||
         setup_fail "the locale $NATIVE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen"
@@ -43,8 +47,8 @@ backend_command() {
     local -n out="$1"
     shift
     out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
-        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE"
-        "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
+        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
+        "${NATIVE_RELAY[@]}" "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
 }
 
 # A run ended by its pane's end: the program must not outlive it.
@@ -70,6 +74,7 @@ backend_install_editor() {
     mkdir -p "$ROOT/bin"
     cat >"$ROOT/bin/editor" <<EOF
 #!/bin/sh
+PATH=/usr/bin:/bin
 size=\$(wc -c <"\$1")
 if [ -f '$ROOT/editor.save' ]; then
     cat '$ROOT/editor.save' >"\$1" && rm -f '$ROOT/editor.save'
@@ -87,7 +92,26 @@ backend_install_browser() {
     export PATH="$ROOT/bin:$PATH" DISPLAY=:scenario
 }
 
+# The charset of the user's files and terminal: the locale's.
+backend_user_charset() { LC_ALL="$NATIVE_LOCALE" locale charmap; }
+
 # ---- words of the native build only ---------------------------------------------------------
+
+# use_locale LOCALE: the next starts run the program in LOCALE, on a terminal that speaks its
+# charset: tmux reads a pane as UTF-8, so for another charset the program runs behind
+# charset_relay (a test helper of ours), which converts between the two.
+use_locale() {
+    locale_installed "$1" ||
+        setup_fail "the locale $1 is missing: add it to /etc/locale.gen and run locale-gen"
+    NATIVE_LOCALE="$1"
+    NATIVE_RELAY=()
+    local charset
+    charset="$(backend_user_charset)"
+    if [[ "$charset" != UTF-8 ]]; then
+        [[ -x "$CHARSET_RELAY" ]] || setup_fail "no charset_relay at $CHARSET_RELAY: build the tests"
+        NATIVE_RELAY=("$CHARSET_RELAY" "$charset")
+    fi
+}
 
 # no_desktop: no desktop session from the next start on.
 no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }
@@ -108,6 +132,17 @@ run_without_console() {
     EXIT_STATUS=$?
 }
 
+# run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no terminal
+# (standard input from /dev/null), its standard output and error into the two files;
+# EXIT_STATUS is its status, 124 if it had to be stopped.
+run_with_arguments() {
+    local output="$1" errors="$2"
+    shift 2
+    (cd "$WORK" && timeout 10 env LANG="$NATIVE_LOCALE" HOME="$PROFILE" \
+        TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin" "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
+    EXIT_STATUS=$?
+}
+
 # signal_program SIGNAL: sent to the program alone (a key such as C-c or C-z goes, through the
 # terminal, to every process on it).
 signal_program() {
@@ -123,7 +158,46 @@ run_unprivileged() {
     command -v setpriv >/dev/null || setup_fail "setpriv is needed to run the program as nobody"
     chmod 755 "$ROOT"
     chown -R nobody:nogroup "$DRIVE"
-    NATIVE_WRAP=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    NATIVE_WRAP=("$(command -v setpriv)" --reuid=nobody --regid=nogroup --clear-groups --)
+}
+
+# install_program NAME [STATUS [waits]]: a program NAME on the program's PATH, as an editor or
+# a browser the stand-in may find there. Each call is noted as "NAME ARGUMENT..." (program_calls),
+# with the terminal's settings it was handed (program_terminal); then it ends with STATUS (0).
+# One that waits shows "OPENED ARGUMENT..." and reads a line from the terminal before it ends.
+install_program() {
+    local name="$1" status="${2:-0}" waits="${3:-}"
+    mkdir -p "$ROOT/bin"
+    {
+        printf '#!/bin/sh\nPATH=/usr/bin:/bin\n'
+        printf 'stty -g >%q\n' "$ROOT/program.terminal"
+        # shellcheck disable=SC2016  # expanded by the stub
+        printf 'echo "${0##*/} $*" >>%q\n' "$ROOT/programs.log"
+        [[ -z "$waits" ]] || printf 'echo "OPENED $*"\nread -r line\n'
+        printf 'exit %d\n' "$status"
+    } >"$ROOT/bin/$name"
+    chmod +x "$ROOT/bin/$name"
+}
+
+# remove_program NAME...: gone from the program's PATH.
+remove_program() {
+    local name
+    for name in "$@"; do rm -f "$ROOT/bin/$name"; done
+}
+
+program_calls() { cat "$ROOT/programs.log" 2>/dev/null; }
+
+program_called() { (($(program_calls | wc -l) >= $1)); }
+
+# expect_program_call COUNT LINE: COUNT calls of the programs in all, the last one LINE, made on
+# the user's own terminal settings (those the pane had before the program).
+expect_program_call() {
+    eventually "$WAIT_SECONDS" program_called "$1" ||
+        fail "the programs were called $(program_calls | wc -l) times, expected $1"
+    expect_eq "calls of the programs" "$(program_calls | wc -l)" "$1"
+    expect_eq "the program called last" "$(program_calls | tail -n 1)" "$2"
+    expect_eq "the terminal settings a program was handed" "$(cat "$ROOT/program.terminal")" \
+        "$(cat "$(instance_dir)/stty.before")"
 }
 
 # hold_open FILE: another program holds FILE open, as a Windows program holds a file it has open:

@@ -240,12 +240,26 @@ interpreter_missing() {
         setup_fail "cannot change ComSpec in the scenario's prefix"
 }
 
+# The charset of the user's files: Windows' ANSI code page, 936 in the zh_CN prefix.
+backend_user_charset() { echo CP936; }
+
 # run_without_console OUTPUT: the program with no console (standard input from /dev/null, its
 # output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
 run_without_console() {
     local -a env_words
     wine_env_words env_words
     (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null >"$1" 2>"$ROOT/wine.stderr")
+    EXIT_STATUS=$?
+}
+
+# run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no console,
+# its standard output and error into the two files; EXIT_STATUS is its status.
+run_with_arguments() {
+    local output="$1" errors="$2"
+    shift 2
+    local -a env_words
+    wine_env_words env_words
+    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
     EXIT_STATUS=$?
 }
 

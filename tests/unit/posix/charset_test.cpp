@@ -14,6 +14,7 @@
 #include "core/utf8.h"
 #include "platform/host.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/user_text.h"
 
 namespace tolvandrick {
 namespace {
@@ -122,13 +123,48 @@ TEST(LocaleCharset, KindOfTheNameWhateverItsSpelling) {
         {"ANSI_X3.4-1968", posix::CharsetKind::kAscii},
         {"US-ASCII", posix::CharsetKind::kAscii},
         {"ascii", posix::CharsetKind::kAscii},
-        {"GB18030", posix::CharsetKind::kOther},
+        {"GB18030", posix::CharsetKind::kGbk},
+        {"gbk", posix::CharsetKind::kGbk},
+        {"GB2312", posix::CharsetKind::kGbk},
+        {"EUC-CN", posix::CharsetKind::kGbk},
+        {"CP936", posix::CharsetKind::kGbk},
+        {"EUC-JP", posix::CharsetKind::kOther},
+        {"ISO-8859-1", posix::CharsetKind::kOther},
         {"", posix::CharsetKind::kOther},
     };
     for (const auto& [name, kind] : cases) EXPECT_EQ(posix::kindOf(name), kind) << name;
     EXPECT_EQ(posix::terminalCharset("ANSI_X3.4-1968"), "UTF-8");
     EXPECT_EQ(posix::terminalCharset(""), "UTF-8");
     EXPECT_EQ(posix::terminalCharset("GBK"), "GBK");
+}
+
+// The user's text (a tutorial for the user's editor, the help) in the charset of the locale,
+// and what the user typed back in CP936: "?" for a character the other side cannot hold.
+TEST(UserText, InTheLocalesCharsetAndBack) {
+    struct Case {
+        const char* charset;
+        std::string cp936;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"UTF-8", "规则：①a\t", u8"规则：①a\t"},
+        {"GBK", "规则：①a\t", "规则：①a\t"},
+        {"GB18030", "规则：\x81", "规则：\x81"},  // as it stands, whatever the bytes
+        {"EUC-JP", "中文a",
+         "\xc3\xe6\xca\xb8"
+         "a"},
+        {"EUC-JP", "规a",
+         "?a"},  // a simplified character that JIS lacks {"ISO-8859-1", "规a", "?a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(posix::inCharset(c.cp936, c.charset), c.shown) << c.charset;
+        if (c.cp936.find('\x81') == std::string::npos && c.shown.find('?') == std::string::npos) {
+            EXPECT_EQ(posix::fromCharset(c.shown, c.charset), c.cp936) << c.charset;
+        }
+    }
+    EXPECT_EQ(posix::inCharset("中\x81 x", "UTF-8"), u8"中?x")
+        << "a broken character costs one \"?\" (its lead byte takes the next one along)";
+    EXPECT_EQ(posix::fromCharset(u8"中\xf0\x9f\x98\x80x", "UTF-8"), "中?x") << "what CP936 lacks";
 }
 
 }  // namespace

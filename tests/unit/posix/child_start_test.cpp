@@ -30,6 +30,7 @@ TEST(ChildStartTest, BatchNameOfTheCommandLine) {
 struct RecordingHandover : TerminalHandover {
     void handOver() override { steps += "out "; }
     void takeBack() override { steps += "back "; }
+    void stopWhileHandedOver() override { steps += "stop "; }
     std::string steps;
 };
 

@@ -77,8 +77,11 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl-C must still interrupt";
         EXPECT_FALSE(raw.c_oflag & OPOST);
         EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
-        EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
-        EXPECT_NE(sent().find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
+        EXPECT_EQ(raw.c_cc[VSUSP], before.c_cc[VSUSP]) << "the suspend key still stops it";
+        const std::string first = sent();
+        EXPECT_NE(first.find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
+        EXPECT_LT(first.find("\x1b[22;0t"), first.find("\x1b[?1049h"))
+            << "the user's title kept, then the program's own screen";
 
         terminal.handOver();
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
@@ -90,9 +93,23 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
     }
     EXPECT_TRUE(sameSettings(settings(), before));
     const std::string last = sent();
-    EXPECT_LT(last.find("\x1b=\x1b[1;22r"), last.find('x')) << "the program's modes first";
+    EXPECT_LT(last.find("\x1b[?1049h\x1b=\x1b[1;22r"), last.find('x'))
+        << "the program's screen and modes first, after a child that may have left them";
     EXPECT_LT(last.find('x'), last.find("\x1b[0m")) << "pending output is written first";
     EXPECT_NE(last.find("\x1b[r"), std::string::npos) << "margins given back";
+    EXPECT_EQ(last.substr(last.find("\x1b[?1049l")), "\x1b[?1049l\x1b[23;0tx\r\n")
+        << "the user's screen and title, then the last screen on it as text";
+}
+
+// A window smaller than the program's gets its size back at the end, where MODE may have grown
+// it; one that held the program's window is never resized.
+TEST_F(PosixTerminalTest, OnlyASmallerWindowIsGivenItsSizeBack) {
+    for (unsigned short rows : {22, 40, 20}) {
+        setRows(rows);
+        { PosixTerminal terminal(slave_, slave_, "UTF-8"); }
+        const bool sized = sent().find("\x1b[8;20;80t") != std::string::npos;
+        EXPECT_EQ(sized, rows == 20) << rows;
+    }
 }
 
 TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {

@@ -137,5 +137,62 @@ TEST(ScreenWriterTest, OutputAndCursor) {
     }
 }
 
+// What the window shows is kept, to be drawn afresh (after a stop, a resize) and written out as
+// text when the program leaves its screen: the rows down to the last written one or the cursor,
+// trailing blanks dropped.
+TEST(ScreenWriterTest, TheWindowIsKeptToBeShownAgain) {
+    const std::vector<std::pair<std::function<void(ScreenWriter&)>, std::string>> cases = {
+        {[](ScreenWriter& w) { w.write("ab\r\n中x"); }, u8"ab\r\n中x\r\n"},
+        {[](ScreenWriter& w) {
+             w.write("abc\r\n中x");
+             w.moveCursor(2, 1);
+             w.write("Z");
+         },
+         u8"aZc\r\n中x\r\n"},
+        {[](ScreenWriter& w) { w.write("a\r\n\r\n\r\n"); }, "a\r\n\r\n\r\n"},
+        {[](ScreenWriter& w) {
+             w.write("old");
+             w.clear();
+             w.write("new ");
+         },
+         "new\r\n"},
+        {[](ScreenWriter& w) {
+             for (int i = 1; i <= 23; ++i) w.write(std::to_string(i) + "\r\n");
+         },
+         [] {
+             std::string rows;
+             for (int i = 3; i <= 23; ++i) rows += std::to_string(i) + "\r\n";
+             return rows;
+         }()},
+        {[](ScreenWriter& w) { w.write("①\tx\x01"); }, u8"①\x1b[3G x?\r\n"},
+    };
+    for (const auto& [steps, text] : cases) {
+        ScreenWriter w = utf8Writer();
+        steps(w);
+        EXPECT_EQ(w.asText(), text);
+    }
+}
+
+TEST(ScreenWriterTest, ARedrawShowsTheWholeWindowInItsColoursWithTheCursorInPlace) {
+    ScreenWriter w = utf8Writer();
+    w.setAttribute(0x0F);
+    w.clear();
+    w.write("中");
+    w.setAttribute(0x1E);
+    w.write("y");
+    w.moveCursor(49, 2);
+    w.takeOutput();
+    w.redraw();
+    const std::string out = w.takeOutput();
+    const std::string white = sgrFor(0x0F);
+    const std::string first = "\x1b[1;1H" + white + u8"中" + sgrFor(0x1E) + "y" + white + " ";
+    EXPECT_EQ(out.substr(0, first.size()), first);
+    EXPECT_NE(out.find("\x1b[2;1H" + std::string(80, ' ')), std::string::npos);
+    EXPECT_NE(out.find("\x1b[22;1H"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 7), "\x1b[2;49H");
+    w.write("z");
+    EXPECT_EQ(w.takeOutput(), "z") << "the colours the terminal has are known";
+}
+
 }  // namespace
 }  // namespace tolvandrick::posix

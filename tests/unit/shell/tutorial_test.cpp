@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "platform/host.h"
 #include "shell_screens.h"
 #include "support/program_fixture.h"
 
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 
 const int kExampleDepths[] = {0, 1, 2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 1, 0, 1, 1, 0, 1, 1};
 
-// The file as the user must find it. The example's names are ours to choose; their depths and
-// every other line are not.
+// The file as the user must find it, in the charset of the user's system (hostUserText). The
+// example's names are ours to choose; their depths and every other line are not.
 std::string expectedTutorial() {
     std::string bytes =
         "规则：\r\n"
@@ -39,7 +40,7 @@ std::string expectedTutorial() {
         bytes += text::kTutorialExample[i].name;
         bytes += "\r\n";
     }
-    return bytes + "（您可以复制示例运行软件查看效果）\r\n";
+    return hostUserText(bytes + "（您可以复制示例运行软件查看效果）\r\n");
 }
 
 using Tutorial = ProgramFixture;
@@ -66,7 +67,7 @@ TEST_F(Tutorial, WritesThe34LinesAndClosesTheFileBeforeTheEditorOpensIt) {
 // Reads the example back the way the tree builder walks an outline.
 TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
     run([&] { program.STUDY(); });
-    const auto lines = crLfLines(readBytes("Learn.Txt"));
+    const auto lines = crLfLines(cp936FromUserText(readBytes("Learn.Txt")));
     ASSERT_EQ(lines.size(), 34u);
     ASSERT_EQ(lines[9], "示例：");
 
