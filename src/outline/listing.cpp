@@ -95,9 +95,9 @@ std::string_view from(std::string_view line, std::size_t column) {
     return column <= line.size() ? line.substr(column - 1) : std::string_view();
 }
 
-// The numbers of a date or a time, in their order; a glued marker ("12:52p") is left over.
+// The numbers of a date or a time, in their order, up to N of them.
 template <std::size_t N>
-std::size_t readNumbers(std::string_view t, std::array<int, N>& numbers) {
+void readNumbers(std::string_view t, std::array<int, N>& numbers) {
     std::size_t i = 0;
     std::size_t n = 0;
     while (i < t.size() && n < N && isDigit(t[i])) {
@@ -108,7 +108,6 @@ std::size_t readNumbers(std::string_view t, std::array<int, N>& numbers) {
         numbers[n++] = value;
         if (i < t.size() && !isDigit(t[i]) && n < N && i + 1 < t.size() && isDigit(t[i + 1])) ++i;
     }
-    return i;
 }
 
 std::optional<unsigned long long> sizeOf(std::string_view t) {
@@ -148,9 +147,8 @@ std::optional<Entry> parseEntry(std::string_view line) {
     if (!token || !isTime(textOf(line, *token))) return std::nullopt;
     std::array<int, 2> time{};
     std::string_view timeText = textOf(line, *token);
-    if (readNumbers(timeText, time) < timeText.size() && timeText.back() != ':') {
-        entry.twelveHour = entry.twelveHour || !isDigit(timeText.back());
-    }
+    readNumbers(timeText, time);
+    if (!isDigit(timeText.back())) entry.twelveHour = true;  // a marker glued on, as "12:52p"
     entry.hour = time[0];
     entry.minute = time[1];
     token = nextToken(line, token->end);
