@@ -2,8 +2,9 @@
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
 # the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
-# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, and the zh_CN.GBK locale for the native
-# build on a GBK terminal. Fails when any of them cannot be had.
+# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and ja_JP.UTF-8 locales
+# that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK locale for the
+# native build on a GBK terminal. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -52,8 +53,9 @@ if have clang++ && ! fuzzer_links; then
         "libclang-rt-$clang_major-dev"
 fi
 
-# zh_CN.UTF-8 for Wine's code page 936 and the native build's usual terminal; zh_CN.GBK for the
-# native build on a GBK terminal.
+# zh_CN.UTF-8 for Wine's code page 936 and the native build's usual terminal; en_US.UTF-8 (1252)
+# and ja_JP.UTF-8 (932) for the Windows of other languages that the Wine scenarios also run
+# under; zh_CN.GBK for the native build on a GBK terminal.
 have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }
 generate_locale() {
     local name="$1" charset="$2"
@@ -66,6 +68,8 @@ generate_locale() {
     as_root locale-gen >/dev/null
 }
 have_locale 'zh_CN\.utf-\?8' || generate_locale zh_CN.UTF-8 UTF-8
+have_locale 'en_US\.utf-\?8' || generate_locale en_US.UTF-8 UTF-8
+have_locale 'ja_JP\.utf-\?8' || generate_locale ja_JP.UTF-8 UTF-8
 have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
@@ -75,6 +79,8 @@ done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
 have_locale 'zh_CN\.utf-\?8' || missing+=(zh_CN.UTF-8-locale)
+have_locale 'en_US\.utf-\?8' || missing+=(en_US.UTF-8-locale)
+have_locale 'ja_JP\.utf-\?8' || missing+=(ja_JP.UTF-8-locale)
 have_locale 'zh_CN\.gbk' || missing+=(zh_CN.GBK-locale)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-test-deps: still missing: ${missing[*]}" >&2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing; checks the formatting of every C++ source and
-# every shell script; builds the native and the Windows program, and runs every test (unit, flow,
-# stand-in interpreter, tmux scenarios, Wine scenarios); then the unit and flow tests once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of the fuzz targets.
+# every shell script; builds the native and the Windows program and its package, and runs every
+# test (unit, flow, stand-in interpreter, tmux scenarios, Wine scenarios under three locales, the
+# Windows release); then the unit and flow tests once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of the fuzz targets.
 # A finding of the source checks is shown at once and fails the run at its end, so that one run
 # tells all there is.
 set -euo pipefail
@@ -42,6 +43,8 @@ cmake --preset native
 cmake --build --preset native -j "$jobs"
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
+# The release a Windows user downloads: build/windows/tolvandrick-<version>-win64.zip.
+cmake --build --preset windows --target package
 
 # The terminal scenarios each hold a tmux session; a few at a time keeps them from starving.
 ctest --preset native -j "$(( jobs < 8 ? jobs : 8 ))" --timeout 600

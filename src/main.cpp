@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,9 +44,6 @@ int main(int argc, char** argv) {
     } catch (const ProgramExit& exit) {
         ending = exit;
     }
-    if (!ending.report.empty()) {
-        std::fwrite(ending.report.data(), 1, ending.report.size(), stdout);
-        std::fflush(stdout);
-    }
+    hostShowReport(ending.report);
     return ending.status;
 }

@@ -4,6 +4,7 @@
 // report and returns the status. Tests catch it to read the status without dying.
 
 #include <string>
+#include <string_view>
 
 namespace tolvandrick {
 
@@ -26,7 +27,22 @@ constexpr int kNotOpenForInput = 104;
 constexpr int kNotOpenForOutput = 105;
 }  // namespace ioerror
 
-// Throws the "Runtime error N" end of the program; detail names what failed on a second line.
-[[noreturn]] void runtimeError(int number, const std::string& detail);
+// What failed, for the report's second line.
+enum class Failed {
+    kOpen,  // a text file, and so on
+    kCreate,
+    kRead,
+    kWrite,
+    kClose,
+    kNotOpen,
+    kNotOpenForReading,
+    kNotOpenForWriting,
+    kConsoleWrite,  // the console itself
+    kKeyboardRead,
+};
+
+// Throws the "Runtime error N" end of the program. The report's second line says in words what
+// failed and, for a text file, names it with its folder, as the user finds it on the disk.
+[[noreturn]] void runtimeError(int number, Failed what, std::string_view file = {});
 
 }  // namespace tolvandrick

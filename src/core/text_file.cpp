@@ -1,7 +1,5 @@
 #include "core/text_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "core/program_exit.h"
@@ -34,30 +32,20 @@ int numberForErrno(int error, int fallback) {
 
 }  // namespace
 
-[[noreturn]] void runtimeError(int number, const std::string& detail) {
-    throw ProgramExit{number, "Runtime error " + std::to_string(number) + "\r\n" + detail + "\r\n"};
-}
-
 TextFile::~TextFile() {
     if (file_) std::fclose(file_);
 }
 
-void TextFile::fail(int number, const char* what) const {
-    runtimeError(number, std::string(what) + " " + name_);
+void TextFile::fail(int number, Failed what) const {
+    runtimeError(number, what, name_);
 }
 
 void TextFile::openForReading(std::string_view name) {
     if (file_) close();
     name_ = std::string(name);
     errno = 0;
-    const std::string hostName = hostFileName(name);
-    // Windows refuses to open a folder as a file; POSIX opens it and fails at the first read.
-    struct stat status;
-    if (stat(hostName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        fail(ioerror::kAccessDenied, "cannot open");
-    }
-    file_ = std::fopen(hostName.c_str(), "rb");
-    if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), "cannot open");
+    file_ = hostOpenFile(name, FileUse::kReading);
+    if (!file_) fail(numberForErrno(errno, ioerror::kFileNotFound), Failed::kOpen);
     writing_ = false;
 }
 
@@ -65,27 +53,27 @@ void TextFile::openForWriting(std::string_view name) {
     if (file_) close();
     name_ = std::string(name);
     errno = 0;
-    file_ = std::fopen(hostFileName(name).c_str(), "wb");
-    if (!file_) fail(numberForErrno(errno, ioerror::kAccessDenied), "cannot create");
+    file_ = hostOpenFile(name, FileUse::kWriting);
+    if (!file_) fail(numberForErrno(errno, ioerror::kAccessDenied), Failed::kCreate);
     writing_ = true;
 }
 
 void TextFile::close() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
     std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
     bool writeFailed = writing_ && std::ferror(f);
     if (std::fclose(f) != 0 || writeFailed) {
         fail(writing_ ? numberForErrno(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
-             "cannot close");
+             Failed::kClose);
     }
 }
 
 int TextFile::peekByte() {
     int c = std::getc(file_);
     if (c == EOF) {
-        if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+        if (std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
         return EOF;
     }
     std::ungetc(c, file_);
@@ -93,20 +81,20 @@ int TextFile::peekByte() {
 }
 
 bool TextFile::atEnd() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     int c = peekByte();
     return c == EOF || c == kCtrlZ;
 }
 
 Str TextFile::readLine() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     std::string text;
     for (;;) {
         int c = std::getc(file_);
         if (c == EOF) {
-            if (std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+            if (std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
             break;
         }
         if (c == kCtrlZ) {
@@ -124,19 +112,19 @@ Str TextFile::readLine() {
 }
 
 int TextFile::readByte() {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (writing_) fail(ioerror::kNotOpenForInput, "not open for reading:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     int c = std::getc(file_);
-    if (c == EOF && std::ferror(file_)) fail(ioerror::kDiskRead, "cannot read");
+    if (c == EOF && std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
     return c == EOF ? -1 : c;
 }
 
 void TextFile::write(std::string_view text) {
-    if (!file_) fail(ioerror::kFileNotOpen, "not open:");
-    if (!writing_) fail(ioerror::kNotOpenForOutput, "not open for writing:");
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (!writing_) fail(ioerror::kNotOpenForOutput, Failed::kNotOpenForWriting);
     errno = 0;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        fail(numberForErrno(errno, ioerror::kDiskWrite), "cannot write");
+        fail(numberForErrno(errno, ioerror::kDiskWrite), Failed::kWrite);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_exit.h"
 #include "core/short_string.h"
 
 namespace tolvandrick {
@@ -35,7 +36,7 @@ class TextFile {
     void writeLine(std::string_view text);
 
   private:
-    [[noreturn]] void fail(int number, const char* what) const;
+    [[noreturn]] void fail(int number, Failed what) const;
     int peekByte();
 
     std::FILE* file_ = nullptr;

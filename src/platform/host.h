@@ -4,6 +4,7 @@
 // fuzz targets use them too), the host itself in the platform's library. This header includes
 // none of the program's folders, so any of them may include it.
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +21,20 @@ class Terminal;
 // turns such a name into the one its own file API opens.
 std::string hostFileName(std::string_view programName);
 
+enum class FileUse { kReading, kWriting };
+
+// Opens one of the program's own files by its name, the one way the program opens a file:
+// for reading, or for writing (created, or emptied when present). Null, with errno saying why,
+// when it cannot; a folder of that name is never opened.
+std::FILE* hostOpenFile(std::string_view programName, FileUse use);
+
 // True where the user types paths the POSIX way: "/" separates folders too, and a path
 // dragged onto the terminal arrives in single quotes.
 bool hostUsesPosixPaths();
+
+// The full path of one of the program's files as the user finds it on the disk (the working
+// folder's path, then the name), in CP936 for a report: a character CP936 lacks shows as "?".
+std::string hostShownPath(std::string_view programName);
 
 // The few questions the program asks the disk itself rather than a listing: they decide
 // whether a file it is about to delete is the user's only copy. Names are the program's own
@@ -105,5 +117,12 @@ class Host {
 
 // Throws ProgramExit with a report when the program cannot run here (no console).
 std::unique_ptr<Host> makeHost();
+
+// Shows the report the program ends with (CP936, CR LF lines) on its standard output, once the
+// console is given back, below the rows of the last screen: in the user's charset on POSIX, as
+// UTF-16 on a Windows console.
+// A Windows console window opened for the program alone (a double-click in Explorer) waits for
+// a key, so that it does not close before the report is read.
+void hostShowReport(std::string_view report);
 
 }  // namespace tolvandrick

@@ -104,6 +104,12 @@ scenario_only() {
     [[ "$BACKEND" == "$1" ]] || setup_fail "this scenario runs on $1 only: $2"
 }
 
+# scenario_locales LOCALE...: the locales the scenario runs under, each with a test of its own
+# (scenario.NAME.BACKEND for zh_CN.UTF-8, scenario.NAME.BACKEND.en_US for en_US.UTF-8 ...); without
+# the line, zh_CN.UTF-8 alone. Written as a line of its own at the top of the scenario, for
+# tests/scenarios/CMakeLists.txt to read; a run by hand takes SCENARIO_LOCALE.
+scenario_locales() { :; }
+
 # only_on BACKEND "REASON": true on BACKEND; elsewhere it says that the part is left out and why.
 #   if only_on native "a POSIX terminal pastes a dragged file in single quotes"; then ... fi
 only_on() {
@@ -146,6 +152,25 @@ quiet_checks() {
     # shellcheck disable=SC2317  # called by the checks that follow
     fail() { exit 1; }
     WAIT_SECONDS=0
+}
+
+# interpreter_code_page: the code page in which the command interpreter reads the lines of the
+# program's batch files. Windows' cmd.exe follows the console's code page, which the start-up's
+# "chcp 936" sets, and the stand-in reads CP936: 936. Wine's cmd.exe reads them in the OEM code
+# page of its locale whatever chcp says (backends/wine.sh).
+interpreter_code_page() { backend_interpreter_code_page; }
+
+# as_interpreter_reads TEXT: TEXT (UTF-8), whose CP936 bytes the program writes into a batch
+# file, as the interpreter reads them there, in UTF-8: TEXT itself where it reads CP936.
+as_interpreter_reads() {
+    local code_page
+    code_page="$(interpreter_code_page)"
+    if [[ "$code_page" == 936 ]]; then
+        printf '%s' "$1"
+        return
+    fi
+    printf '%s' "$1" | iconv -f UTF-8 -t CP936 | iconv -f "CP$code_page" -t UTF-8 ||
+        setup_fail "the CP936 bytes of $1 are no text in code page $code_page"
 }
 
 # ---- the copies of the program -------------------------------------------------------------
@@ -259,6 +284,11 @@ wait_exit() {
         fail "the program has not ended after $seconds s"
     EXIT_STATUS="$(cat "$(instance_dir)/status")"
 }
+
+# after_report: the program has shown the report it ends on. The Windows program alone on its
+# console (as under Wine in tmux, or after a double-click in Explorer) waits for a key before its
+# window closes: its prompt is shown and a key pressed. The native build ends at once.
+after_report() { backend_after_report; }
 
 # expect_exit STATUS [SECONDS]
 expect_exit() {
@@ -447,6 +477,18 @@ row_is() { [[ "$(row "$1")" == "$2" ]]; }
 expect_row() {
     eventually "$WAIT_SECONDS" row_is "$1" "$2" ||
         fail "row $1 reads \"$(row "$1")\", expected \"$2\""
+}
+
+# The rows from N on joined, as a text wider than the window reads when it goes on in the rows
+# below.
+rows_from() { screen | sed -n "${1},\$p" | tr -d '\n'; }
+rows_from_begin() { [[ "$(rows_from "$1")" == "$2"* ]]; }
+
+# expect_wrapped_row N TEXT: TEXT stands at row N, going on in the rows below it as far as it
+# reaches (a path, say, wider than the window).
+expect_wrapped_row() {
+    eventually "$WAIT_SECONDS" rows_from_begin "$1" "$2" ||
+        fail "the rows from $1 read \"$(rows_from "$1")\", expected them to begin with \"$2\""
 }
 
 # expect_rows FIRST ROW...: consecutive rows from FIRST; the other rows are not looked at.

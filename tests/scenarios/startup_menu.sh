@@ -2,8 +2,8 @@
 # The start-up screen and its window title, the main menu and its rejected keys, and the way out
 # with "0".
 start
-# The three start-up commands each start the interpreter. Under Wine, chcp and MODE complain;
-# the whole screen shows that each command's output is gone.
+# The three start-up commands each start the interpreter. Under Wine, chcp reports the code page
+# and MODE complains; the whole screen shows that each command's output is gone.
 expect_startup_screen
 expect_title "$PROGRAM_TITLE"
 # Each batch file deletes itself in its last line.

@@ -22,7 +22,10 @@ mkdir "$WORK/Learn.Txt"
 start_at_menu
 press 1
 expect_exit 5
-expect_screen "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 5" "cannot create Learn.Txt"
+expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
+# Its second line names the file with its folder, wrapping where it is wider than the window.
+expect_wrapped_row 10 "无法创建文件：$WORK/Learn.Txt"
+expect_eq "the rows from the report's second line" "$(rows_from 10)" "无法创建文件：$WORK/Learn.Txt"
 expect_title "the user's title"
 expect_user_screen
 rmdir "$WORK/Learn.Txt"

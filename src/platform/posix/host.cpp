@@ -42,4 +42,8 @@ std::unique_ptr<Host> makeHost() {
     return std::make_unique<PosixHost>(posix::localeCharset());
 }
 
+void hostShowReport(std::string_view report) {
+    if (!report.empty()) hostWriteUserText(1, report);
+}
+
 }  // namespace tolvandrick

@@ -212,7 +212,7 @@ void PosixTerminal::flush(std::string_view modesAfter) {
     bytes += modesAfter;
     if (bytes.empty()) return;
     // Output that cannot be shown is an error; the modes alone are sent as well as can be.
-    if (!writeAll(bytes) && mustShow) runtimeError(ioerror::kDiskWrite, text::kConsoleOutput);
+    if (!writeAll(bytes) && mustShow) runtimeError(ioerror::kDiskWrite, Failed::kConsoleWrite);
 }
 
 bool PosixTerminal::writeAll(std::string_view bytes) {

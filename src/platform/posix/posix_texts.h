@@ -9,6 +9,5 @@ inline constexpr const char* kNotATerminal =
 inline constexpr const char* kNoTerminalSettings =
     "tolvandrick: the terminal's settings cannot be read\n";
 inline constexpr const char* kKeyInputEnded = "tolvandrick: key input ended\n";
-inline constexpr const char* kConsoleOutput = "console output";
 
 }  // namespace tolvandrick::posix::text

@@ -2,7 +2,8 @@
 
 namespace tolvandrick {
 
-// Windows opens the program's names itself, in the ANSI code page, without regard to case.
+// Windows takes the program's names as they are, without regard to case; hostOpenFile and the
+// questions of host_files.cpp hand them to the wide functions.
 std::string hostFileName(std::string_view programName) {
     return std::string(programName);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How a key press reported by the Windows console becomes the program's key events. Kept free
 // of <windows.h> so the rules can be tested on any host; the console feeds it the fields of a
-// key event record, with the character already in the console's input code page.
+// key event record, with the character already in CP936.
 
 #include <cstdint>
 #include <string>
@@ -60,8 +60,8 @@ struct KeyRecord {
     std::uint16_t repeatCount = 1;
     std::uint16_t virtualKey = 0;
     std::uint16_t scanCode = 0;
-    // The key's character in the input code page: empty when it has none or the code page
-    // cannot hold it, two bytes for a double-byte character.
+    // The key's character in CP936: empty when it has none or CP936 cannot hold it, two bytes
+    // for a double-byte character.
     std::string character;
     std::uint32_t controlState = 0;
 };

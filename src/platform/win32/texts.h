@@ -6,5 +6,6 @@
 namespace tolvandrick::text {
 
 extern const std::string_view kNeedsConsole;
+extern const std::string_view kPressKeyToClose;
 
 }  // namespace tolvandrick::text

@@ -8,21 +8,10 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
 namespace {
-
-constexpr UINT kCp936 = 936;
-
-std::wstring wideOf(std::string_view cp936) {
-    if (cp936.empty() || cp936.size() > INT_MAX) return {};
-    const int size = static_cast<int>(cp936.size());
-    int length = MultiByteToWideChar(kCp936, 0, cp936.data(), size, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(kCp936, 0, cp936.data(), size, wide.data(), length);
-    return wide;
-}
 
 std::string ansiOf(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -47,7 +36,7 @@ std::string cp936FromUserText(std::string_view text) {
 bool hostWriteUserText(int stream, std::string_view cp936) {
     HANDLE handle = GetStdHandle(stream == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
-    const std::wstring wide = wideOf(cp936);
+    const std::wstring wide = win32::cp936ToWideShown(cp936);
     DWORD mode = 0;
     DWORD done = 0;
     if (GetConsoleMode(handle, &mode)) {

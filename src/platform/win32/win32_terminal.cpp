@@ -4,6 +4,7 @@
 
 #include "core/program_exit.h"
 #include "platform/win32/key_translation.h"
+#include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
 namespace {
@@ -30,32 +31,44 @@ static_assert(k::state::kRightAlt == RIGHT_ALT_PRESSED && k::state::kLeftAlt == 
                   k::state::kEnhanced == ENHANCED_KEY,
               "control key states");
 
-// The character of a key in the console's input code page, as ReadConsoleInputA would give
-// it, but whole: a double-byte character comes as its two bytes. A character the code page
-// cannot hold gives none. UTF-8 and GB18030 take no flags, and hold every character anyway.
-std::string inInputCodePage(WCHAR character) {
+// The character of a key as the program reads it, in CP936 whatever the console's input code
+// page is: a double-byte character comes as its two bytes, one CP936 cannot hold gives none. The
+// start-up's "chcp 936" sets that code page where it can; where it fails, the console keeps its
+// own.
+std::string inCp936(WCHAR character) {
     if (character == 0) return {};
-    const UINT codePage = GetConsoleCP();
+    constexpr UINT kCp936 = 936;
     char bytes[8];
-    const int room = static_cast<int>(sizeof bytes);
     BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &character, 1, bytes, room,
-                                     nullptr, &usedDefault);
-    if (length <= 0) {
-        length = WideCharToMultiByte(codePage, 0, &character, 1, bytes, room, nullptr, nullptr);
-    }
+    const int length = WideCharToMultiByte(kCp936, WC_NO_BEST_FIT_CHARS, &character, 1, bytes,
+                                           static_cast<int>(sizeof bytes), nullptr, &usedDefault);
     if (length <= 0 || usedDefault) return {};
     return std::string(bytes, static_cast<std::size_t>(length));
 }
 
 }  // namespace
 
+// A character cut in two would show as marks: the terminal joins its writes first.
+bool writeToConsole(HANDLE output, std::string_view cp936) {
+    const std::wstring wide = win32::cp936ToWideShown(cp936);
+    std::wstring_view rest(wide);
+    while (!rest.empty()) {
+        const DWORD chunk = rest.size() > 4096 ? 4096 : static_cast<DWORD>(rest.size());
+        DWORD written = 0;
+        if (!WriteConsoleW(output, rest.data(), chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
 Win32Terminal::Win32Terminal(HANDLE input, HANDLE output) : input_(input), output_(output) {
     attribute_ = static_cast<std::uint8_t>(bufferInfo().wAttributes & 0xFF);
 }
 
 Win32Terminal::~Win32Terminal() {
-    if (auto lone = joiner_.release()) writeConsole(*lone);
+    if (auto lone = joiner_.release()) writeToConsole(output_, *lone);
 }
 
 CONSOLE_SCREEN_BUFFER_INFO Win32Terminal::bufferInfo() const {
@@ -72,7 +85,7 @@ void Win32Terminal::clear() {
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD origin{0, 0};
     DWORD done = 0;
-    FillConsoleOutputCharacterA(output_, ' ', cells, origin, &done);
+    FillConsoleOutputCharacterW(output_, L' ', cells, origin, &done);
     FillConsoleOutputAttribute(output_, attribute_, cells, origin, &done);
     SetConsoleCursorPosition(output_, origin);
 }
@@ -118,28 +131,8 @@ void Win32Terminal::flushHeldByte() {
     if (auto lone = joiner_.release()) writeOrFail(*lone);
 }
 
-// The program's texts are in the ANSI code page; the console may be set to another one (the
-// commands it runs may change it), so each write borrows the ANSI one and gives it back.
-bool Win32Terminal::writeConsole(std::string_view bytes) {
-    const UINT previous = GetConsoleOutputCP();
-    const UINT ansi = GetACP();
-    if (previous != ansi) SetConsoleOutputCP(ansi);
-    bool ok = true;
-    while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 4096 ? 4096 : static_cast<DWORD>(bytes.size());
-        DWORD written = 0;
-        if (!WriteConsoleA(output_, bytes.data(), chunk, &written, nullptr) || written == 0) {
-            ok = false;
-            break;
-        }
-        bytes.remove_prefix(written);
-    }
-    if (previous != ansi) SetConsoleOutputCP(previous);
-    return ok;
-}
-
 void Win32Terminal::writeOrFail(std::string_view bytes) {
-    if (!writeConsole(bytes)) runtimeError(ioerror::kDiskWrite, "cannot write to the console");
+    if (!writeToConsole(output_, bytes)) runtimeError(ioerror::kDiskWrite, Failed::kConsoleWrite);
 }
 
 void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
@@ -149,18 +142,19 @@ void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
     key.virtualKey = record.wVirtualKeyCode;
     key.scanCode = record.wVirtualScanCode;
     key.controlState = record.dwControlKeyState;
-    if (key.keyDown) key.character = inInputCodePage(record.uChar.UnicodeChar);
+    if (key.keyDown) key.character = inCp936(record.uChar.UnicodeChar);
     for (KeyEvent event : win32keys::translate(key)) keys_.push_back(event);
 }
 
 // Records are read as UTF-16 and converted here: Wine's ReadConsoleInputA squeezes a
-// double-byte character into one byte, where Windows gives its two bytes.
+// double-byte character into one byte, where Windows gives its two bytes, and either gives the
+// input code page's bytes, not necessarily CP936.
 KeyEvent Win32Terminal::readKeyEvent() {
     while (keys_.empty()) {
         INPUT_RECORD record{};
         DWORD read = 0;
         if (!ReadConsoleInputW(input_, &record, 1, &read) || read == 0) {
-            runtimeError(ioerror::kDiskRead, "cannot read the keyboard");
+            runtimeError(ioerror::kDiskRead, Failed::kKeyboardRead);
         }
         if (record.EventType == KEY_EVENT) translateRecord(record.Event.KeyEvent);
     }

@@ -12,6 +12,10 @@
 
 namespace tolvandrick {
 
+// The program's CP936 text on a console as UTF-16, so it reads right whatever the console's
+// output code page is. False when the console takes it no more.
+bool writeToConsole(HANDLE output, std::string_view cp936);
+
 class Win32Terminal : public Terminal {
   public:
     // Both handles must be console handles (makeHost checks).
@@ -33,7 +37,6 @@ class Win32Terminal : public Terminal {
 
   private:
     CONSOLE_SCREEN_BUFFER_INFO bufferInfo() const;
-    bool writeConsole(std::string_view bytes);
     void writeOrFail(std::string_view bytes);
     void translateRecord(const KEY_EVENT_RECORD& record);
 

@@ -60,6 +60,11 @@ backend_stopped() {
 
 backend_cleanup() { :; }
 
+backend_after_report() { :; }
+
+# The stand-in reads batch lines in CP936, as cmd.exe after the start-up's "chcp 936".
+backend_interpreter_code_page() { echo 936; }
+
 # The key parser reads an Escape followed at once by another byte as an Alt chord: a lone Escape
 # is followed by the pause a user leaves.
 backend_key() {

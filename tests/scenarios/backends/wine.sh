@@ -17,7 +17,13 @@
 # Wine on a terminal is not Windows; the differences the driver meets:
 #   - "MODE con:" is not a command in Wine's cmd, so the console keeps the size of the tmux pane.
 #     The pane is made 80x22, the size the program sets on Windows.
-#   - "chcp 936" complains under Wine; the console's code page is 936 already in a zh_CN prefix.
+#   - "chcp 936" sets the console's code page under every locale tried (zh_CN, en_US, ja_JP;
+#     the console's input and output code pages are 936 afterwards, and dir lists in CP936), but
+#     Wine's cmd.exe goes on reading batch lines in the OEM code page of its locale (437 for
+#     en_US, 932 for ja_JP), so every Chinese text of a command line is read as other characters
+#     there: folder names, copy sources and the window title. Windows' cmd.exe reads them in the
+#     code page chcp set. batch_code_page.sh shows it.
+#   - The program's own texts reach the console as UTF-16 and read right under every locale.
 #   - Wine's console reads keys from the terminal's escape sequences. tmux sends Home and End as
 #     ESC [1~ and ESC [4~, which Wine does not know; backend_key sends ESC [H and ESC [F instead.
 #     Keys go one at a time, so that Wine's console never reads two of them as one sequence.
@@ -173,6 +179,23 @@ backend_cleanup() {
         WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
         WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
     fi
+}
+
+# Started by wine from the pane's shell, the program is alone on its console (a Windows process
+# list of one, as after a double-click in Explorer): after a report it waits for a key.
+backend_after_report() {
+    wait_for "请按任意键关闭窗口..."
+    press x
+}
+
+# What Wine's cmd.exe reads batch lines in: the OEM code page of its locale.
+backend_interpreter_code_page() {
+    case "$WINE_LOCALE" in
+        zh_CN.*) echo 936 ;;
+        en_US.*) echo 437 ;;
+        ja_JP.*) echo 932 ;;
+        *) setup_fail "the OEM code page of $WINE_LOCALE is not known here" ;;
+    esac
 }
 
 backend_key() {

@@ -68,15 +68,18 @@ TEST_F(TextFileTest, WrittenLinesEndInCrLfAndNothingElse) {
     EXPECT_EQ(readBytes("out.txt"), "@echo off\r\n\r\n");
 }
 
+// The report's second line says what failed and names the file with its folder.
 TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
     struct Case {
         const char* what;
         std::function<void()> act;
         int status;
+        std::string detail;
     };
     writeBytes("readonly.txt", "x");
     chmod("readonly.txt", 0444);
     std::filesystem::create_directory("folder.txt");
+    const std::string here = std::filesystem::current_path().string() + "/";
     const bool root = geteuid() == 0;
     std::vector<Case> cases = {
         {"open a missing file",
@@ -84,26 +87,26 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
              TextFile f;
              f.openForReading("missing.txt");
          },
-         2},
+         2, "无法打开文件：" + here + "missing.txt"},
         {"create over a folder",
          [] {
              TextFile f;
              f.openForWriting("folder.txt");
          },
-         5},
+         5, "无法创建文件：" + here + "folder.txt"},
         // A POSIX system opens a folder for reading and fails only at the first read.
         {"open a folder",
          [] {
              TextFile f;
-             f.openForReading("folder.txt");
+             f.openForReading("FOLDER.TXT");
          },
-         5},
+         5, "无法打开文件：" + here + "folder.txt"},
         {"create in a missing folder",
          [] {
              TextFile f;
-             f.openForWriting("nope/x.txt");
+             f.openForWriting("nope\\x.txt");
          },
-         2},
+         2, "无法创建文件：" + here + "nope/x.txt"},
     };
     if (!root) {
         cases.push_back({"create over a read-only file",
@@ -111,7 +114,7 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
                              TextFile f;
                              f.openForWriting("readonly.txt");
                          },
-                         5});
+                         5, "无法创建文件：" + here + "readonly.txt"});
     }
     for (const auto& c : cases) {
         try {
@@ -119,9 +122,9 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const ProgramExit& exit) {
             EXPECT_EQ(exit.status, c.status) << c.what;
-            EXPECT_EQ(exit.report.rfind("Runtime error " + std::to_string(c.status) + "\r\n", 0),
-                      0u)
-                << c.what << ": " << exit.report;
+            EXPECT_EQ(exit.report,
+                      "Runtime error " + std::to_string(c.status) + "\r\n" + c.detail + "\r\n")
+                << c.what;
         }
     }
 }

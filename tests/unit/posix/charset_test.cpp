@@ -153,8 +153,8 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
         {"EUC-JP", "中文a",
          "\xc3\xe6\xca\xb8"
          "a"},
-        {"EUC-JP", "规a",
-         "?a"},  // a simplified character that JIS lacks {"ISO-8859-1", "规a", "?a"},
+        {"EUC-JP", "规a", "?a"},  // a simplified character that JIS lacks
+        {"ISO-8859-1", "规a", "?a"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(posix::inCharset(c.cp936, c.charset), c.shown) << c.charset;
@@ -165,6 +165,15 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
     EXPECT_EQ(posix::inCharset("中\x81 x", "UTF-8"), u8"中?x")
         << "a broken character costs one \"?\" (its lead byte takes the next one along)";
     EXPECT_EQ(posix::fromCharset(u8"中\xf0\x9f\x98\x80x", "UTF-8"), "中?x") << "what CP936 lacks";
+}
+
+// The report the program ends with reaches the terminal in its charset, whatever it holds.
+// (The literals here are CP936; u8 ones are UTF-8.)
+TEST(UserText, RuntimeErrorReportInTheTerminalsCharset) {
+    const std::string report = "Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n";
+    EXPECT_EQ(posix::inCharset(report, "UTF-8"),
+              u8"Runtime error 5\r\n无法创建文件：/w/大纲.txt\r\n");
+    EXPECT_EQ(posix::inCharset("x无法y\r\n", "ISO-8859-1"), "x??y\r\n");
 }
 
 }  // namespace

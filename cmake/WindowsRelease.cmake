@@ -1,0 +1,33 @@
+# The Windows program as a release a user downloads: its icon, manifest and version information;
+# no debug information and no time stamp, so that the same source gives the same bytes from any
+# build folder; and `--target package`, a ZIP of the program and a read-me for Windows users.
+set(TOLVANDRICK_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(TOLVANDRICK_MANIFEST ${PROJECT_BINARY_DIR}/tolvandrick.manifest)
+configure_file(${TOLVANDRICK_PACKAGING}/tolvandrick.manifest ${TOLVANDRICK_MANIFEST} @ONLY)
+configure_file(${TOLVANDRICK_PACKAGING}/tolvandrick.rc.in ${PROJECT_BINARY_DIR}/tolvandrick.rc
+    @ONLY)
+enable_language(RC)
+target_sources(tolvandrick PRIVATE ${PROJECT_BINARY_DIR}/tolvandrick.rc)
+set_property(SOURCE ${PROJECT_BINARY_DIR}/tolvandrick.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${TOLVANDRICK_PACKAGING}/tolvandrick.ico ${TOLVANDRICK_MANIFEST})
+
+# Paths of the source and build folders must not reach the program (__FILE__ and the like).
+foreach(target tolvandrick tolvandrick_rules tolvandrick_logic tolvandrick_platform)
+    target_compile_options(${target} PRIVATE
+        -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+        -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+endforeach()
+# Stripped, and no link time in the header.
+target_link_options(tolvandrick PRIVATE -s -Wl,--no-insert-timestamp)
+
+install(TARGETS tolvandrick RUNTIME DESTINATION .)
+install(FILES ${TOLVANDRICK_PACKAGING}/README.txt DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME tolvandrick)
+set(CPACK_PACKAGE_VENDOR "Vantoq")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME tolvandrick-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+# The files at the top of the archive: Explorer's "extract all" makes the folder itself.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)
