@@ -47,7 +47,7 @@ void Program::buildRun() {
         console_.clearScreen();
         console_.writeLine(text::kLocationPrompt);
         X = console_.readLine();
-        if (hostUsesPosixPaths()) X = location::unwrapShellQuotes(X);
+        if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
     }
 
     console_.clearScreen();

@@ -54,7 +54,7 @@ void Program::codeFileEditing() {
         console_.writeLine(text::kCustomWarning);
         console_.write(text::kCustomPrompt);
         X = console_.readLine();
-        if (hostUsesPosixPaths()) X = location::unwrapShellQuotes(X);
+        if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
         std::string folder = outside::unquoted(X);
         X = "\"" + folder + "\"";
         std::string copy = "copy Codes.Txt " + outside::quoted(folder);

@@ -28,9 +28,11 @@ enum class FileUse { kReading, kWriting };
 // when it cannot; a folder of that name is never opened.
 std::FILE* hostOpenFile(std::string_view programName, FileUse use);
 
-// True where the user types paths the POSIX way: "/" separates folders too, and a path
-// dragged onto the terminal arrives in single quotes.
+// True where the user types paths the POSIX way: "/" separates folders too, a path dragged
+// onto the terminal arrives in single quotes or shell-escaped, and "~" is the home folder.
 bool hostUsesPosixPaths();
+// The home folder in the program's spelling (CP936, Windows form); empty where there is none.
+std::string hostHomeFolder();
 
 // The full path of one of the program's files as the user finds it on the disk (the working
 // folder's path, then the name), in CP936 for a report: a character CP936 lacks shows as "?".

@@ -5,7 +5,7 @@
 install_recording_editor
 
 # What the user saves from the editor, one text for each purpose.
-for name in first second kept stored replaced dragged posix lost; do
+for name in first second kept stored replaced dragged posix home lost; do
     code_file "$SCRATCH/texts/$name.txt" "$name" $'\t'"$name 子目录"
 done
 text() { echo "$SCRATCH/texts/$1.txt"; }
@@ -128,12 +128,19 @@ expect_files "$DRIVE/我的 代码" Codes.Txt
 expect_same_file "$DRIVE/我的 代码/Codes.Txt" "$(text dragged)"
 
 if only_on native "a user of the native build types POSIX paths, \"/\" standing for the \
-root of the drive"; then
+root of the drive and \"~\" for the home folder, and shell-escapes them as a terminal does"; then
     edit_and_finish posix
     custom_location "/我的 Outlines"
     expect_done
     expect_files "$WORK"
     expect_same_file "$DRIVE/我的 Outlines/Codes.Txt" "$(text posix)"
+    mkdir -p "$PROFILE/Saved (old)"
+    edit_and_finish home
+    # shellcheck disable=SC2088  # the program reads the tilde, not this shell
+    custom_location '~/Saved\ \(old\)'
+    expect_done
+    expect_files "$WORK"
+    expect_same_file "$PROFILE/Saved (old)/Codes.Txt" "$(text home)"
 fi
 
 # "3" with folders that are not there: under a missing folder the copy makes nothing; a missing

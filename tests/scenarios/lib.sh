@@ -187,6 +187,14 @@ instance() {
     INSTANCE="$1"
 }
 
+# window_size COLUMNS ROWS: the copies started from now on get a pane of that size (80x22, the
+# window the program sets, unless a scenario asks for another).
+window_size() {
+    [[ "$1" =~ ^[0-9]+$ && "$2" =~ ^[0-9]+$ ]] || setup_fail "window_size COLUMNS ROWS: $*"
+    COLUMNS_WANTED="$1"
+    ROWS_WANTED="$2"
+}
+
 # start [ARGUMENT...]: starts the copy in use in the working folder, on a pane of its own. A copy
 # started again first loses its earlier run. The pane stays when the program has ended, so its
 # last screen can be read; its exit status, process id and the terminal settings before and

@@ -1,4 +1,5 @@
 #include "platform/host.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
@@ -9,6 +10,11 @@ std::string hostFileName(std::string_view programName) {
 
 bool hostUsesPosixPaths() {
     return true;
+}
+
+std::string hostHomeFolder() {
+    const std::string home = posix::homeFolder();
+    return home.empty() ? home : winnames::windowsPath(home);
 }
 
 }  // namespace tolvandrick

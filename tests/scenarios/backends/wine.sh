@@ -40,6 +40,10 @@
 #     and the line the program reads are right. Check such edits by what the program does with
 #     the line, not by the cursor or the row on the screen. A move to another row (every menu's
 #     cursor placing) is shown right.
+#   - The cause: Wine's console keeps a double-width character in one cell, where Windows takes
+#     two. So a character that meets the right edge stays in the last cell (Windows leaves that
+#     column blank and starts the character on the next row), and a row of Chinese that the
+#     terminal wraps in a narrow pane is one row to Wine: the rows below it are one off.
 #   - The console title that "title" sets reaches tmux as the pane title.
 #   - Wine starts a batch file through the interpreter its registry's ComSpec names; COMSPEC in
 #     the Unix environment is not used.

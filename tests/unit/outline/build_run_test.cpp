@@ -59,6 +59,8 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
          "copy \"" + base + "/My Files/tree.txt\""},
         {"dragged in a terminal", "My Files", "tree.txt", "'" + base + "/My Files/tree.txt' ",
          "copy \"" + base + "/My Files/tree.txt\""},
+        {"dragged from a file manager, shell-escaped", "My (1) Files", "tree.txt",
+         base + "/My\\ \\(1\\)\\ Files/tree.txt ", "copy \"" + base + "/My (1) Files/tree.txt\""},
         {"dragged onto a console window", "My Files", "tree.txt",
          "\"" + base + "/My Files/tree.txt\"", "copy \"" + base + "/My Files/tree.txt\""},
         {"no blank", "plain", "tree.txt", base + "/plain/tree.txt",

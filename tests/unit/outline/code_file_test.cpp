@@ -137,10 +137,10 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
          "dir >Path.Txt \"" + base + "/nope\"", false},
         {"a parent that is not there", base + "/a/b", "copy Codes.Txt \"" + base + "/a/b\"",
          "dir >Path.Txt \"" + base + "/a/b\"", false},
-        // The interpreter reads a lead byte and the closing quote as one character: nothing may
-        // follow the folder on the listing's line.
-        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\xE8\"",
-         "dir >Path.Txt \"" + base + "/x\xE8\"", false},
+        // The interpreter would read a lead byte and the closing quote as one character; the
+        // line input keeps no lead byte without its second byte.
+        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\"",
+         "dir >Path.Txt \"" + base + "/x\"", false},
         {"an empty line", "", "copy Codes.Txt \"\"", "", false},
         {"the working directory", ".", "copy Codes.Txt \".\"", "", false},
         {"the code file itself", "Codes.Txt", "copy Codes.Txt \"Codes.Txt\"", "", false},

@@ -185,5 +185,46 @@ TEST(Location, PosixPathsAndTheShellQuotesOfADraggedFile) {
     }
 }
 
+// Paths as a terminal or a file manager writes them; "~" is the home folder given.
+TEST(Location, ShellEscapesAndTheHomeFolderInPosixPaths) {
+    struct Case {
+        std::string typed, path, bare;
+    };
+    const std::string home = "C:\\Users\\me";
+    const Case cases[] = {
+        {"/home/me/my\\ dir/a\\ b.txt", "/home/me/my dir/a b.txt", "a b.txt"},
+        {"/home/me/my\\ dir/a.txt ", "/home/me/my dir/a.txt", "a.txt"},
+        {"/a/b\\ ", "/a/b ", "b "},
+        {"/x/it\\'s\\ \\(1\\)\\ \\&\\ \\[2\\]\\ \\$3\\;\\!.txt", "/x/it's (1) & [2] $3;!.txt",
+         "it's (1) & [2] $3;!.txt"},
+        {"/x/back\\\\slash.txt", "/x/back\\slash.txt", "slash.txt"},
+        {"/x/\\幸運.txt", "/x/幸運.txt", "幸運.txt"},
+        // 運 ends in the byte of a backslash: it escapes nothing.
+        {"/x/運\\ b.txt", "/x/運 b.txt", "運 b.txt"},
+        {"/x/trailing\\", "/x/trailing\\", ""},
+        {"./my\\ tree.txt", "./my tree.txt", "my tree.txt"},
+        {"~/my\\ tree.txt", home + "/my tree.txt", "my tree.txt"},
+        {"~", home, "me"},
+        {"'~/quoted.txt'", "~/quoted.txt", "quoted.txt"},
+        {"'/a b/it'\\''s.txt' ", "/a b/it's.txt", "it's.txt"},
+        // Windows paths, and whatever else does not start as a POSIX path, stay as typed.
+        {"C:\\My Files\\a.txt", "C:\\My Files\\a.txt", "a.txt"},
+        {"\\outlines\\a.txt", "\\outlines\\a.txt", "a.txt"},
+        {"outlines\\a.txt", "outlines\\a.txt", "a.txt"},
+        {"~user/a.txt", "~user/a.txt", "a.txt"},
+        {"..\\a\\ b.txt", "..\\a\\ b.txt", " b.txt"},
+    };
+    for (const auto& c : cases) {
+        Str path = location::fromPosixShell(c.typed, home);
+        EXPECT_EQ(path.view(), c.path) << c.typed;
+        EXPECT_EQ(location::bareName(location::spaceRule(path), true).view(), c.bare) << c.typed;
+    }
+    // Without a home folder, or with one too long for the line, "~" stays as typed.
+    EXPECT_EQ(location::fromPosixShell("~/a\\ b", "").view(), "~/a\\ b");
+    const std::string longHome(250, 'h');
+    EXPECT_EQ(location::fromPosixShell("~/abcde", longHome).view(), "~/abcde");
+    EXPECT_EQ(location::fromPosixShell("~/abcd", longHome).view(), longHome + "/abcd");
+}
+
 }  // namespace
 }  // namespace tolvandrick
