@@ -1,8 +1,7 @@
 #include "platform/posix/profile_folder.h"
 
-#include <cstdlib>
-
 #include "core/ascii.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/windows_names.h"
 
 extern char** environ;
@@ -24,9 +23,9 @@ std::optional<std::string_view> environmentVariable(std::string_view name) {
 }
 
 std::optional<std::string> profileFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home == '/') return std::string(home);
-    return std::nullopt;
+    std::string home = posix::homeFolder();
+    if (home.empty()) return std::nullopt;
+    return home;
 }
 
 std::optional<std::string> userProfile() {

@@ -13,7 +13,8 @@ namespace tolvandrick::winnames {
 // first variable whose name differs from it in ASCII letter case only.
 std::optional<std::string_view> environmentVariable(std::string_view name);
 
-// The profile folder as a host path: the home folder, when HOME names one absolutely.
+// The profile folder as a host path: the user's home folder (posix::homeFolder), nothing when
+// there is none.
 std::optional<std::string> profileFolder();
 
 // What %userprofile% expands to (CP936, Windows spelling): a variable of that name, else the
