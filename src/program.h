@@ -5,12 +5,14 @@
 // some of its procedures (README, "Where each procedure lives").
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/short_string.h"
 #include "core/text_file.h"
 #include "exec/child_starter.h"
 #include "exec/console.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 
@@ -71,9 +73,16 @@ class Program {
     Console& console() { return console_; }
 
   private:
+    // RUN, with one row on the cleared screen while the command runs.
+    void runShowing(Str command, std::string_view row);
+
     // Folder outlines.
+    void takePathStep(std::int64_t lineNumber);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view quotedFolder);
+    // What SIFOK's listing must show of G besides its name, where that is not enough: written
+    // by storedCopyArrived around its SIFOK, read by SIFOK.
+    std::optional<FileStamp> soughtStamp_;
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;

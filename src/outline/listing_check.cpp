@@ -9,7 +9,7 @@ void Program::SIFOK(Str G, std::int32_t V) {
     if (V == kListAfresh) RUN("Dir >Path.Txt");
     TextFile listing;  // the check's own file, never the shared F
     listing.openForReading("Path.txt");
-    listing::Search search(G);
+    listing::Search search(G, soughtStamp_);
     bool searching = true;
     while (searching && !listing.atEnd()) searching = search.feed(listing.readLine());
     search.finish();
