@@ -5,6 +5,7 @@
 // some of its procedures (README, "Where each procedure lives").
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/short_string.h"
@@ -12,6 +13,7 @@
 #include "core/working_files.h"
 #include "exec/child_starter.h"
 #include "exec/console.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 
@@ -86,10 +88,17 @@ class Program {
     bool mayWrite(std::string_view name, std::string_view leftover = {}) const;
     void leaveAsItIs(std::string_view name);
 
+    // RUN, with one row on the cleared screen while the command runs.
+    void runShowing(Str command, std::string_view row);
+
     // Folder outlines.
     bool listDataDirectory();
+    void takePathStep(std::int64_t lineNumber);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view quotedFolder);
+    // What SIFOK's listing must show of G besides its name, where that is not enough: written
+    // by storedCopyArrived around its SIFOK, read by SIFOK.
+    std::optional<FileStamp> soughtStamp_;
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;

@@ -29,6 +29,9 @@ class TextFile {
     // True when no byte is left or the next byte is a Ctrl-Z.
     bool atEnd();
     Str readLine();
+    // The next byte as it stands, Ctrl-Z included, for files that are not read by lines of
+    // bytes (UTF-16); -1 when none is left.
+    int readByte();
 
     void write(std::string_view text);
     void writeLine(std::string_view text);

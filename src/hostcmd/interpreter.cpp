@@ -15,10 +15,8 @@
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/posix/file_opening.h"
-#include "platform/posix/home_folder.h"
+#include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
-
-extern char** environ;
 
 namespace tolvandrick::hostcmd {
 namespace {
@@ -161,22 +159,9 @@ Interpreter::Interpreter(const std::string& batchHostPath, std::vector<std::stri
 }
 
 std::optional<std::string> Interpreter::variable(std::string_view name) const {
-    const char* inexact = nullptr;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string_view e = *entry;
-        std::size_t equals = e.find('=');
-        if (equals == std::string_view::npos || equals != name.size()) continue;
-        if (e.substr(0, equals) == name) return winnames::inCp936(e.substr(equals + 1));
-        if (inexact == nullptr && ascii::equalIgnoringCase(e.substr(0, equals), name)) {
-            inexact = *entry + equals + 1;
-        }
-    }
-    if (inexact != nullptr) return winnames::inCp936(inexact);
+    if (auto given = winnames::environmentVariable(name)) return winnames::inCp936(*given);
     auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(name, word); };
-    if (is("USERPROFILE")) {
-        const std::string profile = posix::homeFolder();
-        if (!profile.empty()) return winnames::windowsPath(profile);
-    }
+    if (is("USERPROFILE")) return winnames::userProfile();
     if (is("SYSTEMDRIVE")) return std::string{winnames::driveLetter(), ':'};
     if (is("CD")) return winnames::windowsPath(currentFolder());
     if (is("ERRORLEVEL")) return std::to_string(errorLevel_);

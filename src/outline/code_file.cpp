@@ -86,19 +86,24 @@ void Program::codeFileEditing() {
 }
 
 // The copy reports nothing back, and Codes.Txt is the user's only copy until another is known
-// to exist: the interpreter lists the target and the listing must show a file of that name.
+// to exist: the interpreter lists the target and the listing must show a file of that name, of
+// this one's size and with the time of its last change, which a copy keeps. An older Codes.Txt
+// that a failed copy left in its place shows another size or time.
 // The folder stands last on the line: a folder ending in a lone lead byte would have the
 // interpreter take it and the closing quote for one character, and whatever followed for quoted
 // text.
 bool Program::storedCopyArrived(std::string_view quotedFolder) {
     ownFiles_.wrote("Path.Txt");
     RUN(Str("dir >Path.Txt " + std::string(quotedFolder)));
-    SIFOK("Codes.Txt", kListingInPlace);
-    if (OKTMP) {
+    soughtStamp_ = hostFileStamp("Codes.Txt");
+    if (soughtStamp_) SIFOK("Codes.Txt", kListingInPlace);
+    const bool arrived = soughtStamp_ && OKTMP;
+    soughtStamp_.reset();
+    if (arrived) {
         RUN("del Codes.Txt");
         ownFiles_.disown("Codes.Txt");
     }
-    return OKTMP;
+    return arrived;
 }
 
 }  // namespace tolvandrick

@@ -12,7 +12,7 @@ void Program::SIFOK(Str G, std::int32_t V) {
     }
     TextFile listing;  // the check's own file, never the shared F
     listing.openForReading("Path.txt");
-    listing::Search search(G);
+    listing::Search search(G, soughtStamp_);
     bool searching = true;
     while (searching && !listing.atEnd()) searching = search.feed(listing.readLine());
     search.finish();

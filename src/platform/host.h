@@ -58,6 +58,45 @@ bool hostSameFile(std::string_view a, std::string_view b);
 // else. Never waits: a pipe or a device is not opened.
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
 
+// Whether the folder that an md command named now exists. The name is read as the interpreter
+// read it (CP936, Windows spelling, relative to the working directory or, with a leading
+// backslash, to the root of its drive), with the interpreter's own name rules: letter case,
+// the trailing blanks and dots Windows drops, the names it refuses.
+bool hostFolderExists(std::string_view programName);
+
+// A local time to the minute, as a listing shows it.
+struct LocalMinute {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    friend bool operator==(const LocalMinute& a, const LocalMinute& b) {
+        return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+               a.minute == b.minute;
+    }
+};
+
+// What a listing shows of a file: its size and the local time of its last change. A copy
+// keeps that time; a disk that keeps times in steps of two seconds (FAT) may round it up into
+// the next minute, so that minute comes too.
+struct FileStamp {
+    unsigned long long size = 0;
+    LocalMinute written;
+    LocalMinute writtenRoundedUp;
+};
+// Nothing when the name is no file.
+std::optional<FileStamp> hostFileStamp(std::string_view programName);
+
+// A place that the program's command lines name below "%userprofile%" (Windows spelling,
+// "application data\Vantoq\Tolvandrick"), found the way the interpreter finds it: where it lies,
+// spelled for the user to find it (CP936), and whether anything is there under that name.
+struct ProfilePlace {
+    std::string shown;
+    bool present = false;
+};
+ProfilePlace hostProfilePlace(std::string_view belowProfile);
+
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 
 // Nothing when the text is not valid UTF-8 or holds a character that CP936 cannot hold.

@@ -62,7 +62,25 @@ expect_cp936_file "$DRIVE/outlines/大纲.txt" "中文\r\n\t目录\r\n\t\t文档
 rm -rf "${WORK:?}"/*
 code_file 大纲.txt "${outline[@]}"
 build_from "大纲.txt"
-expect_build_done
+# The program asks the disk for the folders by the names it wrote: where the interpreter made
+# them under other names, the build names them as not made.
+done_alone() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "$BUILD_DONE"
+}
+done_naming_the_tree() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "有 3 个文件夹未能创建：" "  第 1 行：中文" "  第 2 行：目录" "  第 3 行：文档" \
+        "$BUILD_DONE"
+}
+if reads_936; then
+    done_alone
+else
+    wine_differs "$why: the build names the folders it asked for as not made" done_alone \
+        done_naming_the_tree
+fi
+press x
+expect_main_menu
 if reads_936; then
     tree_as_written
 else

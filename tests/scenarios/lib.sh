@@ -588,6 +588,21 @@ cp936_file() {
     printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $1 in code page 936"
 }
 
+# utf16_file PATH le|be TEXT: TEXT (UTF-8 here, printf escapes) in UTF-16 of that byte order with
+# its byte-order mark, as Notepad's "Unicode" (le) and "Unicode big endian" (be) save it.
+utf16_file() {
+    local path mark charset
+    path="$(in_work "$1")"
+    case "$2" in
+        le) mark='\xff\xfe' charset=UTF-16LE ;;
+        be) mark='\xfe\xff' charset=UTF-16BE ;;
+        *) setup_fail "utf16_file: le or be, not $2" ;;
+    esac
+    mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $1"
+    { printf '%b' "$mark" && printf '%b' "$3" | iconv -f UTF-8 -t "$charset"; } >"$path" ||
+        fail "cannot write $1 in $charset"
+}
+
 # code_file PATH LINE...: a code file of these lines, CP936 with CR LF after each.
 code_file() {
     local path="$1"

@@ -3,15 +3,51 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "core/cp936.h"
 #include "platform/host.h"
 #include "platform/posix/file_opening.h"
+#include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
 namespace {
+
+bool isFolder(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Windows trims a last name of dots and blanks only ("...", " ") away altogether, so that it
+// names the folder it stands in: md finds that folder there already.
+std::string_view withoutEmptiedLastName(std::string_view name) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); i += cp936::interpreterCharacterLength(name, i)) {
+        if (name[i] == '\\' || name[i] == '/') start = i + 1;
+    }
+    std::string_view last = name.substr(start);
+    const bool emptied = !last.empty() && last != "." && last != ".." &&
+                         last.find_first_not_of(". ") == std::string_view::npos;
+    if (!emptied) return name;
+    return start == 0 ? std::string_view(".") : name.substr(0, start);
+}
+
+// The stand-in's dir shows times in the local time of the process, as this does.
+LocalMinute localMinute(time_t when) {
+    struct tm t {};
+    localtime_r(&when, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
+}
+
+// FAT keeps a file's time in steps of two seconds.
+time_t roundedUpToTwoSeconds(const timespec& t) {
+    time_t up = t.tv_sec % 2 != 0 ? t.tv_sec + 1 : t.tv_sec;
+    if (t.tv_sec % 2 == 0 && t.tv_nsec != 0) up += 2;
+    return up;
+}
 
 bool entryOf(std::string_view programName, struct stat& st) {
     if (programName.empty()) return false;
@@ -93,6 +129,33 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     close(fd);
     if (n < 0 || bytes.size() > limit) return std::nullopt;
     return bytes;
+}
+
+bool hostFolderExists(std::string_view programName) {
+    winnames::Resolved folder = winnames::resolve(withoutEmptiedLastName(programName));
+    return folder.ok() && isFolder(folder.host);
+}
+
+std::optional<FileStamp> hostFileStamp(std::string_view programName) {
+    struct stat st;
+    const std::string host = hostFileName(programName);
+    if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.written = localMinute(st.st_mtim.tv_sec);
+    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(st.st_mtim));
+    return stamp;
+}
+
+ProfilePlace hostProfilePlace(std::string_view belowProfile) {
+    // Resolved as the stand-in resolves the command line after expanding %userprofile%.
+    std::string name = winnames::userProfile().value_or("");
+    name += '\\';
+    name += belowProfile;
+    winnames::Resolved place = winnames::resolve(name);
+    if (!place.ok()) return {name, false};
+    struct stat st;
+    return {winnames::inCp936(place.host), lstat(place.host.c_str(), &st) == 0};
 }
 
 }  // namespace tolvandrick

@@ -119,6 +119,24 @@ std::FILE* streamOf(HANDLE h, bool writing) {
     return file;
 }
 
+// dir shows a file's time as this does: the local time the file time stands for now.
+LocalMinute localMinute(FILETIME written) {
+    FILETIME local{};
+    SYSTEMTIME t{};
+    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &t)) return {};
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
+}
+
+// FAT keeps a file's time in steps of two seconds, counted in units of 100 ns.
+FILETIME roundedUpToTwoSeconds(FILETIME t) {
+    constexpr unsigned long long kStep = 20000000;
+    ULARGE_INTEGER value;
+    value.LowPart = t.dwLowDateTime;
+    value.HighPart = t.dwHighDateTime;
+    value.QuadPart = (value.QuadPart + kStep - 1) / kStep * kStep;
+    return {value.LowPart, value.HighPart};
+}
+
 }  // namespace
 
 std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
@@ -202,6 +220,46 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     }
     CloseHandle(h);
     return bytes;
+}
+
+// The Win32 path rules that md went by apply here too: letter case, trailing blanks and dots,
+// device names, a leading backslash for the root of the current drive.
+bool hostFolderExists(std::string_view programName) {
+    const auto wide = wideName(programName);
+    if (!wide) return false;
+    DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<FileStamp> hostFileStamp(std::string_view programName) {
+    const auto wide = wideName(programName);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.written = localMinute(data.ftLastWriteTime);
+    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(data.ftLastWriteTime));
+    return stamp;
+}
+
+// The interpreter expands %userprofile% from the environment, as this does.
+ProfilePlace hostProfilePlace(std::string_view belowProfile) {
+    std::wstring name = L"%USERPROFILE%\\" + win32::cp936ToWideShown(belowProfile);
+    DWORD length = ExpandEnvironmentStringsW(name.c_str(), nullptr, 0);
+    std::wstring expanded(length, L'\0');
+    if (length == 0 || ExpandEnvironmentStringsW(name.c_str(), expanded.data(), length) == 0) {
+        expanded = name;
+    } else {
+        expanded.resize(length - 1);
+    }
+    DWORD attributes = GetFileAttributesW(expanded.c_str());
+    DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+    bool absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                  error == ERROR_INVALID_NAME;
+    return {win32::wideToCp936Shown(expanded), !absent};
 }
 
 }  // namespace tolvandrick

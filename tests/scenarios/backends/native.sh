@@ -237,3 +237,12 @@ run_as_unknown_account() {
     chmod -R a+rwX "$DRIVE"
     NATIVE_WRAP=("$(command -v setpriv)" --reuid=54321 --regid=54321 --clear-groups --)
 }
+
+# hold_open FILE: another program holds FILE open, as a Windows program holds a file it has open:
+# from the next start on, a copy onto FILE and its deletion fail. A POSIX disk has no such hold;
+# FILE and its folder lose their write permission instead, and the program runs as a user that
+# file modes bind (run_unprivileged).
+hold_open() {
+    run_unprivileged
+    chmod a-w "$1" "$(dirname "$1")" || setup_fail "cannot take the write permission of $1"
+}

@@ -298,3 +298,27 @@ run_with_arguments() {
     (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
     EXIT_STATUS=$?
 }
+
+# hold_open FILE: another program holds FILE open, until the scenario ends: a Windows program of
+# the prefix reads from it and shares it with readers only, so that a copy onto it and its
+# deletion fail with a sharing violation, as on Windows.
+hold_open() {
+    local -a env_words
+    local holder="$ROOT/hold-open-$RANDOM.bat"
+    wine_env_words env_words
+    # A batch file: Wine's "cmd /c" finds no quoted path behind a redirection.
+    printf '@ping -n 3600 127.0.0.1 >nul <"%s"\r\n' "$(unix_in_wine "$1")" |
+        iconv -f UTF-8 -t CP936 >"$holder" || setup_fail "cannot write $holder"
+    (cd "$ROOT" && "${env_words[@]}" wine cmd /c "$(unix_in_wine "$holder")" >/dev/null 2>&1 &)
+    eventually "$START_SECONDS" held_open "$(realpath "$1")" ||
+        setup_fail "no program of the prefix came to hold $1 open"
+}
+
+# Some process has FILE open.
+held_open() {
+    local link
+    for link in /proc/[0-9]*/fd/*; do
+        [[ "$(readlink "$link" 2>/dev/null)" == "$1" ]] && return 0
+    done
+    return 1
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,31 @@ TEST_F(CodeFile, APathTxtOfTheUsersKeepsTheCodeFileHere) {
     EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     EXPECT_EQ(readBytes("Path.Txt"), "the user's paths\r\n");
+}
+
+// A copy that failed over a Codes.Txt stored before: the listing shows a file of that name, but
+// not of this one's size or time, so the working directory's code file stays.
+TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
+    sim.copiesFail = true;
+    for (bool sameSize : {false, true}) {
+        SCOPED_TRACE(sameSize ? "of the same size, an hour older" : "of another size");
+        const fs::path stored = dataDir() / "Codes.Txt";
+        fs::create_directories(dataDir());
+        writeBytes(stored, sameSize ? "Olde\r\n" : "older text\r\n");
+        fs::last_write_time(stored, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const std::string before = readBytes(stored);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("32k");
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+        Commands expected = {"start Codes.txt"};
+        expected.insert(expected.end(), kStore.begin(), kStore.end());
+        EXPECT_EQ(itsStarter.commands(), expected);
+        EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+        EXPECT_EQ(readBytes(stored), before);
+        expectScreen(screen.screensAtKeys().back(), kDoneKept, 1, 3);
+        fs::remove("Codes.Txt");  // kept for the user: the next case's run would open it
+    }
 }
 
 TEST_F(CodeFile, FolderOfTheUsersOwn) {

@@ -47,23 +47,29 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
 TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
     struct Case {
         std::string path, command;
+        std::string named;  // the folder the interpreter reads from the command
     };
     const std::string a250(250, 'a');
     const Case cases[] = {
-        {"Root\\A", "md \"Root\\A\""},
-        {"say \"hi\"", "md \"say hi\""},
-        {"100%", "md \"100%%\""},
-        {"R&D|x<y>z^", "md \"R&D|x<y>z^\""},
-        {a250, "md \"" + a250 + "\""},
-        {a250 + "b", "md \"" + a250 + "b"},
-        {std::string(255, 'c'), "md \"" + std::string(251, 'c')},
+        {"Root\\A", "md \"Root\\A\"", "Root\\A"},
+        {"say \"hi\"", "md \"say hi\"", "say hi"},
+        {"100%", "md \"100%%\"", "100%"},
+        {"R&D|x<y>z^", "md \"R&D|x<y>z^\"", "R&D|x<y>z^"},
+        {"", "md \"\"", ""},
+        {a250, "md \"" + a250 + "\"", a250},
+        {a250 + "b", "md \"" + a250 + "b", a250 + "b"},
+        {std::string(255, 'c'), "md \"" + std::string(251, 'c'), std::string(251, 'c')},
         // Counted after the doubling: 125 percent signs become 250 bytes.
-        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x"},
+        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x",
+         std::string(125, '%') + "x"},
+        // The cut splits the last pair; the interpreter drops the lone percent sign.
+        {std::string(126, '%'), "md \"" + std::string(251, '%'), std::string(125, '%')},
     };
     for (const auto& c : cases) {
         Str command = steps::makeFolderCommand(c.path);
         EXPECT_EQ(command.view(), c.command) << c.path;
         EXPECT_LE(command.size(), 255u);
+        EXPECT_EQ(steps::folderNamed(command), c.named) << c.path;
     }
 }
 
