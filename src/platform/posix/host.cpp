@@ -11,9 +11,9 @@
 #include "core/program_exit.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/posix_texts.h"
-#include "platform/posix/home_folder.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
