@@ -2,7 +2,8 @@
 // A text file with the program's line rules. Reading: a line ends at CR, LF or CR LF; a line
 // keeps its first 255 bytes and the rest up to its end is passed over; a Ctrl-Z ends the file
 // wherever it stands. Writing: every line ends in CR LF. Every failure ends the program with
-// the "Runtime error " report.
+// the "Runtime error " report. Files are opened through the platform's one seam for the
+// program's files (hostOpenFile), which never writes through a link.
 
 #include <cstdio>
 #include <string>

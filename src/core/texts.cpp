@@ -27,6 +27,11 @@ const std::array<std::string_view, 7> kMainMenu = {
     "[0]:退出软件",
 };
 
+const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
+const std::string_view kAnotherFile = "此文件夹中已有另一个 ";
+const std::string_view kStartElsewhere = "，请在其他文件夹中运行本软件，按任意键退出";
+const std::string_view kLeftAsItIs = "，未作改动，请按任意键返回主面板";
+
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
 const std::string_view kUpgradePrompt = "请按[Q]键升级软件，或按任意键退出";

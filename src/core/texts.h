@@ -16,6 +16,13 @@ extern const std::array<std::string_view, 9> kNew;  // the start-up notes
 extern const std::string_view kPressAnyKey;
 extern const std::array<std::string_view, 7> kMainMenu;
 
+// A working folder the program does not start in, on one row before a key ends the program;
+// and a file of the user's that a flow leaves as it is.
+extern const std::string_view kFolderTaken;     // another copy runs in this folder
+extern const std::string_view kAnotherFile;     // "此文件夹中已有另一个 ", then the name
+extern const std::string_view kStartElsewhere;  // after the name: start in another folder
+extern const std::string_view kLeftAsItIs;      // after the name: untouched, back to the menu
+
 // Farewell.
 extern const std::string_view kThanks;
 extern const std::string_view kMadeBy;

@@ -1,4 +1,5 @@
 #include "core/text_file.h"
+#include "core/working_files.h"
 #include "program.h"
 
 namespace tolvandrick {
@@ -14,9 +15,7 @@ void Program::runShowing(Str command, std::string_view row) {
     if (!row.empty()) console_.write(row);
     TextFile batch;  // the runner's own file, never the shared F
     batch.openForWriting("Open.bat");
-    batch.writeLine("@echo off");
-    batch.writeLine(command);
-    batch.writeLine("del Open.bat");
+    for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);
     batch.close();
     EXE("Open.bat");
 }

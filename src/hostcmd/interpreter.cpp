@@ -14,6 +14,7 @@
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
+#include "platform/posix/file_opening.h"
 #include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
 
@@ -103,11 +104,16 @@ int openTarget(const Redirection& r) {
     } else if (!name.ok()) {
         fail(std::string(text::kBadName));
     }
-    int flags = O_CLOEXEC;
-    if (r.kind == Redirection::Kind::read) flags |= O_RDONLY;
-    if (r.kind == Redirection::Kind::write) flags |= O_WRONLY | O_CREAT | O_TRUNC;
-    if (r.kind == Redirection::Kind::append) flags |= O_WRONLY | O_CREAT | O_APPEND;
-    int fd = open(name.host.c_str(), flags, 0666);
+    int fd = -1;
+    if (r.kind == Redirection::Kind::read) {
+        fd = open(name.host.c_str(), O_RDONLY | O_CLOEXEC);
+    } else if (name.fault == winnames::Fault::device) {
+        fd = open(name.host.c_str(), O_WRONLY | O_CLOEXEC);
+    } else {
+        // Never through a link: a link of that name is replaced by the new file.
+        fd = posix::openForWritingOwnFile(name.host,
+                                          r.kind == Redirection::Kind::append ? O_APPEND : O_TRUNC);
+    }
     if (fd < 0) fail(std::string(complaintFor(errno, r.kind != Redirection::Kind::read)));
     return fd;
 }

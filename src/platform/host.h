@@ -25,7 +25,11 @@ enum class FileUse { kReading, kWriting };
 
 // Opens one of the program's own files by its name, the one way the program opens a file:
 // for reading, or for writing (created, or emptied when present). Null, with errno saying why,
-// when it cannot; a folder of that name is never opened.
+// when it cannot. For reading only a file is opened (through a link too): a folder, a device or
+// a pipe is refused without waiting on it. For writing the program never writes through a link:
+// a symbolic link, or a name that shares its file with another name (a hard link), is replaced
+// by a new file of its own, and what the link led to stays as it was; a folder, a device or a
+// pipe is refused.
 std::FILE* hostOpenFile(std::string_view programName, FileUse use);
 
 // True where the user types paths the POSIX way: "/" separates folders too, a path dragged
@@ -39,11 +43,20 @@ std::string hostHomeFolder();
 std::string hostShownPath(std::string_view programName);
 
 // The few questions the program asks the disk itself rather than a listing: they decide
-// whether a file it is about to delete is the user's only copy. Names are the program's own
+// whether a file it is about to write over or delete is the user's. Names are the program's own
 // (CP936, Windows spelling).
+//
+// A file, a link to one followed.
 bool hostIsFile(std::string_view programName);
+// A file that is no link: the kind of file the program itself writes.
+bool hostIsPlainFile(std::string_view programName);
+// Anything of that name: a file, a folder, a device, a link (one that leads nowhere too).
+bool hostEntryExists(std::string_view programName);
 // Both name one and the same existing file or folder.
 bool hostSameFile(std::string_view a, std::string_view b);
+// The bytes of a plain file (see hostIsPlainFile) of at most limit bytes; nothing for anything
+// else. Never waits: a pipe or a device is not opened.
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
 
 // Whether the folder that an md command named now exists. The name is read as the interpreter
 // read it (CP936, Windows spelling, relative to the working directory or, with a leading
@@ -115,6 +128,11 @@ class Host {
     virtual ~Host() = default;
     virtual Terminal& terminal() = 0;
     virtual ChildStarter& starter() = 0;
+    // Claims the working folder for this process, for as long as it runs: false when another
+    // copy of the program holds it. The same folder reached another way (a link, another
+    // letter case, another drive letter) is the same claim. The system releases it at every
+    // end, and no child inherits it.
+    virtual bool claimWorkingFolder() = 0;
 };
 
 // Throws ProgramExit with a report when the program cannot run here (no console).

@@ -90,12 +90,12 @@ expect_cp936_file 大纲.txt "中文\r\n\t目录\r\n\t\t文档\r\n"
 leave
 
 # A report names the file it could not make with its folder, whose name is Chinese; it stands
-# below the last screen's rows, never over them.
+# below the last screen's rows, never over them. A folder stands where the code file is made.
 WORK="$DRIVE/工作"
-mkdir -p "$WORK/Learn.Txt"
-report_row="无法创建文件：$(by_build native "$WORK/Learn.Txt" wine 'D:\工作\Learn.Txt')"
+mkdir -p "$WORK/Codes.Txt"
+report_row="无法创建文件：$(by_build native "$WORK/Codes.Txt" wine 'D:\工作\Codes.Txt')"
 start_at_menu
-press 1
+press 2
 wait_for "Runtime error 5"
 expect_rows 1 "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
 expect_wrapped_row 9 "$report_row"
@@ -114,7 +114,7 @@ if only_on wine "a console shared with the interpreter that started the program"
     PROGRAM='C:\windows\system32\cmd.exe'
     start /c "$exe"
     to_menu
-    press 1
+    press 2
     wait_for "$report_row"
     expect_exit 5
     [[ "$(screen)" != *"请按任意键关闭窗口"* ]] || fail "the shared console waited for a key"

@@ -140,7 +140,19 @@ expect_main_menu
 leave
 expect_no_sentinel
 expect_same_file "$DRIVE/$store/Codes.Txt" "$SCRATCH/outline.txt"
-expect_eq "$case_name: the drive" "$(drive_listing)" "d store
+stored_only() {
+    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
 d $store
 d work
 f $store/Codes.Txt"
+}
+# A code file kept for the user outlives the program.
+kept_too() {
+    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
+d $store
+d work
+f $store/Codes.Txt
+f work/Codes.Txt"
+}
+wine_differs "the code file Wine's listing did not show is kept in the working folder" \
+    stored_only kept_too

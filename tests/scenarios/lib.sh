@@ -200,8 +200,13 @@ window_size() {
 # last screen can be read; its exit status, process id and the terminal settings before and
 # after land in the instance's folder. The program gets the scenario's exported variables as
 # they are now (PATH with the stubs, EDITOR ...), apart from what the backend sets.
-start() {
-    local dir
+start() { start_in "$WORK" "$@"; }
+
+# start_in FOLDER [ARGUMENT...]: start, in FOLDER (a host path) as the working folder instead:
+# the working folder reached another way, a link to it say.
+start_in() {
+    local dir folder="$1"
+    shift
     dir="$(instance_dir)"
     stop
     rm -rf "$dir"
@@ -252,12 +257,18 @@ while_stopped "$1"
 echo "$status" >"$1/status.part"
 stty -g >"$1/stty.after"
 mv "$1/status.part" "$1/status"
+# What the shell would read from the terminal next: whatever the program left unread there.
+if [ -n "${SCENARIO_SHELL_READS:-}" ]; then
+    IFS= read -r -t 2 line
+    printf '%s' "$line" >"$1/shell.part"
+    mv "$1/shell.part" "$1/shell"
+fi
 # The terminal stays open: its end would hang up what the program left running there.
 exec sleep 86400
 PANE
     } >"$dir/pane.sh"
     tmux_cmd new-session -d -s "$INSTANCE" -x "$COLUMNS_WANTED" -y "$ROWS_WANTED" \
-        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$WORK")" ||
+        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
         setup_fail "tmux could not start a session"
 }
 
@@ -317,6 +328,19 @@ resume_program() {
 }
 
 program_pid() { cat "$(instance_dir)/pid"; }
+
+# shell_reads_after_program: from the next start on, a line is read from the terminal once the
+# program has ended, as the shell the program was started from reads its next command.
+shell_reads_after_program() { export SCENARIO_SHELL_READS=1; }
+
+# expect_nothing_for_the_shell: the program has ended and left nothing on the terminal for that
+# shell to read (shell_reads_after_program).
+expect_nothing_for_the_shell() {
+    wait_exit
+    eventually "$WAIT_SECONDS" test -f "$(instance_dir)/shell" ||
+        fail "the shell's read after the program did not end"
+    expect_eq "what the shell read after the program" "$(cat "$(instance_dir)/shell")" ""
+}
 
 # shown_before_start TEXT TITLE: from the next start on, the pane shows TEXT (a row of its own)
 # and has the window title TITLE before the program starts, as a user's terminal has its own.

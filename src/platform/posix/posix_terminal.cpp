@@ -96,7 +96,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
       outputFd_(outputFd),
       writer_(converterTo(charset), isUtf8(charset)),
       parser_(decoderFor(charset)) {
-    if (tcgetattr(inputFd_, &userSettings_) != 0) throw ProgramExit{1, text::kNoTerminalSettings};
+    if (tcgetattr(inputFd_, &userSettings_) != 0)
+        throw ProgramExit{1, text::kNoTerminalSettings, true};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
@@ -110,6 +111,8 @@ PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
     writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + writer_.asText());
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    // Keys and pasted text still waiting were meant for the program: the shell must not run them.
+    tcflush(inputFd_, TCIFLUSH);
 }
 
 std::string PosixTerminal::givingBackBytes() const {

@@ -270,13 +270,22 @@ interpreter_missing() {
 # The charset of the user's files: Windows' ANSI code page, 936 in the zh_CN prefix.
 backend_user_charset() { echo CP936; }
 
-# run_without_console OUTPUT: the program with no console (standard input from /dev/null, its
-# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
+# run_without_console OUTPUT [ERRORS]: the program with no console (standard input from
+# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
+# its status, 124 if it had to be stopped.
 run_without_console() {
+    if [[ $# -ge 2 ]]; then
+        without_console >"$1" 2>"$2"
+    else
+        without_console >"$1" 2>&1
+    fi
+    EXIT_STATUS=$?
+}
+
+without_console() {
     local -a env_words
     wine_env_words env_words
-    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null >"$1" 2>"$ROOT/wine.stderr")
-    EXIT_STATUS=$?
+    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null)
 }
 
 # run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no console,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvandrick::posix {
 namespace {
@@ -40,6 +41,29 @@ TEST(HomeFolder, HomeWhenAbsoluteElseTheAccountsOwn) {
         setenv("HOME", unusable, 1);
         EXPECT_EQ(homeFolder(), account) << "HOME=" << unusable;
     }
+}
+
+TEST(HomeFolder, TheAccountsHomeComesFromItsPasswdLine) {
+    const std::string passwd =
+        "root:x:0:0:root:/root:/bin/bash\n"
+        "broken line\n"
+        "short:x:1000:1000\n"
+        "relative:x:1001:1001::home/relative:/bin/sh\n"
+        "nohome:x:1002:1002:::/bin/sh\n"
+        "user:x:1003:1003:A User,,,:/home/user:/bin/bash\n"
+        "last:x:1004:1004::/home/last:/bin/sh";
+    struct Case {
+        unsigned long uid;
+        std::string home;
+    };
+    const std::vector<Case> cases = {
+        {0, "/root"},         {1000, ""},           {1001, ""}, {1002, ""},
+        {1003, "/home/user"}, {1004, "/home/last"}, {4242, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(homeInPasswd(passwd, c.uid), c.home) << c.uid;
+    EXPECT_EQ(homeInPasswd("", 0), "");
+    // The uid is compared whole.
+    EXPECT_EQ(homeInPasswd("a:x:10:10::/home/a:/bin/sh\n", 1), "");
 }
 
 }  // namespace

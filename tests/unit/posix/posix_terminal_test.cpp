@@ -147,6 +147,23 @@ TEST_F(PosixTerminalTest, ColumnsFollowANarrowTerminal) {
     }
 }
 
+// A pasted text that ends the program half read: the rest never reaches the shell.
+TEST_F(PosixTerminalTest, KeysStillWaitingAreDiscardedWhenTheTerminalIsGivenBack) {
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        std::string pasted = "nowhere.txt\r";
+        for (int i = 0; i < 40; ++i) pasted += "touch /tmp/never-" + std::to_string(i) + "\r";
+        type(pasted);
+        EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('n'));
+        int waiting = 0;
+        ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
+        EXPECT_GT(waiting, 0) << "more than one read holds";
+    }
+    int waiting = -1;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0);
+}
+
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
     PosixTerminal terminal(slave_, slave_, "UTF-8");
     close(master_);

@@ -59,11 +59,10 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
 
 TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
     terminal.type(" 4x1x");
-    EXPECT_EQ(run([&] { program.main(); }), 0);
+    EXPECT_EQ(run([&] { program.main(true); }), 0);
     EXPECT_EQ(exitReport, "");
 
-    EXPECT_EQ(starter.commands(),
-              joined(joined(kStartUpCommands, kRemoval), std::vector<std::string>{kCleanUp}));
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 5u);
     expectMenu(screens[1]);
@@ -90,7 +89,7 @@ TEST_F(RecordRemoval, TheFarewellSaysWhetherTheDataDirectoryIsGone) {
         Program fresh{itsConsole, itsStarter};
         screen.type("1x");
         EXPECT_EQ(run([&] { fresh.recordRemoval(); }), 0);
-        EXPECT_EQ(itsStarter.commands(), joined(kRemoval, std::vector<std::string>{kCleanUp}));
+        EXPECT_EQ(itsStarter.commands(), kRemoval);  // this run wrote no working file
         const Screen& farewell = screen.screensAtKeys().back();
         if (removed) {
             expectFarewell(farewell, kRecordsShredded);
