@@ -392,6 +392,18 @@ expect_terminal_restored() {
         "$(cat "$dir/stty.before")"
 }
 
+# run_without_console OUTPUT [ERRORS]: the program with no console (standard input from
+# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
+# its status, 124 if it had to be stopped. Each backend says how it starts it (without_console).
+run_without_console() {
+    if [[ $# -ge 2 ]]; then
+        without_console >"$1" 2>"$2"
+    else
+        without_console >"$1" 2>&1
+    fi
+    EXIT_STATUS=$?
+}
+
 # ---- keys ----------------------------------------------------------------------------------
 
 # press KEY...: keys by tmux's names (x, 0, Enter, Escape, Up, F1, KPEnter, M-b, C-c ...), one

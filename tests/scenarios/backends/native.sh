@@ -130,18 +130,8 @@ interpreter_missing() {
     PROGRAM="$ROOT/alone/tolvandrick"
 }
 
-# run_without_console OUTPUT [ERRORS]: the program with no terminal (standard input from
-# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
-# its status, 124 if it had to be stopped.
-run_without_console() {
-    if [[ $# -ge 2 ]]; then
-        without_console >"$1" 2>"$2"
-    else
-        without_console >"$1" 2>&1
-    fi
-    EXIT_STATUS=$?
-}
-
+# without_console: the program with no terminal, standard input from /dev/null (run_without_console
+# in lib.sh takes its output).
 without_console() {
     (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
         timeout 10 "$PROGRAM" </dev/null)

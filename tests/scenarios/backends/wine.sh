@@ -270,18 +270,8 @@ interpreter_missing() {
 # The charset of the user's files: Windows' ANSI code page, 936 in the zh_CN prefix.
 backend_user_charset() { echo CP936; }
 
-# run_without_console OUTPUT [ERRORS]: the program with no console (standard input from
-# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
-# its status, 124 if it had to be stopped.
-run_without_console() {
-    if [[ $# -ge 2 ]]; then
-        without_console >"$1" 2>"$2"
-    else
-        without_console >"$1" 2>&1
-    fi
-    EXIT_STATUS=$?
-}
-
+# without_console: the program with no console, standard input from /dev/null (run_without_console
+# in lib.sh takes its output).
 without_console() {
     local -a env_words
     wine_env_words env_words
