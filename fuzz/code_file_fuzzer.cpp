@@ -1,9 +1,9 @@
-// The bytes of a code file, read the way the tree builder reads its working copy: the encoding
-// vote over the lines, then every line through the depth count, the path steps and the md
-// command. Checks the line rules against a plain model of them, and that every md command is one
-// command making one folder: at most 255 bytes, "md \"" in front, no line break, no double quote
-// of the path's own, every percent sign doubled, and the path it names is the path the steps
-// made.
+// The bytes of a code file, read the way the tree builder reads its working copy: the first pass
+// that decides the encoding and counts the folders, then every line through the depth count,
+// the control-byte stop, the path steps and the md command. Checks the line rules against a plain
+// model of them, and that every md command is one command making one folder: at most 255 bytes, "md
+// \"" in front, no line break, no double quote of the path's own, every percent sign doubled, and
+// the path it names is the path the steps made.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "core/text_file.h"
 #include "expect.h"
 #include "memory_file.h"
+#include "outline/code_lines.h"
 #include "outline/code_text.h"
 #include "outline/path_steps.h"
 #include "platform/host.h"
@@ -117,51 +118,85 @@ void checkBackUpWalk(const Str& path, std::int32_t last, std::int32_t now, const
     }
 }
 
+// The encoding's first pass: what it decides, and that it counts every line with text that the
+// reading after it gives, and that a UTF-16 line is at most 255 bytes of whole CP936 text.
+codetext::Survey checkSurvey(const fuzz::MemoryFile& file, const std::vector<std::string>& model) {
+    TextFile F;
+    const codetext::Survey survey = codetext::surveyCodeFile(F, file.name());
+    const bool utf16 = survey.encoding == codetext::Encoding::utf16le ||
+                       survey.encoding == codetext::Encoding::utf16be;
+    expect(utf16 == codetext::utf16Mark(model.front()).has_value(),
+           "a UTF-16 mark on the first line makes a UTF-16 file");
+    F.openForReading(file.name());
+    codetext::CodeLines lines(F, survey.encoding);
+    std::int64_t withText = 0;
+    std::int64_t faulty = 0;  // the build stops on the first: whether it counts plays no part
+    do {
+        codetext::CodeLine line = lines.read();
+        if (line.fault != codetext::LineFault::none) {
+            ++faulty;
+            continue;
+        }
+        withText += !line.text.empty();
+        if (!utf16) continue;
+        expect(line.text.view().find_first_of("\r\n") == std::string_view::npos,
+               "a UTF-16 line holds no line end");
+        expect(!cp936::endsInLoneLead(line.text.view()), "a UTF-16 line ends on a whole character");
+    } while (!lines.atEnd());
+    F.close();
+    expect(withText <= survey.outlineLines && survey.outlineLines <= withText + faulty,
+           "the survey counts the lines with text");
+    return survey;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::MemoryFile file;
     file.hold(data, size);
     const std::vector<std::string> model = modelLines(data, size);
+    const codetext::Survey survey = checkSurvey(file, model);
+    if (survey.encoding != codetext::Encoding::cp936 &&
+        survey.encoding != codetext::Encoding::utf8) {
+        return 0;  // UTF-16: the byte model does not apply
+    }
+    const bool utf8 = survey.encoding == codetext::Encoding::utf8;
 
     TextFile F;
-    codetext::EncodingVote vote;
     F.openForReading(file.name());
-    std::size_t index = 0;
-    do {
-        Str line = F.readLine();
-        expect(index < model.size() && line == model[index], "the vote reads the model's lines");
-        ++index;
-        vote.line(line);
-    } while (!vote.settled() && !F.atEnd());
-    F.close();
-    const bool utf8 = vote.utf8();
-
-    F.openForReading(file.name());
+    codetext::CodeLines lines(F, survey.encoding);
     Str PATH;
     std::int32_t LAST = 0;
     std::int64_t lineNumber = 0;
     bool stopped = false;
     do {
-        Str X = F.readLine();
-        expect(static_cast<std::size_t>(lineNumber) < model.size() &&
-                   X == model[static_cast<std::size_t>(lineNumber)],
-               "the build reads the model's lines");
+        codetext::CodeLine line = lines.read();
+        expect(static_cast<std::size_t>(lineNumber) < model.size(), "no more lines than the model");
+        const std::string& modelLine = model[static_cast<std::size_t>(lineNumber)];
         ++lineNumber;
         if (utf8) {
             std::optional<std::string> cp936 =
-                utf8ToCp936(codetext::utf8LineText(X, lineNumber == 1));
+                utf8ToCp936(codetext::utf8LineText(modelLine, lineNumber == 1));
+            expect(cp936.has_value() == (line.fault == codetext::LineFault::none),
+                   "a UTF-8 line is refused exactly when it does not convert");
             if (!cp936) {
                 stopped = true;  // the builder stops on such a line
                 break;
             }
-            X = *cp936;
+            expect(line.text == *cp936, "the build reads the model's lines, converted");
+        } else {
+            expect(line.text == modelLine, "the build reads the model's lines");
         }
+        Str X = line.text;
         if (X.empty()) continue;
         std::int32_t NOW = 0;
         while (X.first() == '\t') {
             ++NOW;
             X.erase(1);
+        }
+        if (codetext::nameFault(X)) {
+            stopped = true;  // a control byte stops the build before any command
+            break;
         }
         if (NOW == LAST) {
             Str kept = steps::siblingCutBack(PATH);
@@ -177,9 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             stopped = true;  // a depth jump stops the build
             break;
         }
-        checkCommand(steps::makeFolderCommand(PATH), PATH);
+        const Str command = steps::makeFolderCommand(PATH);
+        checkCommand(command, PATH);
+        expect(command.view().find_first_of(std::string_view("\0\t\x1b\x7f", 4)) ==
+                   std::string_view::npos,
+               "no control byte in a command");
         LAST = NOW;
-    } while (!F.atEnd());
+    } while (!lines.atEnd());
     if (F.isOpen()) F.close();
     if (!stopped) {
         expect(static_cast<std::size_t>(lineNumber) == model.size(),

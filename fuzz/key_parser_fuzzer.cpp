@@ -1,7 +1,8 @@
 // The terminal key parser on bytes that arrive in reads spread over time, in the charsets a
-// terminal may speak. Every event is a character or 0 and a code; the characters of 128 and up
-// are whole CP936 characters that convert back; the wait limit stays within the settle time,
-// and silence as long as that leaves nothing waiting.
+// terminal may speak. Every event is a character, 0 and a code, or the end of a paste; pasted
+// characters are never 0; the characters of 128 and up are whole CP936 characters that convert
+// back; the wait limit stays within the silence that settles what waits (a sequence, or a
+// paste), and silence as long as that leaves nothing waiting.
 //
 // The input: one byte for the charset, then steps. A step byte of 128 and up is silence of
 // (byte - 128) ms; below 128 it is a read that many ms after the step before, of the bytes that
@@ -25,7 +26,12 @@ const char* const kCharsets[] = {"UTF-8", "GBK", "GB18030"};
 
 void drain(posix::KeyParser& parser, fuzz::Cp936Stream& text) {
     while (auto key = parser.next()) {
-        if (key->isExtended()) {
+        if (key->paste == KeyEvent::Paste::kEnd) {
+            text.other();
+        } else if (key->fromPaste()) {
+            expect(key->character != 0 && key->extended == 0, "a pasted key is a character");
+            text.push(key->character);
+        } else if (key->isExtended()) {
             expect(key->extended != 0, "a key without a character has a code");
             text.other();
         } else {
@@ -59,16 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parser.feed(bytes, now);
             if (!bytes.empty()) lastBytes = now;
         }
+        const std::int64_t silence =
+            parser.inPaste() ? posix::KeyParser::kPasteSilenceMs : posix::KeyParser::kSettleMs;
         auto limit = parser.waitLimit(now);
-        expect(!limit || (*limit >= 0 && *limit <= posix::KeyParser::kSettleMs),
-               "the wait limit stays within the settle time");
-        if (now - lastBytes >= posix::KeyParser::kSettleMs) {
+        expect(!limit || (*limit >= 0 && *limit <= silence),
+               "the wait limit stays within the silence that settles what waits");
+        if (now - lastBytes >= silence) {
             parser.idle(now);
-            expect(!parser.waitLimit(now), "nothing waits after the settle time");
+            expect(!parser.waitLimit(now), "nothing waits after that silence");
         }
         drain(parser, text);
     }
-    parser.idle(now + posix::KeyParser::kSettleMs);
+    parser.idle(now + posix::KeyParser::kPasteSilenceMs);
     drain(parser, text);
     text.end();
     return 0;

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         try {
             Console console(host->terminal());
             Program program(console, host->starter());
-            program.main();
+            program.main(host->claimWorkingFolder());
         } catch (const ProgramExit& exit) {
             ending = exit;
         }
@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
     } catch (const ProgramExit& exit) {
         ending = exit;
     }
-    hostShowReport(ending.report);
+    // A program that did not run says why on the standard error; any other report goes below
+    // its last screen.
+    if (ending.onStandardError) {
+        hostWriteUserText(2, ending.report);
+    } else {
+        hostShowReport(ending.report);
+    }
     return ending.status;
 }

@@ -5,12 +5,15 @@
 // some of its procedures (README, "Where each procedure lives").
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/short_string.h"
 #include "core/text_file.h"
+#include "core/working_files.h"
 #include "exec/child_starter.h"
 #include "exec/console.h"
+#include "platform/host.h"
 
 namespace tolvandrick {
 
@@ -18,8 +21,10 @@ class Program {
   public:
     Program(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
 
-    // Runs the start-up and the main menu until the program ends by ProgramExit.
-    [[noreturn]] void main();
+    // Runs the start-up and the main menu until the program ends by ProgramExit, which is meant
+    // to leave it (only the process's main catches it). folderClaimed: no other copy of the
+    // program runs in the working directory (the platform claims it).
+    [[noreturn]] void main(bool folderClaimed);  // NOLINT(bugprone-exception-escape): see above
 
     // Start-up and main menu (shell/main_menu.cpp).
     void INITIAL();
@@ -71,12 +76,35 @@ class Program {
     Console& console() { return console_; }
 
   private:
+    // Start-up (shell/main_menu.cpp): a folder another copy runs in, or whose Open.bat is not
+    // one of the program's own, is left as it is.
+    void startUpChecks(bool folderClaimed);
+    [[noreturn]] void refuseToStart(const Str& row);
+
+    // The working files (exec/working_files.cpp). The program writes over only a file this run
+    // wrote, or one that holds what it would write anyway (leftover: the bytes, when the program
+    // always writes the same ones), and else says on one row that the user's file stays as it
+    // is; a key returns.
+    bool mayWrite(std::string_view name, std::string_view leftover = {}) const;
+    void leaveAsItIs(std::string_view name);
+
+    // RUN, with one row on the cleared screen while the command runs.
+    void runShowing(Str command, std::string_view row);
+
     // Folder outlines.
+    bool listDataDirectory();
+    void takePathStep(std::int64_t lineNumber);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view quotedFolder);
+    // What SIFOK's listing must show of G besides its name, where that is not enough: written
+    // by storedCopyArrived around its SIFOK, read by SIFOK.
+    std::optional<FileStamp> soughtStamp_;
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;
+    // The working files this run wrote and has not deleted: written by every procedure that
+    // writes or deletes one, read by those and by DOUTING, whose clean-up deletes only these.
+    working::OwnFiles ownFiles_;
 
     Console& console_;
     ChildStarter& starter_;

@@ -12,6 +12,9 @@ struct ProgramExit {
     int status = 0;
     // Shown on the standard output after the console is restored; empty for a quiet end.
     std::string report;
+    // The report goes to the standard error instead: the program did not run, and its standard
+    // output may be a file.
+    bool onStandardError = false;
 };
 
 // The numbers of the "Runtime error " report, the classic table.

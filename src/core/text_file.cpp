@@ -111,6 +111,14 @@ Str TextFile::readLine() {
     return Str(text);
 }
 
+int TextFile::readByte() {
+    if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
+    if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
+    int c = std::getc(file_);
+    if (c == EOF && std::ferror(file_)) fail(ioerror::kDiskRead, Failed::kRead);
+    return c == EOF ? -1 : c;
+}
+
 void TextFile::write(std::string_view text) {
     if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
     if (!writing_) fail(ioerror::kNotOpenForOutput, Failed::kNotOpenForWriting);

@@ -2,7 +2,8 @@
 // A text file with the program's line rules. Reading: a line ends at CR, LF or CR LF; a line
 // keeps its first 255 bytes and the rest up to its end is passed over; a Ctrl-Z ends the file
 // wherever it stands. Writing: every line ends in CR LF. Every failure ends the program with
-// the "Runtime error " report.
+// the "Runtime error " report. Files are opened through the platform's one seam for the
+// program's files (hostOpenFile), which never writes through a link.
 
 #include <cstdio>
 #include <string>
@@ -28,6 +29,9 @@ class TextFile {
     // True when no byte is left or the next byte is a Ctrl-Z.
     bool atEnd();
     Str readLine();
+    // The next byte as it stands, Ctrl-Z included, for files that are not read by lines of
+    // bytes (UTF-16); -1 when none is left.
+    int readByte();
 
     void write(std::string_view text);
     void writeLine(std::string_view text);

@@ -27,6 +27,11 @@ const std::array<std::string_view, 7> kMainMenu = {
     "[0]:退出软件",
 };
 
+const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
+const std::string_view kAnotherFile = "此文件夹中已有另一个 ";
+const std::string_view kStartElsewhere = "，请在其他文件夹中运行本软件，按任意键退出";
+const std::string_view kLeftAsItIs = "，未作改动，请按任意键返回主面板";
+
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
 const std::string_view kUpgradePrompt = "请按[Q]键升级软件，或按任意键退出";
@@ -34,6 +39,7 @@ const std::string_view kUpgradePrompt = "请按[Q]键升级软件，或按任意
 const std::string_view kRemovalQuestion = "是否强制卸载该软件？";
 const std::string_view kRemovalChoices = "[1]:是   [0]:否";
 const std::string_view kRecordsShredded = "系统记录已粉碎完毕！请手动删除本软件！";
+const std::string_view kRecordsRemain = "系统记录未能删除，仍在：";
 
 const std::array<std::string_view, 10> kTutorialHead = {
     "规则：",
@@ -85,7 +91,20 @@ const std::string_view kNotFoundEnd = " 记录文件！";
 const std::string_view kDepthJumpLine = "代码文件第 ";
 const std::string_view kDepthJumpDetail = " 行缩进错误：比上一行多了不止一个制表符，创建已停止！";
 const std::string_view kUnconvertibleDetail = " 行含有无法用于文件夹名称的字符，创建已停止！";
+const std::string_view kNotUtf16Detail = " 行不是完整的 UTF-16 文本，创建已停止！";
+const std::string_view kTabInNameDetail =
+    " 行的文件夹名称中含有制表符（制表符只能写在行首），创建已停止！";
+const std::string_view kControlByteStart = " 行含有控制字符 0x";
+const std::string_view kControlByteEnd = "，不能用于文件夹名称，创建已停止！";
 const std::string_view kProgramStops = "已创建的文件夹保留不变。请修改代码后重试，按任意键退出";
+const std::string_view kProgressStart = "正在创建文件夹 ";
+const std::string_view kProgressName = "：";
+const std::string_view kMissingHeadStart = "有 ";
+const std::string_view kMissingHeadEnd = " 个文件夹未能创建：";
+const std::string_view kMissingLineStart = "  第 ";
+const std::string_view kMissingLineEnd = " 行：";
+const std::string_view kMissingMoreStart = "  另有 ";
+const std::string_view kMissingMoreEnd = " 个未列出";
 
 const std::string_view kCodeDoneQuestion = "代码输入完成？";
 const std::string_view kCodeDoneChoices = "[1]重置代码        [2]修改代码     [3]已完成";

@@ -16,6 +16,13 @@ extern const std::array<std::string_view, 9> kNew;  // the start-up notes
 extern const std::string_view kPressAnyKey;
 extern const std::array<std::string_view, 7> kMainMenu;
 
+// A working folder the program does not start in, on one row before a key ends the program;
+// and a file of the user's that a flow leaves as it is.
+extern const std::string_view kFolderTaken;     // another copy runs in this folder
+extern const std::string_view kAnotherFile;     // "此文件夹中已有另一个 ", then the name
+extern const std::string_view kStartElsewhere;  // after the name: start in another folder
+extern const std::string_view kLeftAsItIs;      // after the name: untouched, back to the menu
+
 // Farewell.
 extern const std::string_view kThanks;
 extern const std::string_view kMadeBy;
@@ -25,6 +32,7 @@ extern const std::string_view kUpgradePrompt;
 extern const std::string_view kRemovalQuestion;
 extern const std::string_view kRemovalChoices;
 extern const std::string_view kRecordsShredded;
+extern const std::string_view kRecordsRemain;  // ... where they are follows
 
 // Tutorial file.
 extern const std::array<std::string_view, 10> kTutorialHead;  // heading, 8 rules, "示例："
@@ -46,7 +54,19 @@ extern const std::string_view kNotFoundEnd;
 extern const std::string_view kDepthJumpLine;    // "第 " ... line number follows
 extern const std::string_view kDepthJumpDetail;  // ... what is wrong with it
 extern const std::string_view kUnconvertibleDetail;
-extern const std::string_view kProgramStops;  // the key prompt before the stop
+extern const std::string_view kNotUtf16Detail;
+extern const std::string_view kTabInNameDetail;
+extern const std::string_view kControlByteStart;  // ... the byte in hex follows
+extern const std::string_view kControlByteEnd;
+extern const std::string_view kProgramStops;      // the key prompt before the stop
+extern const std::string_view kProgressStart;     // "正在创建文件夹 " count/total ...
+extern const std::string_view kProgressName;      // ... then the name
+extern const std::string_view kMissingHeadStart;  // "有 " count ...
+extern const std::string_view kMissingHeadEnd;
+extern const std::string_view kMissingLineStart;  // "  第 " line number ...
+extern const std::string_view kMissingLineEnd;    // ... then the name
+extern const std::string_view kMissingMoreStart;  // "  另有 " count ...
+extern const std::string_view kMissingMoreEnd;
 
 // Code file editing and saving.
 extern const std::string_view kCodeDoneQuestion;

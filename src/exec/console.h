@@ -29,9 +29,11 @@ class Console {
     void background(int colour);  // 0-7
 
     // One key without echo. A key without a character gives 0 now and its code on the next read.
+    // Pasted text is passed over.
     std::uint8_t readKey();
 
-    // Echoed line input of at most 254 bytes, ended by Enter, which moves to the next row.
+    // Echoed line input of at most 254 bytes in whole characters, ended by Enter, which moves
+    // to the next row. A paste gives its first line and never presses Enter.
     Str readLine();
 
     Terminal& terminal() { return terminal_; }

@@ -1,15 +1,21 @@
 #include "core/text_file.h"
+#include "core/working_files.h"
 #include "program.h"
 
 namespace tolvandrick {
 
 void Program::RUN(Str command) {
+    runShowing(command, {});
+}
+
+void Program::runShowing(Str command, std::string_view row) {
     console_.clearScreen();
+    // Written with the clear, before the child starts: the child draws nothing over it unless
+    // its command has something to say.
+    if (!row.empty()) console_.write(row);
     TextFile batch;  // the runner's own file, never the shared F
     batch.openForWriting("Open.bat");
-    batch.writeLine("@echo off");
-    batch.writeLine(command);
-    batch.writeLine("del Open.bat");
+    for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);
     batch.close();
     EXE("Open.bat");
 }

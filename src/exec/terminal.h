@@ -1,6 +1,8 @@
 #pragma once
 // What the platform gives the console: raw primitives with no key protocol and no line editing.
-// Columns and rows count from 1. Text is CP936 bytes, one column a byte.
+// Columns and rows count from 1. Text is CP936 bytes, one column a byte: a double-byte character
+// takes two columns and never straddles the right edge (the last column stays blank and the
+// character starts the next row), as the Windows console and terminals draw it.
 
 #include <cstdint>
 #include <string_view>
@@ -9,15 +11,24 @@ namespace tolvandrick {
 
 // A key press. A key with a character gives its byte in `character`; a key without one gives
 // character 0 and its PC extended key code in `extended` (59 for F1, 72 for cursor up).
+//
+// Text the user pasted, where the terminal tells pastes from typing, arrives marked: each of its
+// characters with `paste` kText, then one event of kEnd where the paste ends.
 struct KeyEvent {
+    enum class Paste : std::uint8_t { kNone, kText, kEnd };
+
     std::uint8_t character = 0;
     std::uint8_t extended = 0;
+    Paste paste = Paste::kNone;
 
     static KeyEvent ofChar(std::uint8_t c) { return {c, 0}; }
     static KeyEvent ofExtended(std::uint8_t code) { return {0, code}; }
-    bool isExtended() const { return character == 0; }
+    static KeyEvent pasted(std::uint8_t c) { return {c, 0, Paste::kText}; }
+    static KeyEvent endOfPaste() { return {0, 0, Paste::kEnd}; }
+    bool isExtended() const { return character == 0 && paste != Paste::kEnd; }
+    bool fromPaste() const { return paste != Paste::kNone; }
     friend bool operator==(KeyEvent a, KeyEvent b) {
-        return a.character == b.character && a.extended == b.extended;
+        return a.character == b.character && a.extended == b.extended && a.paste == b.paste;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
+#include "platform/posix/file_opening.h"
 
 namespace tolvandrick::hostcmd::verbs {
 namespace {
@@ -83,11 +84,13 @@ void makeFolder(std::string_view argument) {
 // --- copy -------------------------------------------------------------------------------------
 
 void copyFile(const std::string& from, const std::string& to) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) failWith(complaintFor(errno));
+    // Only a file: a device would never end, a pipe would wait for a writer.
+    int in = posix::openFileForReading(from);
+    if (in < 0) failWith(errno == EACCES ? text::kFileNotFound : complaintFor(errno));
     struct stat source;
     fstat(in, &source);
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never through a link: a link of the target's name is replaced by the copy.
+    int out = posix::openForWritingOwnFile(to, O_TRUNC);
     if (out < 0) {
         int error = errno;
         close(in);
@@ -156,7 +159,8 @@ void deleteName(Interpreter& shell, std::string_view argument, bool quiet) {
     if (lstat(name.host.c_str(), &st) != 0) {
         fail(std::string(text::kCouldNotFind) + winnames::windowsPath(absolutePath(name.host)));
     }
-    if (!isFolder(name.host)) {
+    // A link goes as a link, whatever it leads to: never the files of a folder it names.
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
         if (unlink(name.host.c_str()) != 0) failWith(complaintFor(errno));
         return;
     }
@@ -254,6 +258,8 @@ int copy(Interpreter& shell, std::string_view arguments) {
     Resolved source = hostName(names[0]);
     struct stat st;
     if (stat(source.host.c_str(), &st) != 0) failWith(text::kFileNotFound);
+    // A device, a pipe or a socket is no file to copy.
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) failWith(text::kFileNotFound);
     bool manySources = S_ISDIR(st.st_mode);
 
     std::string intoFolder;  // "" is the current folder

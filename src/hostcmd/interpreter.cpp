@@ -14,9 +14,9 @@
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
+#include "platform/posix/file_opening.h"
+#include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
-
-extern char** environ;
 
 namespace tolvandrick::hostcmd {
 namespace {
@@ -104,11 +104,16 @@ int openTarget(const Redirection& r) {
     } else if (!name.ok()) {
         fail(std::string(text::kBadName));
     }
-    int flags = O_CLOEXEC;
-    if (r.kind == Redirection::Kind::read) flags |= O_RDONLY;
-    if (r.kind == Redirection::Kind::write) flags |= O_WRONLY | O_CREAT | O_TRUNC;
-    if (r.kind == Redirection::Kind::append) flags |= O_WRONLY | O_CREAT | O_APPEND;
-    int fd = open(name.host.c_str(), flags, 0666);
+    int fd = -1;
+    if (r.kind == Redirection::Kind::read) {
+        fd = open(name.host.c_str(), O_RDONLY | O_CLOEXEC);
+    } else if (name.fault == winnames::Fault::device) {
+        fd = open(name.host.c_str(), O_WRONLY | O_CLOEXEC);
+    } else {
+        // Never through a link: a link of that name is replaced by the new file.
+        fd = posix::openForWritingOwnFile(name.host,
+                                          r.kind == Redirection::Kind::append ? O_APPEND : O_TRUNC);
+    }
     if (fd < 0) fail(std::string(complaintFor(errno, r.kind != Redirection::Kind::read)));
     return fd;
 }
@@ -154,22 +159,9 @@ Interpreter::Interpreter(const std::string& batchHostPath, std::vector<std::stri
 }
 
 std::optional<std::string> Interpreter::variable(std::string_view name) const {
-    const char* inexact = nullptr;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string_view e = *entry;
-        std::size_t equals = e.find('=');
-        if (equals == std::string_view::npos || equals != name.size()) continue;
-        if (e.substr(0, equals) == name) return winnames::inCp936(e.substr(equals + 1));
-        if (inexact == nullptr && ascii::equalIgnoringCase(e.substr(0, equals), name)) {
-            inexact = *entry + equals + 1;
-        }
-    }
-    if (inexact != nullptr) return winnames::inCp936(inexact);
+    if (auto given = winnames::environmentVariable(name)) return winnames::inCp936(*given);
     auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(name, word); };
-    if (is("USERPROFILE")) {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr && *home == '/') return winnames::windowsPath(home);
-    }
+    if (is("USERPROFILE")) return winnames::userProfile();
     if (is("SYSTEMDRIVE")) return std::string{winnames::driveLetter(), ':'};
     if (is("CD")) return winnames::windowsPath(currentFolder());
     if (is("ERRORLEVEL")) return std::to_string(errorLevel_);

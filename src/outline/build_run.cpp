@@ -8,16 +8,25 @@
 namespace tolvandrick {
 namespace {
 
+// The listing goes into the data directory by its full name: when there is none, the drive
+// change and the failed cd leave some other folder current, and a plain "dir >path.txt" would
+// write the listing there (the root of the system drive, say).
 constexpr std::string_view kFixitLines[] = {
     "@echo off",
     "%systemdrive%",
     "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"",
-    "dir >path.txt",
+    "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"",
 };
 constexpr std::string_view kCopyDataListing =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Path.Txt\"";
 constexpr std::string_view kDataCodeFile =
     "\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Codes.Txt\"";
+
+std::string fixitBytes() {
+    std::string bytes;
+    for (std::string_view line : kFixitLines) bytes += std::string(line) + "\r\n";
+    return bytes;
+}
 
 }  // namespace
 
@@ -32,22 +41,19 @@ void Program::buildRun() {
     if (CH == '0') return;
     const bool typed = CH == '2';
 
+    // The working files the run writes, before anything else: a user's file of such a name stays.
+    if (!typed && !mayWrite("Fixit.bat", fixitBytes())) return leaveAsItIs("Fixit.bat");
+    if (!mayWrite("Path.Txt")) return leaveAsItIs("Path.Txt");
+
+    bool storedCodeFile = false;  // the data directory holds a code file
     if (!typed) {
-        console_.clearScreen();
-        console_.writeLine(text::kRunning);
-        F.openForWriting("Fixit.bat");
-        for (std::string_view line : kFixitLines) F.writeLine(line);
-        F.close();
-        EXE("fixit.bat");
-        RUN("del fixit.bat");
-        RUN(kCopyDataListing);
-        SIFOK("Codes.Txt", kListingInPlace);
+        storedCodeFile = listDataDirectory();
         X = kDataCodeFile;
     } else {
         console_.clearScreen();
         console_.writeLine(text::kLocationPrompt);
         X = console_.readLine();
-        if (hostUsesPosixPaths()) X = location::unwrapShellQuotes(X);
+        if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
     }
 
     console_.clearScreen();
@@ -57,30 +63,58 @@ void Program::buildRun() {
     X = location::spaceRule(X);
     X0 = location::bareName(X, hostUsesPosixPaths());
 
-    // The build deletes its working copy at the end, so it must be one the copy brought in, not
-    // a file of the user's that happens to lie in the working directory under that name (a bare
-    // name, a path into the working directory, a location that is not there). Where the working
-    // directory held no such file, whatever is there after the copy came with it. Where it did,
-    // only a copy from another existing file replaces it; the data directory is known to the
-    // interpreter alone, so there the earlier file counts as the user's.
+    // Only a file is copied: a folder, a device, a pipe or a socket would copy nothing, fill the
+    // disk or never end, and a location that is not there is not found either.
+    //
+    // The build deletes its working copy at the end, so it must be one the copy brought in.
+    // A file already in the working directory under that name is the user's and is neither
+    // written over nor deleted: the build takes it only when it is the very file the location
+    // names (a bare name, a path into the working directory).
     //
     // A location too long for the copy command is not copied at all: the cut command would name
     // another place (a folder of the user's, say, whose files would land on the working
     // directory's), and what lies here under the bare name stays the user's.
     const std::string copy = typed ? location::copyText(X, T == 1) : "copy " + X.str();
     const bool whole = copy.size() <= Str::capacity();
-    bool ownFileThere = hostIsFile(X0);
-    if (typed && ownFileThere && whole) {
-        std::string source = outside::unquoted(X);
-        ownFileThere = !hostIsFile(source) || hostSameFile(source, X0);
+    const bool ownFileThere = hostEntryExists(X0);
+    if (typed) {
+        const std::string source = outside::unquoted(X);
+        if (!hostIsFile(source)) DOUTING(messages::notFound(X0));
+        if (ownFileThere && !hostSameFile(source, X0)) return leaveAsItIs(X0.view());
+    } else if (ownFileThere && storedCodeFile) {
+        return leaveAsItIs(X0.view());
     }
 
-    if (whole) RUN(Str(copy));
+    // A file of the user's taken as it is, from the data directory there is nothing to copy.
+    if (whole && (typed || !ownFileThere)) RUN(Str(copy));
     SIFOK(X0, kListAfresh);
     if (!OKTMP) DOUTING(messages::notFound(X0));
     keepWorkingCopy_ = ownFileThere;
     buildTree();
     keepWorkingCopy_ = false;
+}
+
+// Fixit.bat lists the data directory into its own path.txt, which is copied here and searched
+// for the code file.
+bool Program::listDataDirectory() {
+    console_.clearScreen();
+    console_.writeLine(text::kRunning);
+    F.openForWriting("Fixit.bat");
+    ownFiles_.wrote("Fixit.bat");
+    for (std::string_view line : kFixitLines) F.writeLine(line);
+    F.close();
+    EXE("fixit.bat");
+    RUN("del fixit.bat");
+    ownFiles_.disown("Fixit.bat");
+    ownFiles_.wrote("Path.Txt");
+    RUN(kCopyDataListing);
+    // No data directory, no listing: nothing to look through.
+    if (!hostIsPlainFile("Path.Txt")) {
+        ownFiles_.disown("Path.Txt");
+        return false;
+    }
+    SIFOK("Codes.Txt", kListingInPlace);
+    return OKTMP;
 }
 
 }  // namespace tolvandrick

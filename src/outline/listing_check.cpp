@@ -6,16 +6,20 @@ namespace tolvandrick {
 
 void Program::SIFOK(Str G, std::int32_t V) {
     OKTMP = false;
-    if (V == kListAfresh) RUN("Dir >Path.Txt");
+    if (V == kListAfresh) {
+        ownFiles_.wrote("Path.Txt");
+        RUN("Dir >Path.Txt");
+    }
     TextFile listing;  // the check's own file, never the shared F
     listing.openForReading("Path.txt");
-    listing::Search search(G);
+    listing::Search search(G, soughtStamp_);
     bool searching = true;
     while (searching && !listing.atEnd()) searching = search.feed(listing.readLine());
     search.finish();
     listing.close();
     if (search.found()) OKTMP = true;
     RUN("del Path.Txt");
+    ownFiles_.disown("Path.Txt");
     console_.clearScreen();
 }
 

@@ -4,6 +4,31 @@
 #include "outline/outside_text.h"
 
 namespace tolvandrick::location {
+namespace {
+
+bool startsPosixPath(std::string_view line) {
+    return line == "~" || line.substr(0, 1) == "/" || line.substr(0, 2) == "./" ||
+           line.substr(0, 2) == "~/";
+}
+
+// Walks whole characters, so that the second byte of a double-byte character is never taken
+// for a backslash. A backslash at the very end stands for nothing and stays.
+std::string shellUnescaped(std::string_view line) {
+    std::string path;
+    std::size_t kept = 0;  // the path up to its last character that is not a bare blank
+    for (std::size_t i = 0; i < line.size();) {
+        bool escaped = line[i] == '\\' && i + 1 < line.size();
+        if (escaped) ++i;
+        const std::size_t length = cp936::characterLength(line, i);
+        path.append(line.substr(i, length));
+        if (escaped || line[i] != ' ') kept = path.size();
+        i += length;
+    }
+    path.resize(kept);
+    return path;
+}
+
+}  // namespace
 
 Str spaceRule(Str location) {
     if (outside::needsQuotes(location.view())) {
@@ -54,6 +79,19 @@ Str unwrapShellQuotes(const Str& typed) {
         } else {
             return typed;
         }
+    }
+    return Str(path);
+}
+
+Str fromPosixShell(const Str& typed, std::string_view homeFolder) {
+    Str unquoted = unwrapShellQuotes(typed);
+    if (unquoted.view() != typed.view() || !startsPosixPath(typed.view())) return unquoted;
+    std::string path = shellUnescaped(typed.view());
+    if (path[0] == '~') {
+        if (homeFolder.empty() || homeFolder.size() + path.size() - 1 > Str::capacity()) {
+            return typed;
+        }
+        path.replace(0, 1, homeFolder);
     }
     return Str(path);
 }

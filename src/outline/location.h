@@ -31,4 +31,12 @@ Str bareName(const Str& location, bool posixPaths);
 // any other line is returned as it is.
 Str unwrapShellQuotes(const Str& typed);
 
+// A location or folder as a user of a POSIX system gives it: a dragged file in single quotes
+// (above); a path that starts with "/", "./" or "~/" (or is "~") as a terminal or a file manager
+// writes it, a backslash standing for the character after it ("my\ dir", "\(1\)") and blanks
+// at the end left out; "~" at its start is the home folder (given in the program's spelling;
+// where there is none, or the path would not fit, it is left as typed). Anything else, a
+// Windows path above all, is returned as it is.
+Str fromPosixShell(const Str& typed, std::string_view homeFolder);
+
 }  // namespace tolvandrick::location

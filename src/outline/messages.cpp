@@ -1,7 +1,9 @@
 #include "outline/messages.h"
 
+#include <cstdio>
 #include <string>
 
+#include "core/cp936.h"
 #include "core/texts.h"
 
 namespace tolvandrick::messages {
@@ -12,6 +14,67 @@ Str notFound(const Str& bareName) {
 
 Str badLine(std::int64_t lineNumber, std::string_view detail) {
     return Str(text::kDepthJumpLine) + std::to_string(lineNumber) + detail;
+}
+
+std::string nameFaultDetail(std::uint8_t byte) {
+    if (byte == '\t') return std::string(text::kTabInNameDetail);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", byte);
+    return std::string(text::kControlByteStart) + hex + std::string(text::kControlByteEnd);
+}
+
+Str fitted(std::string_view text, int columns) {
+    const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        std::size_t next = end + cp936::characterLength(text, end);
+        if (next > width) break;
+        end = next;
+    }
+    return Str(text.substr(0, end));
+}
+
+Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int columns) {
+    std::string row(text::kProgressStart);
+    row += std::to_string(number) + "/" + std::to_string(total);
+    row += text::kProgressName;
+    row += name.view();
+    return fitted(row, columns);
+}
+
+// Beside the lines: the heading, the completion line and the row below it.
+MissingFolders::MissingFolders(int screenRows, int screenColumns)
+    : room_(screenRows > 4 ? static_cast<std::size_t>(screenRows - 3) : 1),
+      columns_(screenColumns) {}
+
+void MissingFolders::add(std::int64_t lineNumber, const Str& name) {
+    ++count_;
+    if (kept_.size() < room_) kept_.push_back({lineNumber, name});
+}
+
+std::vector<Str> MissingFolders::rows() const {
+    std::vector<Str> rows;
+    if (count_ == 0) return rows;
+    rows.push_back(fitted(std::string(text::kMissingHeadStart) + std::to_string(count_) +
+                              std::string(text::kMissingHeadEnd),
+                          columns_));
+    // When not all fit, the last row goes to the number of those left out.
+    const bool allFit = static_cast<std::size_t>(count_) <= room_;
+    const std::size_t listed = allFit ? kept_.size() : room_ - 1;
+    for (std::size_t i = 0; i < listed; ++i) {
+        std::string line(text::kMissingLineStart);
+        line += std::to_string(kept_[i].lineNumber);
+        line += text::kMissingLineEnd;
+        line += kept_[i].name.view();
+        rows.push_back(fitted(line, columns_));
+    }
+    if (!allFit) {
+        rows.push_back(fitted(std::string(text::kMissingMoreStart) +
+                                  std::to_string(count_ - static_cast<std::int64_t>(listed)) +
+                                  std::string(text::kMissingMoreEnd),
+                              columns_));
+    }
+    return rows;
 }
 
 }  // namespace tolvandrick::messages

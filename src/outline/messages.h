@@ -2,7 +2,9 @@
 // The messages of the outline flows that are put together from pieces.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/short_string.h"
 
@@ -14,5 +16,41 @@ Str notFound(const Str& bareName);
 // Names the line of the code file (counted from 1, empty lines included) at which the build
 // stops, and what is wrong with it.
 Str badLine(std::int64_t lineNumber, std::string_view detail);
+
+// What is wrong with a folder name that holds this control byte.
+std::string nameFaultDetail(std::uint8_t byte);
+
+// The text cut to whole characters that fill at most columns - 1 columns, so that writing it
+// and a line end never takes two rows.
+Str fitted(std::string_view text, int columns);
+
+// The one row a build shows while the md of a folder runs: the folder's number among the
+// outline lines, how many there are, and its name.
+Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int columns);
+
+// The folders a build could not make, for the rows above its completion line: as many lines
+// (number and name) as the screen has room for, in the order of the outline, and how many more
+// there were. Keeps no more than it can show.
+class MissingFolders {
+  public:
+    MissingFolders(int screenRows, int screenColumns);
+
+    void add(std::int64_t lineNumber, const Str& name);
+    std::int64_t count() const { return count_; }
+    // Nothing when every folder was made; else a heading with the count, the lines, and the
+    // number of those left out. The completion line below them and the row its line end moves
+    // to fit on the screen too.
+    std::vector<Str> rows() const;
+
+  private:
+    struct Missing {
+        std::int64_t lineNumber;
+        Str name;
+    };
+    std::size_t room_;  // rows for lines when all of them fit
+    int columns_;
+    std::vector<Missing> kept_;
+    std::int64_t count_ = 0;
+};
 
 }  // namespace tolvandrick::messages

@@ -32,3 +32,18 @@ Str makeFolderCommand(const Str& path) {
 }
 
 }  // namespace tolvandrick::steps
+
+namespace tolvandrick::steps {
+
+std::string folderNamed(const Str& makeFolderCommand) {
+    std::string_view named = makeFolderCommand.view().substr(4);  // behind "md \""
+    if (!named.empty() && named.back() == '"') named.remove_suffix(1);
+    std::string folder;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (named[i] == '%' && ++i == named.size()) break;
+        folder += named[i];
+    }
+    return folder;
+}
+
+}  // namespace tolvandrick::steps

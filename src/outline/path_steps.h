@@ -5,6 +5,7 @@
 // happens to be 0x5C (as in 誠 D5 5C) belongs to its character, the way the interpreter reads it.
 
 #include <cstdint>
+#include <string>
 
 #include "core/short_string.h"
 
@@ -23,5 +24,10 @@ Str backUpWalk(const Str& path, std::int32_t last, std::int32_t now);
 // "md "path"" with the path as outside text, cut at 255 bytes: a path of more than 250 bytes
 // loses its closing double quote.
 Str makeFolderCommand(const Str& path);
+
+// The folder such a command names, as the interpreter reads it: the text between the double
+// quotes, or to the end of the line where the cut took the closing one, with every doubled
+// percent sign single again and a lone one that the cut left at the end dropped.
+std::string folderNamed(const Str& makeFolderCommand);
 
 }  // namespace tolvandrick::steps

@@ -43,23 +43,77 @@ enum class FileUse { kReading, kWriting };
 
 // Opens one of the program's own files by its name, the one way the program opens a file:
 // for reading, or for writing (created, or emptied when present). Null, with errno saying why,
-// when it cannot; a folder of that name is never opened.
+// when it cannot. For reading only a file is opened (through a link too): a folder, a device or
+// a pipe is refused without waiting on it. For writing the program never writes through a link:
+// a symbolic link, or a name that shares its file with another name (a hard link), is replaced
+// by a new file of its own, and what the link led to stays as it was; a folder, a device or a
+// pipe is refused.
 std::FILE* hostOpenFile(std::string_view programName, FileUse use);
 
-// True where the user types paths the POSIX way: "/" separates folders too, and a path
-// dragged onto the terminal arrives in single quotes.
+// True where the user types paths the POSIX way: "/" separates folders too, a path dragged
+// onto the terminal arrives in single quotes or shell-escaped, and "~" is the home folder.
 bool hostUsesPosixPaths();
+// The home folder in the program's spelling (CP936, Windows form); empty where there is none.
+std::string hostHomeFolder();
 
 // The full path of one of the program's files as the user finds it on the disk (the working
 // folder's path, then the name), in CP936 for a report: a character CP936 lacks shows as "?".
 std::string hostShownPath(std::string_view programName);
 
 // The few questions the program asks the disk itself rather than a listing: they decide
-// whether a file it is about to delete is the user's only copy. Names are the program's own
+// whether a file it is about to write over or delete is the user's. Names are the program's own
 // (CP936, Windows spelling).
+//
+// A file, a link to one followed.
 bool hostIsFile(std::string_view programName);
+// A file that is no link: the kind of file the program itself writes.
+bool hostIsPlainFile(std::string_view programName);
+// Anything of that name: a file, a folder, a device, a link (one that leads nowhere too).
+bool hostEntryExists(std::string_view programName);
 // Both name one and the same existing file or folder.
 bool hostSameFile(std::string_view a, std::string_view b);
+// The bytes of a plain file (see hostIsPlainFile) of at most limit bytes; nothing for anything
+// else. Never waits: a pipe or a device is not opened.
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
+
+// Whether the folder that an md command named now exists. The name is read as the interpreter
+// read it (CP936, Windows spelling, relative to the working directory or, with a leading
+// backslash, to the root of its drive), with the interpreter's own name rules: letter case,
+// the trailing blanks and dots Windows drops, the names it refuses.
+bool hostFolderExists(std::string_view programName);
+
+// A local time to the minute, as a listing shows it.
+struct LocalMinute {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    friend bool operator==(const LocalMinute& a, const LocalMinute& b) {
+        return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+               a.minute == b.minute;
+    }
+};
+
+// What a listing shows of a file: its size and the local time of its last change. A copy
+// keeps that time; a disk that keeps times in steps of two seconds (FAT) may round it up into
+// the next minute, so that minute comes too.
+struct FileStamp {
+    unsigned long long size = 0;
+    LocalMinute written;
+    LocalMinute writtenRoundedUp;
+};
+// Nothing when the name is no file.
+std::optional<FileStamp> hostFileStamp(std::string_view programName);
+
+// A place that the program's command lines name below "%userprofile%" (Windows spelling,
+// "application data\Vantoq\Tolvandrick"), found the way the interpreter finds it: where it lies,
+// spelled for the user to find it (CP936), and whether anything is there under that name.
+struct ProfilePlace {
+    std::string shown;
+    bool present = false;
+};
+ProfilePlace hostProfilePlace(std::string_view belowProfile);
 
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 
@@ -92,6 +146,11 @@ class Host {
     virtual ~Host() = default;
     virtual Terminal& terminal() = 0;
     virtual ChildStarter& starter() = 0;
+    // Claims the working folder for this process, for as long as it runs: false when another
+    // copy of the program holds it. The same folder reached another way (a link, another
+    // letter case, another drive letter) is the same claim. The system releases it at every
+    // end, and no child inherits it.
+    virtual bool claimWorkingFolder() = 0;
 };
 
 // Throws ProgramExit with a report when the program cannot run here (no console).

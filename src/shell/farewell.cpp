@@ -1,14 +1,29 @@
+#include <string>
+#include <vector>
+
 #include "core/ascii.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
+#include "core/working_files.h"
+#include "platform/host.h"
 #include "program.h"
 #include "shell/update_page.h"
 
 namespace tolvandrick {
 
 void Program::DOUTING(Str message) {
-    // new.txt and new.bat belong to no flow of this program; they go too, as they always have.
-    RUN("del codes.txt learn.txt new.txt path.txt fixit.bat new.bat");
+    // Only the working files this run wrote, and only files: a user's file of such a name stays,
+    // and so does a folder, which del would empty. With none there is nothing to run.
+    std::vector<std::string_view> names;
+    for (std::string_view name : working::kCleanUpNames) {
+        if (ownFiles_.holds(name) && hostIsPlainFile(name)) names.push_back(name);
+    }
+    const std::string cleanUp = working::cleanUpCommand(names);
+    if (cleanUp.empty()) {
+        console_.clearScreen();
+    } else {
+        RUN(cleanUp);
+    }
 
     if (!message.empty()) console_.writeLine(message);
     console_.writeLine(text::kThanks);

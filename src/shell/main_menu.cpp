@@ -1,11 +1,43 @@
+#include <optional>
+#include <string>
+
+#include "core/program_exit.h"
 #include "core/texts.h"
+#include "platform/host.h"
 #include "program.h"
 
 namespace tolvandrick {
+namespace {
 
-void Program::main() {
+// The exit status when the program does not start in the working folder, as when it has no
+// console to run on.
+constexpr int kCannotStart = 1;
+
+}  // namespace
+
+// NOLINTNEXTLINE(bugprone-exception-escape): ProgramExit ends the program (program.h)
+void Program::main(bool folderClaimed) {
+    startUpChecks(folderClaimed);
     INITIAL();
     for (;;) mainMenuPass();
+}
+
+// Before the first command, so nothing is written: two copies in one folder would write and
+// run each other's batch files, and an Open.bat of the user's would be written over.
+void Program::startUpChecks(bool folderClaimed) {
+    if (!folderClaimed) refuseToStart(text::kFolderTaken);
+    if (!hostEntryExists("Open.bat")) return;
+    std::optional<std::string> bytes = hostPlainFileBytes("Open.bat", 2 * Str::capacity());
+    if (!bytes || !working::isRunnerBatch(*bytes)) {
+        refuseToStart(Str(text::kAnotherFile) + "Open.bat" + text::kStartElsewhere);
+    }
+}
+
+void Program::refuseToStart(const Str& row) {
+    console_.clearScreen();
+    console_.writeLine(row);
+    console_.readKey();
+    throw ProgramExit{kCannotStart, ""};
 }
 
 void Program::INITIAL() {

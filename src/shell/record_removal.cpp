@@ -1,4 +1,5 @@
 #include "core/texts.h"
+#include "platform/host.h"
 #include "program.h"
 
 namespace tolvandrick {
@@ -18,6 +19,10 @@ void Program::recordRemoval() {
     RUN("md \"%userprofile%\\Application Data\\Vantoq\"");
     RUN("md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"");
     RUN("rd /s /q \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"");
+    // rd says nothing the program could read, and a file another program holds open stays with
+    // its folder: the disk tells whether the records are gone.
+    const ProfilePlace records = hostProfilePlace("Application Data\\Vantoq\\Tolvandrick");
+    if (records.present) DOUTING(Str(text::kRecordsRemain) + records.shown);
     DOUTING(text::kRecordsShredded);
 }
 

@@ -1,5 +1,9 @@
 // Reading batch lines: percent signs, quotes, carets and the operators between commands.
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,24 @@ TEST_F(BatchLines, PercentSignsExpandAsInABatchFile) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(read("e" + std::to_string(i) + ".txt"), "[" + cases[i].value + "]\r\n")
             << cases[i].expression;
+    }
+}
+
+// Without an absolute HOME the profile is the account's home, never the root of the disk.
+TEST_F(BatchLines, UserProfileWithoutAnAbsoluteHomeIsTheAccountsHome) {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    std::string expected = std::string("C:") + account->pw_dir;
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    for (const char* given : std::vector<const char*>{"", "relative/home", nullptr}) {
+        SCOPED_TRACE(given ? given : "unset");
+        if (given) {
+            environment["HOME"] = given;
+        } else {
+            environment.erase("HOME");
+        }
+        Result r = run(batch({"@echo off", "echo [%userprofile%]>profile.txt"}));
+        EXPECT_EQ(read("profile.txt"), "[" + expected + "]\r\n");
     }
 }
 

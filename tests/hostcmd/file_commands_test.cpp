@@ -1,5 +1,8 @@
 // md, copy, del, rd and cd on the disk, with Windows names and Windows answers.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +126,67 @@ TEST_F(FileCommands, CopyOfWhatIsNotThere) {
     EXPECT_FALSE(exists("nodir"));
 }
 
+// Nothing the interpreter writes goes through a link: a symbolic link or a hard link of the
+// name is replaced by the new file, and what it led to stays as it was.
+TEST_F(FileCommands, RedirectionAndCopyNeverWriteThroughALink) {
+    write("mine.txt", "the user's\r\n");
+    write("Tree.txt", "abc");
+    const std::vector<std::string> links = {"dir.txt",  "echo.txt", "more.txt",
+                                            "copy.txt", "hard.txt", "hardcopy.txt"};
+    for (std::size_t i = 0; i < 4; ++i) fs::create_symlink("mine.txt", at(links[i]));
+    fs::create_hard_link(at("mine.txt"), at("hard.txt"));
+    fs::create_hard_link(at("mine.txt"), at("hardcopy.txt"));
+    Result r = run(batch({
+        "@echo off",
+        "dir >dir.txt",
+        "echo x>echo.txt",
+        "echo y>>more.txt",
+        "copy Tree.txt copy.txt",
+        "echo z>hard.txt",
+        "copy Tree.txt hardcopy.txt",
+    }));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read("mine.txt"), "the user's\r\n");
+    for (const std::string& name : links) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::is_symlink(at(name)));
+        EXPECT_EQ(fs::hard_link_count(at(name)), 1u);
+    }
+    EXPECT_EQ(read("echo.txt"), "x\r\n");
+    EXPECT_EQ(read("more.txt"), "y\r\n");
+    EXPECT_EQ(read("copy.txt"), "abc");
+    EXPECT_EQ(read("hard.txt"), "z\r\n");
+    EXPECT_EQ(read("hardcopy.txt"), "abc");
+}
+
+// Only files are copied: a device would never end and a pipe would wait for a writer.
+TEST_F(FileCommands, CopyOfADeviceOrAPipeCopiesNothing) {
+    fs::create_symlink("/dev/zero", at("zero.txt"));
+    ASSERT_EQ(mkfifo(at("pipe.txt").c_str(), 0644), 0);
+    fs::create_directories(at("into"));
+    Result r = run(batch({"@echo off", "copy zero.txt into", "copy pipe.txt into"}));
+    EXPECT_EQ(r.err, "系统找不到指定的文件。\r\n系统找不到指定的文件。\r\n");
+    EXPECT_TRUE(fs::is_empty(at("into")));
+}
+
+// del of a link removes the link: never the file it leads to, nor the files of its folder.
+TEST_F(FileCommands, DelOfALinkRemovesTheLinkOnly) {
+    fs::create_directories(at("folder"));
+    write("folder/inside.txt", "kept");
+    write("file.txt", "kept");
+    fs::create_directory_symlink(at("folder"), at("folder.lnk"));
+    fs::create_symlink(at("file.txt"), at("file.lnk"));
+    fs::create_symlink(at("nowhere.txt"), at("dangling.lnk"));
+    Result r = run(batch({"@echo off", "del folder.lnk file.lnk dangling.lnk"}));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    for (const char* name : {"folder.lnk", "file.lnk", "dangling.lnk"}) {
+        EXPECT_FALSE(exists(name)) << name;
+    }
+    EXPECT_EQ(read("folder/inside.txt"), "kept");
+    EXPECT_EQ(read("file.txt"), "kept");
+}
+
 TEST_F(FileCommands, DelGoesOnPastMissingNames) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "Codes.Txt"}) write(name, "x");
     Result r = run(batch({"@echo off", "del a.txt missing.txt c.txt", "del codes.txt learn.txt"}));
@@ -186,18 +250,29 @@ TEST_F(FileCommands, CdAnswersAndMovesForTheRestOfTheFile) {
 }
 
 // The listing of the data folder as the build run has it made: the drive, a folder named in
-// other letter cases than on disk, then the listing into a file.
-TEST_F(FileCommands, FixitListsTheDataFolder) {
+// other letter cases than on disk, then the listing into a file there. With no data folder the
+// cd fails and so does the listing: nothing is written anywhere else.
+TEST_F(FileCommands, FixitListsTheDataFolderAndNothingElse) {
+    const std::string fixit = batch({
+        "@echo off",
+        "%systemdrive%",
+        "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"",
+        "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"",
+    });
+    Result none = run(fixit, "Fixit.bat");
+    EXPECT_EQ(none.err, "系统找不到指定的路径。\r\n系统找不到指定的路径。\r\n");
+    EXPECT_FALSE(fs::exists(home / "Application Data"));
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        entries.push_back(fs::relative(entry.path(), root).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"home", "work", "work/Fixit.bat"}));
+
     fs::path data = home / "Application Data" / "Vantoq" / "Tolvandrick";
     fs::create_directories(data);
     std::ofstream(data / "Codes.Txt") << "Root\r\n";
-    Result r = run(batch({
-                       "@echo off",
-                       "%systemdrive%",
-                       "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"",
-                       "dir >path.txt",
-                   }),
-                   "Fixit.bat");
+    Result r = run(fixit, "Fixit.bat");
     EXPECT_EQ(r.err, "");
     std::string listing = StandIn::read("../home/Application Data/Vantoq/Tolvandrick/path.txt");
     EXPECT_NE(listing.find(" C:\\home\\Application Data\\Vantoq\\Tolvandrick 的目录\r\n"),

@@ -124,6 +124,46 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
     }
 }
 
+// What the program asks after each md: the folder md named, by the interpreter's name rules.
+TEST_F(WindowsNames, FoldersAreFoundByTheRulesMdWentBy) {
+    struct Case {
+        std::string name;
+        bool exists;
+    };
+    const std::vector<Case> cases = {
+        {"Application Data", true},
+        {"application data\\VANTOQ", true},
+        {"Application Data\\Vantoq\\", true},
+        {"運", true},
+        {"運 ", true},  // the trailing blank and dot of the last name go
+        {"運.", true},
+        {"Application Data  \\Vantoq", false},  // not further up
+        {"\\work\\運", true},                   // from the drive root
+        {"C:\\work\\Application Data", true},
+        {"\\nowhere", false},
+        {"missing", false},
+        {"Path.Txt", false},  // a file is no folder
+        {"Path.Txt\\x", false},
+        {"q?", false},  // names Windows refuses
+        {"CON", false},
+        {"运\\子", false},
+        // A last name of dots and blanks only is trimmed away: the folder it stands in.
+        {"...", true},
+        {" ", true},
+        {"Application Data\\. .", true},
+        {"missing\\...", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hostFolderExists(c.name), c.exists) << c.name;
+}
+
+TEST_F(WindowsNames, TheDriveRootFollowsItsVariable) {
+    testing::TemporaryFolder other("other-root");
+    setenv("TOLVANDRICK_DRIVE_ROOT", other.path().c_str(), 1);
+    EXPECT_EQ(driveRoot(), other.path().string());
+    setenv("TOLVANDRICK_DRIVE_ROOT", root.c_str(), 1);
+    EXPECT_EQ(driveRoot(), root.string());
+}
+
 TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
     EXPECT_EQ(toHostPath("Path.txt"), "Path.Txt");
     EXPECT_EQ(toHostPath("Open.bat"), "Open.bat");

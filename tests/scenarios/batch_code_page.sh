@@ -36,7 +36,23 @@ fi
 press x
 expect_main_menu
 build_from "..\\outlines\\tree.txt"
-expect_build_done
+# The program asks the disk for the folders by the names it wrote: where the interpreter made
+# them under other names, the build names them as not made.
+done_alone() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "$BUILD_DONE"
+}
+done_naming_the_folders() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "有 2 个文件夹未能创建：" "  第 1 行：中文" "  第 2 行：目录" "$BUILD_DONE"
+}
+if [[ "$(interpreter_code_page)" == 936 ]]; then
+    done_alone
+else
+    wine_differs "$why" done_alone done_naming_the_folders
+fi
+press x
+expect_main_menu
 if [[ "$(interpreter_code_page)" == 936 ]]; then
     folders_as_written
 else

@@ -87,16 +87,29 @@ expect_files "$DRIVE/Outlines" tree3.txt
 expect_unchanged "$DRIVE/My Files/tree.txt" "$DRIVE/大纲/代码.txt" "$DRIVE/Outlines/tree3.txt"
 
 if only_on native "a user of the native build types POSIX paths, \"/\" standing for the root \
-of the drive, and a POSIX terminal pastes a dragged file as a single-quoted shell word"; then
+of the drive and \"~\" for the home folder, and a POSIX terminal pastes a dragged file as a \
+single-quoted shell word, a file manager as a shell-escaped one with a blank behind"; then
     code_file "$DRIVE/My Files/posix.txt" "Posix" $'\t'"Slash"
     code_file "$DRIVE/My Files/大纲.txt" "引号" $'\t'"Quoted"
+    code_file "$DRIVE/My Files/it's (1) & 运.txt" "转义" $'\t'"Escaped"
+    code_file "$PROFILE/My Outlines/家.txt" "家" $'\t'"Home"
+    keep_copy "$DRIVE/My Files/it's (1) & 运.txt"
+    keep_copy "$PROFILE/My Outlines/家.txt"
     build_from "/My Files/posix.txt"
     expect_build_done
     expect_built "Posix" "Posix/Slash"
     build_from "'/My Files/大纲.txt'"
     expect_build_done
     expect_built "引号" "引号/Quoted"
-    expect_files "$DRIVE/My Files" posix.txt tree.txt 大纲.txt
+    build_from "/My\\ Files/it\\'s\\ \\(1\\)\\ \\&\\ 运.txt "
+    expect_build_done
+    expect_built "转义" "转义/Escaped"
+    # shellcheck disable=SC2088  # the program reads the tilde, not this shell
+    build_from '~/My\ Outlines/家.txt'
+    expect_build_done
+    expect_built "家" "家/Home"
+    expect_files "$DRIVE/My Files" posix.txt tree.txt 大纲.txt "it's (1) & 运.txt"
+    expect_unchanged "$DRIVE/My Files/it's (1) & 运.txt" "$PROFILE/My Outlines/家.txt"
 fi
 
 # A bare name builds the working folder's own file, which the build must not delete: it is the

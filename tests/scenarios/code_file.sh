@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # Menu "2": the code file Codes.Txt created empty and opened in the editor, the completion
 # question, and the three places the code file is kept in: the working folder, the data
-# directory, and a folder the user types (one that is there, with a blank; ones that are not).
+# directory, and a folder the user types (one that is there, with a blank; ones that are not,
+# where the code file is kept in the working folder, for good).
 install_recording_editor
 
 # What the user saves from the editor, one text for each purpose.
-for name in first second kept stored replaced dragged posix lost; do
+for name in first second kept stored replaced dragged posix home lost; do
     code_file "$SCRATCH/texts/$name.txt" "$name" $'\t'"$name 子目录"
 done
 text() { echo "$SCRATCH/texts/$1.txt"; }
@@ -44,11 +45,12 @@ expect_done() {
     fi
 }
 
-# edit_and_finish TEXT: menu "2", the user saves TEXT, then "3" on the question.
+# edit_and_finish TEXT [SIZE]: menu "2", the user saves TEXT, then "3" on the question. SIZE is
+# what the code file holds when the editor opens it (0: created empty).
 edit_and_finish() {
     editor_will_save "$(text "$1")"
     press 2
-    opened 0
+    opened "${2:-0}"
     expect_question
     press 3
     expect_places
@@ -128,29 +130,51 @@ expect_files "$DRIVE/我的 代码" Codes.Txt
 expect_same_file "$DRIVE/我的 代码/Codes.Txt" "$(text dragged)"
 
 if only_on native "a user of the native build types POSIX paths, \"/\" standing for the \
-root of the drive"; then
+root of the drive and \"~\" for the home folder, and shell-escapes them as a terminal does"; then
     edit_and_finish posix
     custom_location "/我的 Outlines"
     expect_done
     expect_files "$WORK"
     expect_same_file "$DRIVE/我的 Outlines/Codes.Txt" "$(text posix)"
+    mkdir -p "$PROFILE/Saved (old)"
+    edit_and_finish home
+    # shellcheck disable=SC2088  # the program reads the tilde, not this shell
+    custom_location '~/Saved\ \(old\)'
+    expect_done
+    expect_files "$WORK"
+    expect_same_file "$PROFILE/Saved (old)/Codes.Txt" "$(text home)"
 fi
 
 # "3" with folders that are not there: under a missing folder the copy makes nothing; a missing
 # last folder becomes a file of that name. Either way there is no Codes.Txt there, so the code
-# file stays in the working folder and the done screen says so.
+# file stays in the working folder and the done screen says so. The code file kept is the user's
+# from then on: the next "2" opens it as it is.
+size=0
 for folder in "$DRIVE/no such/folder" "$DRIVE/missing/deeper" "$DRIVE/nowhere"; do
-    edit_and_finish lost
+    edit_and_finish lost "$size"
     custom_location "$(win_path "$folder")"
     expect_done "$CODE_FILE_KEPT"
     expect_files "$WORK" Codes.Txt
     expect_same_file Codes.Txt "$(text lost)"
+    size="$(stat -c %s "$(text lost)")"
 done
 expect_missing "$DRIVE/no such" "$DRIVE/missing"
 expect_same_file "$DRIVE/nowhere" "$(text lost)"
 
-# The stored copies outlive the program; the one kept in the working folder does not.
+# The stored copies outlive the program, and so does the code file kept in the working folder.
 leave
-expect_files "$WORK"
+expect_files "$WORK" Codes.Txt
+expect_same_file Codes.Txt "$(text lost)"
 expect_files "$DATA_DIR" Codes.Txt
 expect_files "$DRIVE/我的 代码" Codes.Txt
+
+# The next run opens the kept code file as it is; stored in the data directory at last, it goes
+# from the working folder, and the farewell has nothing to clean up.
+start_at_menu
+edit_and_finish stored "$size"
+press 2
+expect_done
+expect_files "$WORK"
+expect_same_file "$DATA_DIR/Codes.Txt" "$(text stored)"
+leave
+expect_files "$WORK"

@@ -62,7 +62,25 @@ expect_cp936_file "$DRIVE/outlines/大纲.txt" "中文\r\n\t目录\r\n\t\t文档
 rm -rf "${WORK:?}"/*
 code_file 大纲.txt "${outline[@]}"
 build_from "大纲.txt"
-expect_build_done
+# The program asks the disk for the folders by the names it wrote: where the interpreter made
+# them under other names, the build names them as not made.
+done_alone() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "$BUILD_DONE"
+}
+done_naming_the_tree() {
+    wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+    expect_screen "有 3 个文件夹未能创建：" "  第 1 行：中文" "  第 2 行：目录" "  第 3 行：文档" \
+        "$BUILD_DONE"
+}
+if reads_936; then
+    done_alone
+else
+    wine_differs "$why: the build names the folders it asked for as not made" done_alone \
+        done_naming_the_tree
+fi
+press x
+expect_main_menu
 if reads_936; then
     tree_as_written
 else
@@ -72,12 +90,12 @@ expect_cp936_file 大纲.txt "中文\r\n\t目录\r\n\t\t文档\r\n"
 leave
 
 # A report names the file it could not make with its folder, whose name is Chinese; it stands
-# below the last screen's rows, never over them.
+# below the last screen's rows, never over them. A folder stands where the code file is made.
 WORK="$DRIVE/工作"
-mkdir -p "$WORK/Learn.Txt"
-report_row="无法创建文件：$(by_build native "$WORK/Learn.Txt" wine 'D:\工作\Learn.Txt')"
+mkdir -p "$WORK/Codes.Txt"
+report_row="无法创建文件：$(by_build native "$WORK/Codes.Txt" wine 'D:\工作\Codes.Txt')"
 start_at_menu
-press 1
+press 2
 wait_for "Runtime error 5"
 expect_rows 1 "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
 expect_wrapped_row 9 "$report_row"
@@ -96,7 +114,7 @@ if only_on wine "a console shared with the interpreter that started the program"
     PROGRAM='C:\windows\system32\cmd.exe'
     start /c "$exe"
     to_menu
-    press 1
+    press 2
     wait_for "$report_row"
     expect_exit 5
     [[ "$(screen)" != *"请按任意键关闭窗口"* ]] || fail "the shared console waited for a key"

@@ -4,9 +4,11 @@ scenario_only native "file modes that bind the program (it runs as nobody throug
 there is no full device"
 # Failures of the program's own text files: each ends the program at once with the "Runtime
 # error N" report and the exit status N, leaves the user's files as they were, and gives the
-# terminal back.
+# terminal back. A user's file of a working name is no failure: it stays as it is.
 run_unprivileged
 at_exit umount "$WORK"
+# The tutorial opens in an editor that returns at once (it cannot note its calls as nobody).
+install_recording_editor
 
 # expect_runtime_error LABEL NUMBER: the report is the last the program wrote; its first line may
 # have scrolled off the screen.
@@ -34,19 +36,34 @@ expect_unchanged() {
     expect_eq "content of $1" "$(md5sum <"$1")" "$(printf '%s' "$2" | md5sum)"
 }
 
-# Read-only files the program writes: the tutorial, the code file, the data directory's listing
-# job.
+# A user's read-only files of working names are the user's: left as they are, one row says so.
 fresh
 user_file "$WORK/Learn.Txt" "my notes" 444
 start_at_menu
 press 1
-expect_runtime_error "read-only Learn.Txt" 5
+wait_for "此文件夹中已有另一个 Learn.Txt，未作改动，请按任意键返回主面板"
+press x
+expect_main_menu
+leave
 expect_unchanged "$WORK/Learn.Txt" "my notes"
 
+# The run's own files made read-only: writing them again is the failure.
+fresh
+start_at_menu
+press 1
+expect_main_menu
+expect_file Learn.Txt
+chmod 444 "$WORK/Learn.Txt"
+press 1
+expect_runtime_error "read-only Learn.Txt of the run's own" 5
+
+# The user's read-only code file is opened as it is; the user's own "1" empties it, and cannot.
 fresh
 user_file "$WORK/Codes.Txt" $'Root\r\n\tA\r\n' 444
 start_at_menu
 press 2
+wait_for "代码输入完成？"
+press 1
 expect_runtime_error "read-only Codes.Txt" 5
 expect_unchanged "$WORK/Codes.Txt" $'Root\r\n\tA\r\n'
 
@@ -56,18 +73,37 @@ start_at_menu
 press 3
 wait_for "[1]默认保存目录"
 press 1
-expect_runtime_error "read-only Fixit.bat" 5
+wait_for "此文件夹中已有另一个 Fixit.bat，未作改动，请按任意键返回主面板"
+press x
+expect_main_menu
+leave
 expect_unchanged "$WORK/Fixit.bat" "rem mine"
 
-# A folder where the listing should go: the listing cannot be read.
+# A working folder that cannot be written once the program runs: Fixit.bat cannot be made.
+fresh
+start_at_menu
+chmod 555 "$WORK"
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_runtime_error "Fixit.bat in a read-only working folder" 5
+chmod 755 "$WORK"
+expect_eq "files in the read-only working folder" "$(ls -A "$WORK")" ""
+
+# A folder where the listing should go is the user's: it stays, with what it holds.
 fresh
 mkdir "$WORK/Path.Txt"
 user_file "$WORK/Path.Txt/kept.txt" "inside"
 user_file "$PROFILE/in/tree.txt" $'Root\r\n'
 chown -R "$owner" "$WORK/Path.Txt" "$PROFILE/in"
 start_at_menu
-build_from "$(win_path "$PROFILE/in/tree.txt")"
-expect_runtime_error "a folder named Path.Txt" 5
+press 3
+wait_for "[1]默认保存目录"
+press 2
+wait_for "此文件夹中已有另一个 Path.Txt，未作改动，请按任意键返回主面板"
+press x
+expect_main_menu
+leave
 expect_unchanged "$WORK/Path.Txt/kept.txt" "inside"
 expect_unchanged "$PROFILE/in/tree.txt" $'Root\r\n'
 expect_missing Root
@@ -82,12 +118,19 @@ chmod 755 "$WORK"
 expect_unchanged "$WORK/Codes.Txt" "Root"
 expect_eq "files in the read-only working folder" "$(ls -A "$WORK")" "Codes.Txt"
 
-# A device that is always full: every line is taken, the loss shows when the file is closed.
+# A link to a device that is always full in the place of the run's own tutorial: the program
+# writes a file of its own instead, and nothing goes to the device.
 fresh
-ln -s /dev/full "$WORK/Learn.Txt"
 start_at_menu
 press 1
-expect_runtime_error "Learn.Txt on a full device" 101
+expect_main_menu
+rm "$WORK/Learn.Txt"
+ln -s /dev/full "$WORK/Learn.Txt"
+press 1
+expect_main_menu
+[[ -f "$WORK/Learn.Txt" && ! -L "$WORK/Learn.Txt" ]] || fail "Learn.Txt is still the link"
+[[ -c /dev/full ]] || fail "the device is gone"
+leave
 
 # A full disk, where a small one can be mounted (root): the start-up's first batch file does not
 # fit. The file that filled the disk stays whole.

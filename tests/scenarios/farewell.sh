@@ -1,30 +1,36 @@
 # shellcheck shell=bash
-# Menu "0": the clean-up deletes the working files by name, in whatever letter case they were
-# left, in the working folder only; the farewell screen; Q or q hands the update page to the
+# Menu "0": the clean-up deletes the working files this run wrote, and nothing else: a user's
+# files of the names the clean-up has always used stay byte for byte, and so does a folder of
+# such a name with what it holds. The farewell screen; Q or q hands the update page to the
 # browser and the program ends on a cleared screen, any other key (one without a character too)
 # ends it on the farewell screen; status 0 either way.
 install_recording_browser
 
-# Two spellings of the working files, one for each run: a POSIX disk would hold both at once.
-spellings=("CODES.TXT Learn.Txt path.txt Fixit.BAT new.txt NEW.BAT"
-    "codes.txt Learn.Txt PATH.TXT Fixit.bat new.txt new.bat")
-# Beside them, files and folders that only look like them.
-mine=(Codes.Txt.bak keep.txt 邻居/Codes.Txt 邻居/fixit.bat Project/codes.txt
-    "$DRIVE/elsewhere/Learn.Txt")
+# The user's own files of working names, in letter cases of their own; a folder of such a name;
+# files and folders that only look like them.
+mine=(new.txt NEW.BAT path.txt Fixit.BAT Codes.Txt.bak keep.txt 邻居/Codes.Txt 邻居/fixit.bat
+    Project/codes.txt "$DRIVE/elsewhere/Learn.Txt" codes.txt/inside.txt)
+for name in "${mine[@]}"; do cp936_file "$name" 'mine\r\n'; done
+# expect_mine_untouched: the user's files and folders as they were, and nothing beside them.
+expect_mine_untouched() {
+    expect_files "$WORK" new.txt NEW.BAT path.txt Fixit.BAT Codes.Txt.bak keep.txt
+    expect_files codes.txt inside.txt
+    local name
+    for name in "${mine[@]}"; do expect_cp936_file "$name" 'mine\r\n'; done
+}
 
 handed=0
-run=0
 for key in Up Enter q Q; do
-    read -r -a working <<<"${spellings[run % 2]}"
-    run=$((run + 1))
-    for name in "${working[@]}"; do cp936_file "$name" 'x\r\n'; done
-    for name in "${mine[@]}"; do cp936_file "$name" 'mine\r\n'; done
-
     start_at_menu
+    # The run's own working file: the tutorial (with no program for .txt files the menu is back
+    # at once).
+    press 1
+    expect_main_menu
+    expect_file Learn.Txt
     press 0
     expect_farewell_screen ""
     # The clean-up has run before the farewell shows.
-    expect_files "$WORK" Codes.Txt.bak keep.txt
+    expect_missing Learn.Txt
     press "$key"
     expect_exit 0
     if [[ "$key" == [qQ] ]]; then
@@ -36,10 +42,16 @@ for key in Up Enter q Q; do
         settle
         expect_browser_calls "$handed"
     fi
-    expect_files "$WORK" Codes.Txt.bak keep.txt
-    for name in "${mine[@]}"; do expect_cp936_file "$name" 'mine\r\n'; done
-    expect_files 邻居 Codes.Txt fixit.bat
+    expect_mine_untouched
 done
+
+# A run that wrote nothing runs no clean-up at all.
+start_at_menu
+press 0
+expect_farewell_screen ""
+press x
+expect_exit 0
+expect_mine_untouched
 
 if only_on native "a desktop session is the native build's to miss: without one and without a \
 text browser the stand-in shows the address until a key is pressed (Windows always has its shell)"; then

@@ -2,10 +2,11 @@
 # shellcheck source-path=SCRIPTDIR
 # Outside text that would be a command of its own if a batch line took it for one: outline names,
 # typed locations and the folder the code file is stored in, holding " % & | < > ^ !,
-# %userprofile%, %0, "..", control bytes, and 250, 251 and 254 bytes. Every batch line must do its
-# one command: no folder SENTINEL<n> ever appears, nothing changes outside the expected folders,
-# and the folders made are what cmd.exe makes of the md lines (the differential test builds the
-# same code files on both builds side by side).
+# %userprofile%, %0, "..", and 250, 251 and 254 bytes (a control byte stops a build before its
+# line reaches any command: the differential test's nul_byte, control_byte and tab_in_name).
+# Every batch line must do its one command: no folder SENTINEL<n> ever appears, nothing changes
+# outside the expected folders, and the folders made are what cmd.exe makes of the md lines (the
+# differential test builds the same code files on both builds side by side).
 # shellcheck source=diff/case.sh
 source "$SCENARIOS_DIR/diff/case.sh"
 
@@ -43,9 +44,9 @@ check_case() {
 
 long() { printf "$1%.0s" $(seq "$2"); }
 
-# Names Windows refuses (a|b, <in, out>, control bytes, a TAB, "|" and ">" with a sentinel) are
-# made by no md; ".." climbs out of the working folder into the drive; "..\..\..\clamped" stops
-# at the drive root; a name of 251 bytes or more is cut to its 251st byte.
+# Names Windows refuses (a|b, <in, out>, "|" and ">" with a sentinel) are made by no md; ".."
+# climbs out of the working folder into the drive; "..\..\..\clamped" stops at the drive root; a
+# name of 251 bytes or more is cut to its 251st byte.
 check_case injection 0 "d clamped
 d up
 d work
@@ -63,7 +64,6 @@ d work/R&D/x & md SENTINEL3
 d work/^
 d work/^& md SENTINEL6
 d work/ab
-d work/del$(printf '\177')
 d work/$(long p 250)
 d work/$(long q 251)
 d work/$(long r 251)
@@ -140,7 +140,19 @@ expect_main_menu
 leave
 expect_no_sentinel
 expect_same_file "$DRIVE/$store/Codes.Txt" "$SCRATCH/outline.txt"
-expect_eq "$case_name: the drive" "$(drive_listing)" "d store
+stored_only() {
+    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
 d $store
 d work
 f $store/Codes.Txt"
+}
+# A code file kept for the user outlives the program.
+kept_too() {
+    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
+d $store
+d work
+f $store/Codes.Txt
+f work/Codes.Txt"
+}
+wine_differs "the code file Wine's listing did not show is kept in the working folder" \
+    stored_only kept_too

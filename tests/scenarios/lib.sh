@@ -187,13 +187,26 @@ instance() {
     INSTANCE="$1"
 }
 
+# window_size COLUMNS ROWS: the copies started from now on get a pane of that size (80x22, the
+# window the program sets, unless a scenario asks for another).
+window_size() {
+    [[ "$1" =~ ^[0-9]+$ && "$2" =~ ^[0-9]+$ ]] || setup_fail "window_size COLUMNS ROWS: $*"
+    COLUMNS_WANTED="$1"
+    ROWS_WANTED="$2"
+}
+
 # start [ARGUMENT...]: starts the copy in use in the working folder, on a pane of its own. A copy
 # started again first loses its earlier run. The pane stays when the program has ended, so its
 # last screen can be read; its exit status, process id and the terminal settings before and
 # after land in the instance's folder. The program gets the scenario's exported variables as
 # they are now (PATH with the stubs, EDITOR ...), apart from what the backend sets.
-start() {
-    local dir
+start() { start_in "$WORK" "$@"; }
+
+# start_in FOLDER [ARGUMENT...]: start, in FOLDER (a host path) as the working folder instead:
+# the working folder reached another way, a link to it say.
+start_in() {
+    local dir folder="$1"
+    shift
     dir="$(instance_dir)"
     stop
     rm -rf "$dir"
@@ -244,12 +257,18 @@ while_stopped "$1"
 echo "$status" >"$1/status.part"
 stty -g >"$1/stty.after"
 mv "$1/status.part" "$1/status"
+# What the shell would read from the terminal next: whatever the program left unread there.
+if [ -n "${SCENARIO_SHELL_READS:-}" ]; then
+    IFS= read -r -t 2 line
+    printf '%s' "$line" >"$1/shell.part"
+    mv "$1/shell.part" "$1/shell"
+fi
 # The terminal stays open: its end would hang up what the program left running there.
 exec sleep 86400
 PANE
     } >"$dir/pane.sh"
     tmux_cmd new-session -d -s "$INSTANCE" -x "$COLUMNS_WANTED" -y "$ROWS_WANTED" \
-        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$WORK")" ||
+        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
         setup_fail "tmux could not start a session"
 }
 
@@ -310,6 +329,19 @@ resume_program() {
 
 program_pid() { cat "$(instance_dir)/pid"; }
 
+# shell_reads_after_program: from the next start on, a line is read from the terminal once the
+# program has ended, as the shell the program was started from reads its next command.
+shell_reads_after_program() { export SCENARIO_SHELL_READS=1; }
+
+# expect_nothing_for_the_shell: the program has ended and left nothing on the terminal for that
+# shell to read (shell_reads_after_program).
+expect_nothing_for_the_shell() {
+    wait_exit
+    eventually "$WAIT_SECONDS" test -f "$(instance_dir)/shell" ||
+        fail "the shell's read after the program did not end"
+    expect_eq "what the shell read after the program" "$(cat "$(instance_dir)/shell")" ""
+}
+
 # shown_before_start TEXT TITLE: from the next start on, the pane shows TEXT (a row of its own)
 # and has the window title TITLE before the program starts, as a user's terminal has its own.
 shown_before_start() {
@@ -358,6 +390,18 @@ expect_terminal_restored() {
     [[ -f "$dir/stty.after" ]] || fail "the terminal settings after the run are missing"
     expect_eq "terminal settings after the program" "$(cat "$dir/stty.after")" \
         "$(cat "$dir/stty.before")"
+}
+
+# run_without_console OUTPUT [ERRORS]: the program with no console (standard input from
+# /dev/null, its output into OUTPUT, its standard error into ERRORS or OUTPUT too); EXIT_STATUS is
+# its status, 124 if it had to be stopped. Each backend says how it starts it (without_console).
+run_without_console() {
+    if [[ $# -ge 2 ]]; then
+        without_console >"$1" 2>"$2"
+    else
+        without_console >"$1" 2>&1
+    fi
+    EXIT_STATUS=$?
 }
 
 # ---- keys ----------------------------------------------------------------------------------
@@ -554,6 +598,21 @@ cp936_file() {
     path="$(in_work "$1")"
     mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $1"
     printf '%b' "$2" | iconv -f UTF-8 -t CP936 >"$path" || fail "cannot write $1 in code page 936"
+}
+
+# utf16_file PATH le|be TEXT: TEXT (UTF-8 here, printf escapes) in UTF-16 of that byte order with
+# its byte-order mark, as Notepad's "Unicode" (le) and "Unicode big endian" (be) save it.
+utf16_file() {
+    local path mark charset
+    path="$(in_work "$1")"
+    case "$2" in
+        le) mark='\xff\xfe' charset=UTF-16LE ;;
+        be) mark='\xfe\xff' charset=UTF-16BE ;;
+        *) setup_fail "utf16_file: le or be, not $2" ;;
+    esac
+    mkdir -p "$(dirname "$path")" || fail "cannot make the folder of $1"
+    { printf '%b' "$mark" && printf '%b' "$3" | iconv -f UTF-8 -t "$charset"; } >"$path" ||
+        fail "cannot write $1 in $charset"
 }
 
 # code_file PATH LINE...: a code file of these lines, CP936 with CR LF after each.

@@ -18,6 +18,8 @@ SCENARIO="$(basename "${script:-?}" .sh)"
 shift 2
 [[ "$script" == */* || "$script" == *.sh ]] || script="$here/$script.sh"
 [[ -f "$script" ]] || setup_fail "no scenario $script"
+# Sourced, a scenario that does not parse would stop at the fault and still pass.
+bash -n "$script" || setup_fail "the scenario $script does not parse"
 [[ "$BACKEND" == native || "$BACKEND" == wine ]] || setup_fail "no backend $BACKEND (native or wine)"
 
 # The declaration CMake reads too: a scenario for one backend is not run on the other.

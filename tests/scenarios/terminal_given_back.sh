@@ -17,9 +17,16 @@ expect_title "the user's title"
 expect_user_screen
 expect_terminal_restored
 
-# A report: the last screen, then the report below it.
-mkdir "$WORK/Learn.Txt"
+# A report: the last screen, then the report below it. The run's own tutorial, replaced by a
+# folder, cannot be written again.
+install_recording_editor
 start_at_menu
+press 1
+expect_file Learn.Txt
+expect_editor_opened 1 Learn.Txt "$(stat -c %s "$WORK/Learn.Txt")"
+expect_main_menu
+rm "$WORK/Learn.Txt"
+mkdir "$WORK/Learn.Txt"
 press 1
 expect_exit 5
 expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 5"

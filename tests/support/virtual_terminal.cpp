@@ -1,5 +1,7 @@
 #include "support/virtual_terminal.h"
 
+#include "core/cp936.h"
+
 namespace tolvandrick::testing {
 
 const std::string& Screen::row(int n) const {
@@ -14,12 +16,18 @@ std::string Screen::text() const {
     return all;
 }
 
-VirtualTerminal::VirtualTerminal()
-    : cells_(kRows, std::string(kColumns, ' ')),
-      attrs_(kRows, std::vector<std::uint8_t>(kColumns, 0x07)) {}
+VirtualTerminal::VirtualTerminal(int columns)
+    : columns_(columns),
+      cells_(kRows, std::string(columns, ' ')),
+      attrs_(kRows, std::vector<std::uint8_t>(columns, 0x07)) {}
 
 void VirtualTerminal::type(std::string_view bytes) {
     for (char c : bytes) keys_.push_back(KeyEvent::ofChar(static_cast<std::uint8_t>(c)));
+}
+
+void VirtualTerminal::paste(std::string_view bytes) {
+    for (char c : bytes) keys_.push_back(KeyEvent::pasted(static_cast<std::uint8_t>(c)));
+    keys_.push_back(KeyEvent::endOfPaste());
 }
 
 Screen VirtualTerminal::screen() const {
@@ -39,29 +47,33 @@ std::uint8_t VirtualTerminal::attributeAt(int column, int row) const {
 
 void VirtualTerminal::clear() {
     for (int r = 0; r < kRows; ++r) {
-        cells_[r].assign(kColumns, ' ');
-        attrs_[r].assign(kColumns, attribute_);
+        cells_[r].assign(columns_, ' ');
+        attrs_[r].assign(columns_, attribute_);
     }
     cursor_ = {1, 1};
     ++clears_;
 }
 
 void VirtualTerminal::moveCursor(int column, int row) {
-    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    if (column < 1 || column > columns_ || row < 1 || row > kRows) return;
     cursor_ = {column, row};
 }
 
 void VirtualTerminal::scrollUp() {
     cells_.erase(cells_.begin());
-    cells_.push_back(std::string(kColumns, ' '));
+    cells_.push_back(std::string(columns_, ' '));
     attrs_.erase(attrs_.begin());
-    attrs_.push_back(std::vector<std::uint8_t>(kColumns, attribute_));
+    attrs_.push_back(std::vector<std::uint8_t>(columns_, attribute_));
 }
 
+// A double-byte character that would straddle the right edge leaves the last column blank and
+// starts the next row, as the Windows console draws it.
 void VirtualTerminal::write(std::string_view cp936) {
-    for (char c : cp936) {
+    for (std::size_t i = 0; i < cp936.size();) {
+        const char c = cp936[i];
         if (c == '\r') {
             cursor_.column = 1;
+            ++i;
             continue;
         }
         if (c == '\n') {
@@ -70,20 +82,28 @@ void VirtualTerminal::write(std::string_view cp936) {
             } else {
                 ++cursor_.row;
             }
+            ++i;
             continue;
         }
-        cells_[cursor_.row - 1][cursor_.column - 1] = c;
-        attrs_[cursor_.row - 1][cursor_.column - 1] = attribute_;
-        if (cursor_.column < kColumns) {
-            ++cursor_.column;
-        } else {
-            cursor_.column = 1;
-            if (cursor_.row == kRows) {
-                scrollUp();
-            } else {
-                ++cursor_.row;
-            }
-        }
+        const std::size_t length = cp936::characterLength(cp936, i);
+        if (length == 2 && cursor_.column == columns_) put(' ');
+        for (std::size_t k = 0; k < length; ++k) put(cp936[i + k]);
+        i += length;
+    }
+}
+
+void VirtualTerminal::put(char c) {
+    cells_[cursor_.row - 1][cursor_.column - 1] = c;
+    attrs_[cursor_.row - 1][cursor_.column - 1] = attribute_;
+    if (cursor_.column < columns_) {
+        ++cursor_.column;
+        return;
+    }
+    cursor_.column = 1;
+    if (cursor_.row == kRows) {
+        scrollUp();
+    } else {
+        ++cursor_.row;
     }
 }
 

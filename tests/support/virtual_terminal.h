@@ -1,8 +1,9 @@
 #pragma once
-// An 80x22 console in memory for flow tests: a grid of bytes and attributes, a cursor, and a
-// queue of keys. Reading a key with the queue empty throws KeysRanOut, so a flow that waits for
-// more keys than the test gave fails instead of hanging. Every key read records the screen as
-// it stood, so a test can check each screen the user was shown.
+// An 80x22 console in memory for flow tests (a narrower one for the line editor's wrapping): a
+// grid of bytes and attributes, a cursor, and a queue of keys. Reading a key with the queue empty
+// throws KeysRanOut, so a flow that waits for more keys than the test gave fails instead of
+// hanging. Every key read records the screen as it stood, so a test can check each screen the user
+// was shown.
 
 #include <cstdint>
 #include <deque>
@@ -32,10 +33,12 @@ class VirtualTerminal : public Terminal {
     static constexpr int kColumns = 80;
     static constexpr int kRows = 22;
 
-    VirtualTerminal();
+    explicit VirtualTerminal(int columns = kColumns);
 
-    // Keys to come. Text gives one character key a byte; extended() a key without one.
+    // Keys to come. Text gives one character key a byte; extended() a key without one; paste()
+    // the keys of a bracketed paste, its end included.
     void type(std::string_view bytes);
+    void paste(std::string_view bytes);
     void press(KeyEvent key) { keys_.push_back(key); }
     void extended(std::uint8_t code) { keys_.push_back(KeyEvent::ofExtended(code)); }
     std::size_t keysLeft() const { return keys_.size(); }
@@ -49,7 +52,7 @@ class VirtualTerminal : public Terminal {
     void clear() override;
     void moveCursor(int column, int row) override;
     CursorPosition cursor() const override { return cursor_; }
-    int columns() const override { return kColumns; }
+    int columns() const override { return columns_; }
     int rows() const override { return kRows; }
     void write(std::string_view cp936) override;
     void setAttribute(std::uint8_t attribute) override { attribute_ = attribute; }
@@ -57,8 +60,10 @@ class VirtualTerminal : public Terminal {
     KeyEvent readKeyEvent() override;
 
   private:
+    void put(char c);
     void scrollUp();
 
+    int columns_;
     std::vector<std::string> cells_;
     std::vector<std::vector<std::uint8_t>> attrs_;
     CursorPosition cursor_;

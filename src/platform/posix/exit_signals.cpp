@@ -33,6 +33,7 @@ sigset_t gMaskBeforeStart;
 
 void onEnding(int signal) {
     tcsetattr(gTerminalFd, TCSANOW, &gSettings);
+    tcflush(gTerminalFd, TCIFLUSH);  // what waits for the program never reaches the shell
     std::size_t done = 0;
     while (done < gByteCount) {
         ssize_t n = write(gOutputFd, gBytes + done, gByteCount - done);

@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide part of giving the terminal back: a signal that ends the program restores
-// the terminal's settings, passes the signal on to a running child and then takes its usual
-// course. The handler only calls tcsetattr, write, kill and raise; the other handlers only note
-// what came.
+// the terminal's settings, discards the keys still waiting, passes the signal on to a running
+// child and then takes its usual course. The handler only calls tcsetattr, tcflush, write, kill
+// and raise; the other handlers only note what came.
 
 #include <signal.h>
 #include <sys/types.h>

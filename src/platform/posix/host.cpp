@@ -1,10 +1,17 @@
 #include "platform/host.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "core/program_exit.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
@@ -17,29 +24,80 @@ struct SignalGuard {
     ~SignalGuard() { posix::exitsignals::uninstall(); }
 };
 
+// The claim is a lock on the working folder itself: no file is left behind, the system drops
+// it at every end (kill -9 too), and the folder is the same whatever path led to it. The
+// descriptor is closed in every child, so an editor left running cannot keep the folder taken.
+class FolderClaim {
+  public:
+    FolderClaim() = default;
+    FolderClaim(const FolderClaim&) = delete;
+    FolderClaim& operator=(const FolderClaim&) = delete;
+    ~FolderClaim() {
+        if (fd_ >= 0) close(fd_);
+    }
+
+    bool claim() {
+        if (fd_ >= 0) return true;
+        int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return true;  // a folder that cannot be opened is no one's to take
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            fd_ = fd;
+            return true;
+        }
+        const int error = errno;
+        close(fd);
+        // A file system without such locks tells nothing of another copy.
+        return error != EWOULDBLOCK;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
 class PosixHost : public Host {
   public:
-    explicit PosixHost(const std::string& localeCharset)
+    PosixHost(const std::string& localeCharset, const std::string& interpreter)
         : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
-          starter_(posix::interpreterPlace(), terminal_, localeCharset) {
+          starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     terminal_.givingBackBytes());
     }
 
     Terminal& terminal() override { return terminal_; }
     ChildStarter& starter() override { return starter_; }
+    bool claimWorkingFolder() override { return claim_.claim(); }
 
   private:
     SignalGuard signals_;
     posix::PosixTerminal terminal_;
     posix::PosixChildStarter starter_;
+    FolderClaim claim_;
 };
+
+[[noreturn]] void cannotRun(const std::string& report) {
+    throw ProgramExit{1, report, true};
+}
+
+bool runnable(const std::string& program) {
+    struct stat st;
+    return !program.empty() && stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(program.c_str(), X_OK) == 0;
+}
 
 }  // namespace
 
+// Everything the program needs of its host is looked at before the terminal is taken, so a
+// program that cannot run says why on the terminal as the user left it.
 std::unique_ptr<Host> makeHost() {
-    if (!isatty(STDIN_FILENO)) throw ProgramExit{1, posix::text::kNotATerminal};
-    return std::make_unique<PosixHost>(posix::localeCharset());
+    if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
+    if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
+    const std::string interpreter = posix::interpreterPlace();
+    if (!runnable(interpreter)) {
+        cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
+                  posix::text::kNoInterpreterEnd);
+    }
+    if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
+    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
 }
 
 void hostShowReport(std::string_view report) {

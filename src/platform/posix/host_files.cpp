@@ -1,28 +1,80 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "core/cp936.h"
 #include "platform/host.h"
+#include "platform/posix/file_opening.h"
+#include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
+namespace {
 
+bool isFolder(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Windows trims a last name of dots and blanks only ("...", " ") away altogether, so that it
+// names the folder it stands in: md finds that folder there already.
+std::string_view withoutEmptiedLastName(std::string_view name) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); i += cp936::interpreterCharacterLength(name, i)) {
+        if (name[i] == '\\' || name[i] == '/') start = i + 1;
+    }
+    std::string_view last = name.substr(start);
+    const bool emptied = !last.empty() && last != "." && last != ".." &&
+                         last.find_first_not_of(". ") == std::string_view::npos;
+    if (!emptied) return name;
+    return start == 0 ? std::string_view(".") : name.substr(0, start);
+}
+
+// The stand-in's dir shows times in the local time of the process, as this does.
+LocalMinute localMinute(time_t when) {
+    struct tm t {};
+    localtime_r(&when, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
+}
+
+// FAT keeps a file's time in steps of two seconds.
+time_t roundedUpToTwoSeconds(const timespec& t) {
+    time_t up = t.tv_sec % 2 != 0 ? t.tv_sec + 1 : t.tv_sec;
+    if (t.tv_sec % 2 == 0 && t.tv_nsec != 0) up += 2;
+    return up;
+}
+
+bool entryOf(std::string_view programName, struct stat& st) {
+    if (programName.empty()) return false;
+    const std::string host = hostFileName(programName);
+    return !host.empty() && lstat(host.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+// Never through a link, never waiting on a pipe (platform/posix/file_opening.h).
 std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
     if (programName.find('\0') != std::string_view::npos) {
         errno = ENOENT;  // no file is named so; the name cut at the NUL would be another one
         return nullptr;
     }
     const std::string name = hostFileName(programName);
-    if (use == FileUse::kWriting) return std::fopen(name.c_str(), "wb");
-    // Windows refuses to open a folder as a file; POSIX opens it and fails at the first read.
-    struct stat status;
-    if (stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
+    const bool writing = use == FileUse::kWriting;
+    const int fd =
+        writing ? posix::openForWritingOwnFile(name, O_TRUNC) : posix::openFileForReading(name);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, writing ? "wb" : "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(fd);
+        errno = error;
     }
-    return std::fopen(name.c_str(), "rb");
+    return file;
 }
 
 std::string hostShownPath(std::string_view programName) {
@@ -42,10 +94,68 @@ bool hostIsFile(std::string_view programName) {
     return std::filesystem::is_regular_file(hostFileName(programName), ignored);
 }
 
+bool hostIsPlainFile(std::string_view programName) {
+    struct stat st;
+    return entryOf(programName, st) && S_ISREG(st.st_mode);
+}
+
+bool hostEntryExists(std::string_view programName) {
+    struct stat st;
+    return entryOf(programName, st);
+}
+
 bool hostSameFile(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
     std::error_code ignored;
     return std::filesystem::equivalent(hostFileName(a), hostFileName(b), ignored);
+}
+
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
+    if (programName.empty()) return std::nullopt;
+    int fd =
+        open(hostFileName(programName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (bytes.size() <= limit && (n = read(fd, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    if (n < 0 || bytes.size() > limit) return std::nullopt;
+    return bytes;
+}
+
+bool hostFolderExists(std::string_view programName) {
+    winnames::Resolved folder = winnames::resolve(withoutEmptiedLastName(programName));
+    return folder.ok() && isFolder(folder.host);
+}
+
+std::optional<FileStamp> hostFileStamp(std::string_view programName) {
+    struct stat st;
+    const std::string host = hostFileName(programName);
+    if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.written = localMinute(st.st_mtim.tv_sec);
+    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(st.st_mtim));
+    return stamp;
+}
+
+ProfilePlace hostProfilePlace(std::string_view belowProfile) {
+    // Resolved as the stand-in resolves the command line after expanding %userprofile%.
+    std::string name = winnames::userProfile().value_or("");
+    name += '\\';
+    name += belowProfile;
+    winnames::Resolved place = winnames::resolve(name);
+    if (!place.ok()) return {name, false};
+    struct stat st;
+    return {winnames::inCp936(place.host), lstat(place.host.c_str(), &st) == 0};
 }
 
 }  // namespace tolvandrick

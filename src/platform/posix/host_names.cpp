@@ -3,6 +3,7 @@
 #include "core/ascii.h"
 #include "core/cp936.h"
 #include "platform/host.h"
+#include "platform/posix/home_folder.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
@@ -81,6 +82,11 @@ void HostFolderMaking::ran(std::string_view command) {
 
 bool hostUsesPosixPaths() {
     return true;
+}
+
+std::string hostHomeFolder() {
+    const std::string home = posix::homeFolder();
+    return home.empty() ? home : winnames::windowsPath(home);
 }
 
 }  // namespace tolvandrick

@@ -20,6 +20,8 @@ constexpr std::uint8_t kF12 = 134;
 constexpr std::uint8_t kAltO = 24;
 // The VT220 numbers of ESC [ n ~ stay below this.
 constexpr int kLargestKeyNumber = 99;
+constexpr std::string_view kPasteStart = "200";  // the parameter of ESC [ 200 ~
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Alt with a letter or a digit, as the PC keyboard numbers them: by keyboard row for letters.
 std::optional<std::uint8_t> altCode(std::uint8_t c) {
@@ -147,12 +149,17 @@ void KeyParser::feed(std::string_view bytes, std::int64_t nowMs) {
 }
 
 void KeyParser::idle(std::int64_t nowMs) {
+    if (state_ == State::kPaste) {
+        if (nowMs - lastByteAt_ >= kPasteSilenceMs) endPaste();
+        return;
+    }
     if (state_ != State::kText && nowMs - lastByteAt_ >= kSettleMs) settle();
 }
 
 std::optional<std::int64_t> KeyParser::waitLimit(std::int64_t nowMs) const {
     if (state_ == State::kText) return std::nullopt;
-    return std::max<std::int64_t>(0, lastByteAt_ + kSettleMs - nowMs);
+    const std::int64_t silence = state_ == State::kPaste ? kPasteSilenceMs : kSettleMs;
+    return std::max<std::int64_t>(0, lastByteAt_ + silence - nowMs);
 }
 
 std::optional<KeyEvent> KeyParser::next() {
@@ -179,16 +186,25 @@ void KeyParser::take(std::uint8_t byte) {
         case State::kSs3:
             takeSs3(byte);
             break;
+        case State::kPaste:
+            takePasted(byte);
+            break;
     }
 }
 
-void KeyParser::takeText(std::uint8_t byte) {
-    if (byte >= 0x80 || decoder_->midCharacter()) {
-        std::string cp936;
-        bool taken = decoder_->push(byte, cp936);
-        for (char c : cp936) character(static_cast<std::uint8_t>(c));
-        if (taken) return;
+bool KeyParser::decoded(std::uint8_t byte, bool pasted) {
+    if (byte < 0x80 && !decoder_->midCharacter()) return false;
+    std::string cp936;
+    const bool taken = decoder_->push(byte, cp936);
+    for (char c : cp936) {
+        const auto b = static_cast<std::uint8_t>(c);
+        keys_.push_back(pasted ? KeyEvent::pasted(b) : KeyEvent::ofChar(b));
     }
+    return taken;
+}
+
+void KeyParser::takeText(std::uint8_t byte) {
+    if (decoded(byte, false)) return;
     switch (byte) {
         case kEsc:
             state_ = State::kEscape;
@@ -241,8 +257,8 @@ void KeyParser::takeCsi(std::uint8_t byte) {
     } else if (byte == '[' && parameters_.empty() && !oddSequence_) {
         state_ = State::kLinuxFunction;
     } else if (isFinalByte(byte)) {
-        finishCsi(byte);
         state_ = State::kText;
+        finishCsi(byte);
     } else {
         state_ = State::kText;  // a byte no sequence holds: the sequence is dropped with it
     }
@@ -251,6 +267,11 @@ void KeyParser::takeCsi(std::uint8_t byte) {
 void KeyParser::finishCsi(std::uint8_t final) {
     if (oddSequence_) return;
     if (!parameters_.empty() && !(parameters_[0] >= '0' && parameters_[0] <= ';')) return;
+    if (final == '~' && parameters_ == kPasteStart) {
+        state_ = State::kPaste;
+        pasteEndMatched_ = 0;
+        return;
+    }
     if (final == '~') {
         int number = 0;
         for (char c : parameters_) {
@@ -291,6 +312,37 @@ void KeyParser::finishSs3(std::uint8_t final) {
     if (oddSequence_) return;
     if (auto code = cursorOrFunctionKey(final)) return extended(*code);
     if (auto key = keypadKey(final)) keys_.push_back(*key);
+}
+
+// Inside a paste only its end mark is looked for; the bytes of a mark that breaks off are text
+// again, but for its ESC.
+void KeyParser::takePasted(std::uint8_t byte) {
+    if (byte == static_cast<std::uint8_t>(kPasteEnd[pasteEndMatched_])) {
+        if (++pasteEndMatched_ == kPasteEnd.size()) endPaste();
+        return;
+    }
+    if (pasteEndMatched_ > 0) {
+        const std::string_view broken = kPasteEnd.substr(1, pasteEndMatched_ - 1);
+        pasteEndMatched_ = 0;
+        for (char c : broken) pastedText(static_cast<std::uint8_t>(c));
+        return takePasted(byte);
+    }
+    pastedText(byte);
+}
+
+void KeyParser::pastedText(std::uint8_t byte) {
+    if (decoded(byte, true)) return;
+    if (byte == '\r' || byte == '\n') {
+        keys_.push_back(KeyEvent::pasted('\r'));
+    } else if (byte == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+        keys_.push_back(KeyEvent::pasted(byte));
+    }
+}
+
+void KeyParser::endPaste() {
+    keys_.push_back(KeyEvent::endOfPaste());
+    state_ = State::kText;
+    pasteEndMatched_ = 0;
 }
 
 void KeyParser::settle() {

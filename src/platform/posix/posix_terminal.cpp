@@ -51,6 +51,10 @@ ScreenWriter::ToTerminal converterTo(const std::string& charset) {
 // Keypad in application mode, so its Enter and "/" are told from the main keys.
 constexpr std::string_view kKeypadKeys = "\x1b=";
 constexpr std::string_view kKeypadTyping = "\x1b>";
+// Bracketed paste: the terminal marks pasted text, so a paste cannot answer a menu. Off while
+// another program has the terminal, as a shell turns it off for the commands it runs.
+constexpr std::string_view kPasteMarks = "\x1b[?2004h";
+constexpr std::string_view kPlainPastes = "\x1b[?2004l";
 // The scroll margins of the 22-row window on a taller terminal; setting them homes the
 // cursor, hence the save and restore around a change made mid-screen.
 constexpr std::string_view kWindowMargins = "\x1b[1;22r";
@@ -63,10 +67,11 @@ constexpr std::string_view kUserScreen = "\x1b[?1049l";
 constexpr std::string_view kKeepTitle = "\x1b[22;0t";
 constexpr std::string_view kTitleBack = "\x1b[23;0t";
 
-// The colours, margins and keypad the user had, on the user's own screen.
+// The colours, margins, keypad and plain pastes the user had, on the user's own screen.
 std::string leavingBytes() {
     return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
-           std::string(kRestoreCursor) + std::string(kKeypadTyping) + std::string(kUserScreen);
+           std::string(kRestoreCursor) + std::string(kKeypadTyping) + std::string(kPlainPastes) +
+           std::string(kUserScreen);
 }
 
 std::optional<winsize> windowSize(int fd) {
@@ -91,10 +96,12 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
       outputFd_(outputFd),
       writer_(converterTo(charset), isUtf8(charset)),
       parser_(decoderFor(charset)) {
-    if (tcgetattr(inputFd_, &userSettings_) != 0) throw ProgramExit{1, text::kNoTerminalSettings};
+    if (tcgetattr(inputFd_, &userSettings_) != 0)
+        throw ProgramExit{1, text::kNoTerminalSettings, true};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
+    followWidth();
     writeAll(std::string(kKeepTitle) + programModeBytes());
 }
 
@@ -104,6 +111,8 @@ PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
     writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + writer_.asText());
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    // Keys and pasted text still waiting were meant for the program: the shell must not run them.
+    tcflush(inputFd_, TCIFLUSH);
 }
 
 std::string PosixTerminal::givingBackBytes() const {
@@ -112,10 +121,15 @@ std::string PosixTerminal::givingBackBytes() const {
 
 // On a taller terminal the window is the top 22 rows: output that scrolls stays within them.
 std::string PosixTerminal::programModeBytes() const {
-    std::string bytes = std::string(kProgramScreen) + std::string(kKeypadKeys);
+    std::string bytes =
+        std::string(kProgramScreen) + std::string(kPasteMarks) + std::string(kKeypadKeys);
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
+}
+
+void PosixTerminal::followWidth() {
+    if (auto size = windowSize(inputFd_)) writer_.setColumns(size->ws_col);
 }
 
 bool PosixTerminal::tallerThanWindow() const {
@@ -156,7 +170,7 @@ KeyEvent PosixTerminal::readKeyEvent() {
 // next screen, which is always written before a key is read.
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
-    flush(kKeypadTyping);
+    flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
     tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
 }
 
@@ -202,6 +216,7 @@ void PosixTerminal::flush(std::string_view modesAfter) {
     const bool resized = exitsignals::takeWindowChange();
     if (resized) {
         // A resize resets the margins of many terminals, and may leave the window garbled.
+        followWidth();
         bytes += std::string(kSaveCursor) +
                  std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
                  std::string(kRestoreCursor);

@@ -31,7 +31,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     void clear() override { writer_.clear(); }
     void moveCursor(int column, int row) override { writer_.moveCursor(column, row); }
     CursorPosition cursor() const override { return writer_.cursor(); }
-    int columns() const override { return ScreenWriter::kColumns; }
+    int columns() const override { return writer_.columns(); }
     int rows() const override { return ScreenWriter::kRows; }
     void write(std::string_view cp936) override { writer_.write(cp936); }
     void setAttribute(std::uint8_t attribute) override { writer_.setAttribute(attribute); }
@@ -54,6 +54,8 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     bool writeAll(std::string_view bytes);
     std::string programModeBytes() const;
     bool tallerThanWindow() const;
+    // The window's width on this terminal: narrower where the terminal is.
+    void followWidth();
     // A stop request or a resume noted since the last look.
     void actOnJobControl();
     void takeAgain();

@@ -79,8 +79,13 @@ void ScreenWriter::clear() {
     for (Row& row : shown_) row.fill(Cell{' ', attribute_});
 }
 
+void ScreenWriter::setColumns(int terminalColumns) {
+    columns_ = terminalColumns < 2 ? 2 : terminalColumns > kColumns ? kColumns : terminalColumns;
+    if (column_ > columns_) column_ = columns_;
+}
+
 void ScreenWriter::moveCursor(int column, int row) {
-    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    if (column < 1 || column > columns_ || row < 1 || row > kRows) return;
     finishCharacter();
     column_ = column;
     row_ = row;
@@ -89,7 +94,7 @@ void ScreenWriter::moveCursor(int column, int row) {
 
 CursorPosition ScreenWriter::cursor() const {
     if (!heldLead_) return {column_, row_};
-    if (column_ < kColumns) return {column_ + 1, row_};
+    if (column_ < columns_) return {column_ + 1, row_};
     return {1, row_ < kRows ? row_ + 1 : kRows};
 }
 
@@ -118,7 +123,7 @@ void ScreenWriter::redraw() {
     shownAttribute_.reset();
     for (int row = 1; row <= kRows; ++row) {
         out_ += "\x1b[" + std::to_string(row) + ";1H";
-        out_ += shownRow(shown_[static_cast<std::size_t>(row - 1)], kColumns, true);
+        out_ += shownRow(shown_[static_cast<std::size_t>(row - 1)], columns_, true);
     }
     useAttribute();
     out_ += "\x1b[" + std::to_string(row_) + ";" + std::to_string(column_) + "H";
@@ -139,7 +144,7 @@ std::string ScreenWriter::asText() const {
     ScreenWriter plain(toTerminal_, utf8Terminal_);
     for (int row = 1; row <= last; ++row) {
         const Row& cells = shown_[static_cast<std::size_t>(row - 1)];
-        int end = kColumns;
+        int end = columns_;
         while (end > 0 && cells[static_cast<std::size_t>(end - 1)].byte == ' ') --end;
         text += plain.shownRow(cells, end, false) + "\r\n";
     }
@@ -187,7 +192,7 @@ std::string ScreenWriter::shownPair(std::uint8_t lead, std::uint8_t trail, int n
     auto shown = toTerminal_(std::string_view(bytes, 2));
     if (!shown) return "??";
     // Where the terminal shows it one column wide, the cursor is put where the window has it.
-    if (utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && nextColumn <= kColumns) {
+    if (utf8Terminal_ && !surelyWide(firstCodePoint(*shown)) && nextColumn <= columns_) {
         return *shown + "\x1b[" + std::to_string(nextColumn) + "G";
     }
     return *shown;
@@ -196,7 +201,7 @@ std::string ScreenWriter::shownPair(std::uint8_t lead, std::uint8_t trail, int n
 // A two-column character never straddles the right edge: like a terminal, the console leaves
 // the last column blank and starts the character on the next row.
 void ScreenWriter::pair(std::uint8_t lead, std::uint8_t trail) {
-    if (column_ == kColumns) cell(' ', " ");
+    if (column_ == columns_) cell(' ', " ");
     useAttribute();
     out_ += shownPair(lead, trail, column_ + 2);
     Row& row = shown_[static_cast<std::size_t>(row_ - 1)];
@@ -220,7 +225,7 @@ void ScreenWriter::lineFeed() {
 // The console moves to the next row as soon as the last column is written; a terminal waits
 // for the next character, so the move is made explicit.
 void ScreenWriter::wrapPastEdge() {
-    if (column_ <= kColumns) return;
+    if (column_ <= columns_) return;
     out_ += '\r';
     column_ = 1;
     lineFeed();

@@ -1,6 +1,7 @@
 #pragma once
-// The console's output as bytes for a terminal: an 80 x 22 window of one column a byte, whose
-// cursor is known here at every moment without asking the terminal. No I/O: the bytes gather
+// The console's output as bytes for a terminal: an 80 x 22 window of one column a byte (fewer
+// columns on a narrower terminal, which would wrap its rows earlier), whose cursor is known here
+// at every moment without asking the terminal. No I/O: the bytes gather
 // until the terminal takes them, once a screen change. What the window shows is kept too, so
 // that it can be drawn again when the terminal lost it (the program was stopped, the window
 // resized) and written out as text when the program leaves its screen.
@@ -35,6 +36,9 @@ class ScreenWriter {
     void clear();
     void moveCursor(int column, int row);
     void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+    // The terminal's width, up to the window's 80 columns.
+    void setColumns(int terminalColumns);
+    int columns() const { return columns_; }
     std::uint8_t attribute() const { return attribute_; }
     // Where the next byte goes; a lead byte that waits for its trail counts as written.
     CursorPosition cursor() const;
@@ -76,6 +80,7 @@ class ScreenWriter {
     ToTerminal toTerminal_;
     bool utf8Terminal_;
     std::string out_;
+    int columns_ = kColumns;
     int column_ = 1;
     int row_ = 1;
     std::uint8_t attribute_ = 0x07;

@@ -118,14 +118,20 @@ std::optional<std::size_t> depthBelowDriveRoot(const std::string& root) {
 }  // namespace
 
 const std::string& driveRoot() {
-    static const std::string root = [] {
-        const char* given = std::getenv("TOLVANDRICK_DRIVE_ROOT");
-        if (given == nullptr || *given == '\0') return std::string("/");
-        char resolved[PATH_MAX];
-        std::string path = realpath(given, resolved) ? resolved : given;
-        while (path.size() > 1 && path.back() == '/') path.pop_back();
-        return path;
-    }();
+    // Worked out again only when the variable changes, which only tests do between their cases.
+    static std::string given;
+    static std::string root;
+    const char* now = std::getenv("TOLVANDRICK_DRIVE_ROOT");
+    std::string_view nowGiven = now != nullptr ? now : "";
+    if (!root.empty() && nowGiven == given) return root;
+    given = std::string(nowGiven);
+    if (given.empty()) {
+        root = "/";
+        return root;
+    }
+    char resolved[PATH_MAX];
+    root = realpath(given.c_str(), resolved) ? resolved : given;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "core/program_exit.h"
 #include "platform/win32/child_start.h"
@@ -28,6 +29,32 @@ bool isConsoleOutput(HANDLE handle) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetConsoleScreenBufferInfo(handle, &info);
+}
+
+// The name of the claim on a folder: its volume and its file index, which are the same however
+// the folder is reached (a link, another letter case, a subst drive). Nothing when the folder
+// cannot be asked.
+std::string claimNameOfWorkingFolder() {
+    HANDLE folder = CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(folder, &info) != 0;
+    CloseHandle(folder);
+    if (!known) return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "Local\\Tolvandrick-%08lx-%08lx%08lx",
+                  static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh),
+                  static_cast<unsigned long>(info.nFileIndexLow));
+    return name;
+}
+
+// Keys still waiting when the program ends would go to whatever reads the console next, the
+// command prompt the program was started from: pasted lines would run there as commands.
+BOOL WINAPI onConsoleEnd(DWORD) {
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    return FALSE;  // the system's own handling ends the program
 }
 
 // The row below the lowest one of the window that holds anything, so that a report never
@@ -76,14 +103,42 @@ void waitForKey(HANDLE input) {
 class Win32Host : public Host {
   public:
     Win32Host(HANDLE input, HANDLE output)
-        : terminal_(input, output), starter_([this] { terminal_.handOver(); }) {}
+        : input_(input), terminal_(input, output), starter_([this] { terminal_.handOver(); }) {
+        SetConsoleCtrlHandler(onConsoleEnd, TRUE);
+    }
+    ~Win32Host() override {
+        FlushConsoleInputBuffer(input_);
+        SetConsoleCtrlHandler(onConsoleEnd, FALSE);
+        if (claim_ != nullptr) CloseHandle(claim_);
+    }
+    Win32Host(const Win32Host&) = delete;
+    Win32Host& operator=(const Win32Host&) = delete;
 
     Terminal& terminal() override { return terminal_; }
     ChildStarter& starter() override { return starter_; }
 
+    // A named kernel object, which the system removes with its last handle; the handle is not
+    // inherited (no security attributes), and children are started without handles anyway.
+    bool claimWorkingFolder() override {
+        if (claim_ != nullptr) return true;
+        const std::string name = claimNameOfWorkingFolder();
+        if (name.empty()) return true;
+        HANDLE claim = CreateMutexA(nullptr, FALSE, name.c_str());
+        const DWORD error = GetLastError();
+        if (claim == nullptr) return error != ERROR_ACCESS_DENIED;  // held by another user
+        if (error == ERROR_ALREADY_EXISTS) {
+            CloseHandle(claim);
+            return false;
+        }
+        claim_ = claim;
+        return true;
+    }
+
   private:
+    HANDLE input_;
     Win32Terminal terminal_;
     Win32ChildStarter starter_;
+    HANDLE claim_ = nullptr;
 };
 
 }  // namespace
@@ -93,10 +148,11 @@ class Win32Host : public Host {
 std::unique_ptr<Host> makeHost() {
     // The reports carry their own CR LF; the C runtime must not add a CR of its own.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsoleInput(input) || !isConsoleOutput(output)) {
-        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole)};
+        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole), true};
     }
     return std::make_unique<Win32Host>(input, output);
 }

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -19,6 +21,15 @@ std::optional<std::wstring> wideName(std::string_view programName) {
     return win32::cp936ToWide(programName);
 }
 
+DWORD attributesOf(const std::wstring& name) {
+    return GetFileAttributesW(name.c_str());
+}
+
+// The attributes of a link are its own: a reparse point, not what it leads to.
+bool isLink(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool identify(std::string_view name, BY_HANDLE_FILE_INFORMATION& info) {
     const auto wide = wideName(name);
     if (!wide) return false;
@@ -30,16 +41,117 @@ bool identify(std::string_view name, BY_HANDLE_FILE_INFORMATION& info) {
     return ok;
 }
 
+// The C library's number for a failure of the system's file functions, as its own fopen gives.
+int errnoFor(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EACCES;
+        default:
+            return EINVAL;
+    }
+}
+
+HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
+    return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE failWith(HANDLE h, DWORD error) {
+    CloseHandle(h);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The name no longer leads to what it shared: the link or the extra name goes, and a new file
+// takes its place.
+HANDLE newFileInstead(const std::wstring& name, bool folderLink) {
+    BOOL gone = folderLink ? RemoveDirectoryW(name.c_str()) : DeleteFileW(name.c_str());
+    if (!gone) return INVALID_HANDLE_VALUE;
+    return openHandle(name, GENERIC_WRITE, CREATE_NEW);
+}
+
+// Open for writing and emptied, or a new file where the name was a link. Windows opens no
+// folder as a file.
+HANDLE openOwnFile(const std::wstring& name) {
+    const DWORD attributes = attributesOf(name);
+    if (isLink(attributes)) return newFileInstead(name, attributes & FILE_ATTRIBUTE_DIRECTORY);
+    HANDLE h = openHandle(name, GENERIC_WRITE, OPEN_ALWAYS);
+    if (h == INVALID_HANDLE_VALUE) return h;
+    if (GetFileType(h) != FILE_TYPE_DISK) return failWith(h, ERROR_ACCESS_DENIED);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) && info.nNumberOfLinks > 1) {
+        CloseHandle(h);
+        return newFileInstead(name, false);
+    }
+    if (!SetEndOfFile(h)) return failWith(h, GetLastError());
+    return h;
+}
+
+HANDLE openFileForReading(const std::wstring& name) {
+    HANDLE h = openHandle(name, GENERIC_READ, OPEN_EXISTING);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
+        return failWith(h, ERROR_ACCESS_DENIED);
+    }
+    return h;
+}
+
+std::FILE* streamOf(HANDLE h, bool writing) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
+                                   _O_BINARY | (writing ? _O_WRONLY : _O_RDONLY));
+    if (fd < 0) {
+        CloseHandle(h);
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, writing ? "wb" : "rb");
+    if (file == nullptr) {
+        _close(fd);
+        errno = EMFILE;
+    }
+    return file;
+}
+
+// dir shows a file's time as this does: the local time the file time stands for now.
+LocalMinute localMinute(FILETIME written) {
+    FILETIME local{};
+    SYSTEMTIME t{};
+    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &t)) return {};
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
+}
+
+// FAT keeps a file's time in steps of two seconds, counted in units of 100 ns.
+FILETIME roundedUpToTwoSeconds(FILETIME t) {
+    constexpr unsigned long long kStep = 20000000;
+    ULARGE_INTEGER value;
+    value.LowPart = t.dwLowDateTime;
+    value.HighPart = t.dwHighDateTime;
+    value.QuadPart = (value.QuadPart + kStep - 1) / kStep * kStep;
+    return {value.LowPart, value.HighPart};
+}
+
 }  // namespace
 
-// A folder is refused by Windows itself: it opens no folder as a file.
 std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
     const auto wide = wideName(programName);
     if (!wide) {
         errno = ENOENT;
         return nullptr;
     }
-    return _wfopen(wide->c_str(), use == FileUse::kWriting ? L"wb" : L"rb");
+    const bool writing = use == FileUse::kWriting;
+    HANDLE h = writing ? openOwnFile(*wide) : openFileForReading(*wide);
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errnoFor(GetLastError());
+        return nullptr;
+    }
+    return streamOf(h, writing);
 }
 
 std::string hostShownPath(std::string_view programName) {
@@ -54,11 +166,30 @@ std::string hostShownPath(std::string_view programName) {
     return win32::wideToCp936Shown(full);
 }
 
+// A device name (CON, COM1) has attributes too; only a file on a disk counts. Nothing is read.
 bool hostIsFile(std::string_view programName) {
     const auto wide = wideName(programName);
     if (!wide) return false;
-    DWORD attributes = GetFileAttributesW(wide->c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    DWORD attributes = attributesOf(*wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    HANDLE h = CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool onDisk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    return onDisk;
+}
+
+bool hostIsPlainFile(std::string_view programName) {
+    const auto wide = wideName(programName);
+    return wide && hostIsFile(programName) && !isLink(attributesOf(*wide));
+}
+
+bool hostEntryExists(std::string_view programName) {
+    const auto wide = wideName(programName);
+    return wide && attributesOf(*wide) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool hostSameFile(std::string_view a, std::string_view b) {
@@ -67,6 +198,68 @@ bool hostSameFile(std::string_view a, std::string_view b) {
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
+    if (!hostIsPlainFile(programName)) return std::nullopt;
+    HANDLE h = CreateFileW(wideName(programName)->c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) &&
+        static_cast<unsigned long long>(size.QuadPart) <= limit) {
+        std::string read(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD got = 0;
+        if (read.empty() ||
+            (ReadFile(h, read.data(), static_cast<DWORD>(read.size()), &got, nullptr) &&
+             got == read.size())) {
+            bytes = std::move(read);
+        }
+    }
+    CloseHandle(h);
+    return bytes;
+}
+
+// The Win32 path rules that md went by apply here too: letter case, trailing blanks and dots,
+// device names, a leading backslash for the root of the current drive.
+bool hostFolderExists(std::string_view programName) {
+    const auto wide = wideName(programName);
+    if (!wide) return false;
+    DWORD attributes = GetFileAttributesW(wide->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<FileStamp> hostFileStamp(std::string_view programName) {
+    const auto wide = wideName(programName);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.written = localMinute(data.ftLastWriteTime);
+    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(data.ftLastWriteTime));
+    return stamp;
+}
+
+// The interpreter expands %userprofile% from the environment, as this does.
+ProfilePlace hostProfilePlace(std::string_view belowProfile) {
+    std::wstring name = L"%USERPROFILE%\\" + win32::cp936ToWideShown(belowProfile);
+    DWORD length = ExpandEnvironmentStringsW(name.c_str(), nullptr, 0);
+    std::wstring expanded(length, L'\0');
+    if (length == 0 || ExpandEnvironmentStringsW(name.c_str(), expanded.data(), length) == 0) {
+        expanded = name;
+    } else {
+        expanded.resize(length - 1);
+    }
+    DWORD attributes = GetFileAttributesW(expanded.c_str());
+    DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+    bool absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                  error == ERROR_INVALID_NAME;
+    return {win32::wideToCp936Shown(expanded), !absent};
 }
 
 }  // namespace tolvandrick

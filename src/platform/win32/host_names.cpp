@@ -16,4 +16,9 @@ bool hostUsesPosixPaths() {
     return false;
 }
 
+// "~" means nothing to a Windows user.
+std::string hostHomeFolder() {
+    return {};
+}
+
 }  // namespace tolvandrick

@@ -39,6 +39,7 @@ backend_prepare() {
     WORK="$DRIVE/work"
     PROFILE="$DRIVE/Users/tolvandrick"
     mkdir -p "$WORK" "$PROFILE"
+    NATIVE_HOME=(HOME="$PROFILE")
     unset DISPLAY WAYLAND_DISPLAY VISUAL EDITOR BROWSER
 }
 
@@ -46,8 +47,8 @@ backend_prepare() {
 backend_command() {
     local -n out="$1"
     shift
-    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE
-        LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
+    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "${NATIVE_HOME[@]}"
+        LANG="$NATIVE_LOCALE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
         "${NATIVE_RELAY[@]}" "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
 }
 
@@ -129,12 +130,11 @@ interpreter_missing() {
     PROGRAM="$ROOT/alone/tolvandrick"
 }
 
-# run_without_console OUTPUT: the program with no terminal (standard input from /dev/null, its
-# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
-run_without_console() {
+# without_console: the program with no terminal, standard input from /dev/null (run_without_console
+# in lib.sh takes its output).
+without_console() {
     (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
-        timeout 10 "$PROGRAM" </dev/null >"$1" 2>&1)
-    EXIT_STATUS=$?
+        timeout 10 "$PROGRAM" </dev/null)
 }
 
 # run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no terminal
@@ -203,4 +203,36 @@ expect_program_call() {
     expect_eq "the program called last" "$(program_calls | tail -n 1)" "$2"
     expect_eq "the terminal settings a program was handed" "$(cat "$ROOT/program.terminal")" \
         "$(cat "$(instance_dir)/stty.before")"
+}
+
+# output_into FILE: the next starts send the program's standard output into FILE, its input and
+# standard error staying on the terminal.
+output_into() {
+    # shellcheck disable=SC2016  # expanded by that shell
+    NATIVE_WRAP=("$(command -v sh)" -c 'exec "$@" >"$0"' "$1")
+}
+
+# home_given VALUE / home_unset: the next starts give the program HOME=VALUE, or no HOME at all,
+# in place of the scenario's profile. The stand-in spells every host path on its one drive, so
+# the account's home (/root, say) then stands at the same path under DRIVE.
+home_given() { NATIVE_HOME=(HOME="$1"); }
+home_unset() { NATIVE_HOME=(-u HOME); }
+
+# run_as_unknown_account: the next starts run the program (as root, through setpriv) as a user
+# the user database does not know, who has no home.
+run_as_unknown_account() {
+    [[ "$(id -u)" == 0 ]] || setup_fail "only root can run the program as an unknown account"
+    command -v setpriv >/dev/null || setup_fail "setpriv is needed to run the program as another user"
+    chmod 755 "$ROOT"
+    chmod -R a+rwX "$DRIVE"
+    NATIVE_WRAP=("$(command -v setpriv)" --reuid=54321 --regid=54321 --clear-groups --)
+}
+
+# hold_open FILE: another program holds FILE open, as a Windows program holds a file it has open:
+# from the next start on, a copy onto FILE and its deletion fail. A POSIX disk has no such hold;
+# FILE and its folder lose their write permission instead, and the program runs as a user that
+# file modes bind (run_unprivileged).
+hold_open() {
+    run_unprivileged
+    chmod a-w "$1" "$(dirname "$1")" || setup_fail "cannot take the write permission of $1"
 }

@@ -40,6 +40,10 @@
 #     and the line the program reads are right. Check such edits by what the program does with
 #     the line, not by the cursor or the row on the screen. A move to another row (every menu's
 #     cursor placing) is shown right.
+#   - The cause: Wine's console keeps a double-width character in one cell, where Windows takes
+#     two. So a character that meets the right edge stays in the last cell (Windows leaves that
+#     column blank and starts the character on the next row), and a row of Chinese that the
+#     terminal wraps in a narrow pane is one row to Wine: the rows below it are one off.
 #   - The console title that "title" sets reaches tmux as the pane title.
 #   - Wine starts a batch file through the interpreter its registry's ComSpec names; COMSPEC in
 #     the Unix environment is not used.
@@ -266,13 +270,12 @@ interpreter_missing() {
 # The charset of the user's files: Windows' ANSI code page, 936 in the zh_CN prefix.
 backend_user_charset() { echo CP936; }
 
-# run_without_console OUTPUT: the program with no console (standard input from /dev/null, its
-# output into OUTPUT); EXIT_STATUS is its status, 124 if it had to be stopped.
-run_without_console() {
+# without_console: the program with no console, standard input from /dev/null (run_without_console
+# in lib.sh takes its output).
+without_console() {
     local -a env_words
     wine_env_words env_words
-    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null >"$1" 2>"$ROOT/wine.stderr")
-    EXIT_STATUS=$?
+    (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" </dev/null)
 }
 
 # run_with_arguments OUTPUT ERRORS ARGUMENT...: the program with these arguments and no console,
@@ -284,4 +287,28 @@ run_with_arguments() {
     wine_env_words env_words
     (cd "$WORK" && timeout 60 "${env_words[@]}" wine "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
     EXIT_STATUS=$?
+}
+
+# hold_open FILE: another program holds FILE open, until the scenario ends: a Windows program of
+# the prefix reads from it and shares it with readers only, so that a copy onto it and its
+# deletion fail with a sharing violation, as on Windows.
+hold_open() {
+    local -a env_words
+    local holder="$ROOT/hold-open-$RANDOM.bat"
+    wine_env_words env_words
+    # A batch file: Wine's "cmd /c" finds no quoted path behind a redirection.
+    printf '@ping -n 3600 127.0.0.1 >nul <"%s"\r\n' "$(unix_in_wine "$1")" |
+        iconv -f UTF-8 -t CP936 >"$holder" || setup_fail "cannot write $holder"
+    (cd "$ROOT" && "${env_words[@]}" wine cmd /c "$(unix_in_wine "$holder")" >/dev/null 2>&1 &)
+    eventually "$START_SECONDS" held_open "$(realpath "$1")" ||
+        setup_fail "no program of the prefix came to hold $1 open"
+}
+
+# Some process has FILE open.
+held_open() {
+    local link
+    for link in /proc/[0-9]*/fd/*; do
+        [[ "$(readlink "$link" 2>/dev/null)" == "$1" ]] && return 0
+    done
+    return 1
 }

@@ -12,7 +12,13 @@ code_file_name() { echo "${CODE_FILE[$1]:-$1.txt}"; }
 # lay_out_case CASE: CASE's code file on the drive.
 lay_out_case() {
     [[ -n "${OUTLINE[$1]+set}" ]] || setup_fail "no code file named $1 in cases.sh"
-    cp936_file "$DRIVE/outlines/$(code_file_name "$1")" "${OUTLINE[$1]}"
+    local file
+    file="$DRIVE/outlines/$(code_file_name "$1")"
+    if [[ -n "${ENCODING[$1]:-}" ]]; then
+        utf16_file "$file" "${ENCODING[$1]}" "${OUTLINE[$1]}"
+    else
+        cp936_file "$file" "${OUTLINE[$1]}"
+    fi
 }
 
 # run_case CASE OUT: starts the program and builds CASE to the end: OUT.screen is the build's

@@ -8,7 +8,7 @@ declare -A OUTLINE
 OUTLINE[plain]='Root\r\n\tA\r\n\t\tA1\r\n\t\tA2\r\n\tB\r\nOther\r\n'
 OUTLINE[deep]='L1\r\n\tL2\r\n\t\tL3\r\n\t\t\tL4\r\n\t\t\t\tL5\r\n\t\t\t\t\tL6\r\n\t\t\t\t\t\tL7\r\n\t\t\t\t\t\t\tL8\r\n\t\t\tB4\r\n\tB2\r\nTop2\r\n'
 OUTLINE[tutorial]="$(sed -n '11,33p' "$(dirname "${BASH_SOURCE[0]}")/../fixtures/tutorial.utf8.txt" | sed 's/$/\\r\\n/' | tr -d '\n')"
-OUTLINE[blanks]=' lead\r\n\tin side\r\n\t\t  two before\r\n\tafter  \r\n\t \t tab inside\r\n'
+OUTLINE[blanks]=' lead\r\n\tin side\r\n\t\t  two before\r\n\tafter  \r\n'
 # Windows drops all trailing blanks and dots from the last name of a path only; a name further up
 # loses at most one trailing dot. So the md of a child under "after  " names a parent that md
 # never made ("after" was made) and fails, on Windows as in Wine; under "one dot." it works.
@@ -26,9 +26,22 @@ OUTLINE[depth_jump]='Root\r\n\tA\r\n\r\n\t\t\tToo deep\r\n\tB\r\n'
 OUTLINE[first_line_deep]='\t\tDeep\r\nRoot\r\n'
 OUTLINE[slash]='a/b\r\n\tc\r\nplain\r\n'
 
+# A control byte never reaches a command line (a NUL makes cmd.exe spin for ever): the build
+# stops on the line that holds one, and a TAB inside a name counts, as no Windows name holds one.
+OUTLINE[nul_byte]='Root\r\n\tA\0B\r\n\tC\r\n'
+OUTLINE[control_byte]='Root\r\n\tok\r\n\t\x1b[31mred\r\n\tafter\r\n'
+OUTLINE[tab_in_name]=' lead\r\n\t \t tab inside\r\n\tafter\r\n'
+# Code files saved as UTF-16 with a byte-order mark (ENCODING: le or be), as Notepad's "Unicode"
+# and "Unicode big endian" save them; 业 (U+4E1A) holds the byte of a Ctrl-Z.
+OUTLINE[utf16_le]='根目录\r\n\t子目录\r\n\t\t业务\r\n\t问答?\r\n\r\n全角　空格\r\n'
+OUTLINE[utf16_be]='大端\r\n\t子目录\r\nsp \r\n'
+
 # The cases that stop on a line they cannot build from (exit status 1); every other case builds
 # to its end and leaves through the farewell screen (exit status 0).
-declare -A STOPS=([depth_jump]=1 [first_line_deep]=1)
+declare -A STOPS=([depth_jump]=1 [first_line_deep]=1 [nul_byte]=1 [control_byte]=1 [tab_in_name]=1)
+
+# The encoding of a code file that is not written in code page 936.
+declare -A ENCODING=([utf16_le]=le [utf16_be]=be)
 
 # The code file's own name where it is not CASE.txt: a blank in the typed location, and a
 # character whose second byte is a backslash in the bare name.
@@ -44,8 +57,8 @@ CODE_FILE[gbk_5c]='幸運.txt'
 # quote, and that is the folder made.
 injection_lines=(
     '" & md SENTINEL1 & "' 'R&D' '\t& md SENTINEL2' '\tx & md SENTINEL3' 'a|b' 'x^y' '!x!'
-    '<in' 'out>' '100%' '%userprofile%' '%0' '%~f0' '%%' '^' 'x^' '&' 'a"b' '\x01ctl'
-    'tab\tthere' '\x1b[31mred' 'del\x7f' 'y | md SENTINEL4' 'z > SENTINEL5' '^& md SENTINEL6'
+    '<in' 'out>' '100%' '%userprofile%' '%0' '%~f0' '%%' '^' 'x^' '&' 'a"b'
+    'y | md SENTINEL4' 'z > SENTINEL5' '^& md SENTINEL6'
     "$(printf 'p%.0s' {1..250})" "$(printf 'q%.0s' {1..251})" "$(printf 'r%.0s' {1..254})"
     '..' '\tup' '..\\..\\..\\clamped'
 )
@@ -63,9 +76,13 @@ CODE_FILE[injection_sentinel]='x" & md SENTINEL7 & "y.txt'
 # Where Wine's cmd.exe is known to differ from Windows: why, what Windows makes (the native build
 # must make the same) and what Wine makes instead, as drive_listing lines. The test fails when
 # Wine stops differing, so that the entry goes.
-declare -A WINE_DIFFERS WINDOWS_LISTING WINE_LISTING
+# Where the last screens differ too, WINDOWS_SCREEN and WINE_SCREEN give their rows.
+declare -A WINE_DIFFERS WINDOWS_LISTING WINE_LISTING WINDOWS_SCREEN WINE_SCREEN
 WINE_DIFFERS[slash]='Windows takes "/" in a path for a separator (the Win32 file functions turn it
 into "\", and cmd makes the missing folders on the way); the md of Wine 8'"'"'s cmd.exe refuses
-"a/b" with "path not found", so neither a\b nor its child is made there.'
+"a/b" with "path not found", so neither a\b nor its child is made there, and the build names both
+as not made.'
 WINDOWS_LISTING[slash]=$'d work\nd work/a\nd work/a/b\nd work/a/b/c\nd work/plain'
 WINE_LISTING[slash]=$'d work\nd work/plain'
+WINDOWS_SCREEN[slash]='已完成！请按任意键继续'
+WINE_SCREEN[slash]=$'有 2 个文件夹未能创建：\n  第 1 行：a/b\n  第 2 行：c\n已完成！请按任意键继续'

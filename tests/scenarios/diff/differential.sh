@@ -44,7 +44,18 @@ same_or_differs "the exit statuses differ" "$results/native.status" "$results/wi
 wanted_status="${STOPS[$case_name]:-0}"
 [[ "$(cat "$results/native.status")" == "$wanted_status" ]] ||
     { echo "FAIL: the case was meant to end with status $wanted_status (STOPS in cases.sh)" >&2; failed=1; }
-same_or_differs "the builds end on different screens" "$results/native.screen" "$results/wine.screen"
+# A screen of these rows from the top, 22 rows in all.
+screen_rows() { printf '%s\n' "$1" | awk '{ print } END { for (i = NR; i < 22; i++) print "" }'; }
+if [[ -n "${WINE_SCREEN[$case_name]+set}" ]]; then
+    screen_rows "${WINDOWS_SCREEN[$case_name]}" >"$results/windows.screen"
+    screen_rows "${WINE_SCREEN[$case_name]}" >"$results/wine-known.screen"
+    same_or_differs "the native build does not end on the screen Windows shows (< native, > Windows)" \
+        "$results/native.screen" "$results/windows.screen"
+    same_or_differs "Wine no longer ends on the screen it was known to (< Wine now, > known)" \
+        "$results/wine.screen" "$results/wine-known.screen"
+else
+    same_or_differs "the builds end on different screens" "$results/native.screen" "$results/wine.screen"
+fi
 if [[ -n "${WINE_DIFFERS[$case_name]+set}" ]]; then
     echo "Wine is known to differ from Windows here: ${WINE_DIFFERS[$case_name]}"
     printf '%s\n' "${WINDOWS_LISTING[$case_name]}" >"$results/windows.tree"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +129,64 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
                 << c.what;
         }
     }
+}
+
+// The program writes only files of its own: a link of the name is replaced by a new file, and
+// what it led to stays as it was.
+TEST_F(TextFileTest, WritingReplacesALinkAndLeavesWhatItLedTo) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::function<void()> link;
+    };
+    writeBytes("mine.txt", "the user's own\r\n");
+    const std::vector<Case> cases = {
+        {"a symbolic link", [] { fs::create_symlink("mine.txt", "out.txt"); }},
+        {"a symbolic link that leads nowhere",
+         [] { fs::create_symlink("nowhere/missing.txt", "out.txt"); }},
+        {"a hard link", [] { fs::create_hard_link("mine.txt", "out.txt"); }},
+        {"a symbolic link to a folder", [] { fs::create_directory_symlink(".", "out.txt"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.link();
+        TextFile f;
+        f.openForWriting("out.txt");
+        f.writeLine("ours");
+        f.close();
+        EXPECT_FALSE(fs::is_symlink("out.txt"));
+        EXPECT_EQ(fs::hard_link_count("out.txt"), 1u);
+        EXPECT_EQ(readBytes("out.txt"), "ours\r\n");
+        EXPECT_EQ(readBytes("mine.txt"), "the user's own\r\n");
+        EXPECT_FALSE(fs::exists("nowhere"));
+        fs::remove("out.txt");
+    }
+    // Reading goes through a link: it changes nothing.
+    fs::create_symlink("mine.txt", "in.txt");
+    EXPECT_EQ(readAll("in.txt"), (std::vector<std::string>{"the user's own"}));
+}
+
+// A pipe or a device of the name is no file: refused at once, never waited on or written to.
+TEST_F(TextFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "device.txt");
+    struct Case {
+        const char* name;
+        bool writing;
+    };
+    // A link to a device written is replaced, as any link.
+    for (const Case& c : {Case{"pipe.txt", false}, Case{"pipe.txt", true}, {"device.txt", false}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.writing ? " for writing" : " for reading"));
+        try {
+            TextFile f;
+            if (c.writing) f.openForWriting(c.name);
+            if (!c.writing) f.openForReading(c.name);
+            ADD_FAILURE() << "opened";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.status, 5);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe.txt"));
 }
 
 }  // namespace

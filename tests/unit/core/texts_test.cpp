@@ -30,6 +30,13 @@ TEST(Texts, AreCp936BytesOfTheWidthsTheScreensDependOn) {
     EXPECT_EQ(text::kTutorialHead[3].size(), 73u);
     EXPECT_EQ(text::kTutorialHead[6].size(), 90u);
     EXPECT_EQ(text::kTutorialClosing.size(), 34u);
+    // A build's progress row and its report of the folders not made are cut to the screen's
+    // width by these byte counts.
+    EXPECT_EQ(text::kProgressStart, "\xD5\xFD\xD4\xDA\xB4\xB4\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0 ");
+    EXPECT_EQ(text::kProgressName, "\xA3\xBA");
+    EXPECT_EQ(text::kMissingLineStart.size(), 5u);
+    EXPECT_EQ(text::kMissingLineEnd.size(), 5u);
+    EXPECT_EQ(text::kRecordsRemain.size(), 24u);
 }
 
 TEST(Texts, TutorialExampleIsAValidOutlineWithDistinctSiblings) {

@@ -2,6 +2,10 @@
 // check, the build, and which working copy it may delete.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +25,12 @@ const std::string kOutline = "Root\r\n\tA\r\nOther\r\n";
 const Commands kFolders = {"md \"Root\"", "md \"Root\\A\"", "md \"Other\""};
 const std::string kDataListingCopy =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Path.Txt\"";
+const std::vector<std::string> kFarewellRows = {
+    "感谢使用该软件！",
+    "软件来自：Vantoq系统工具",
+    "软件版本：1.0.1.0 二周年特别版",
+    "请按[Q]键升级软件，或按任意键退出",
+};
 const std::string kDataCodeFileCopy =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Codes.Txt\"";
 
@@ -59,6 +69,8 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
          "copy \"" + base + "/My Files/tree.txt\""},
         {"dragged in a terminal", "My Files", "tree.txt", "'" + base + "/My Files/tree.txt' ",
          "copy \"" + base + "/My Files/tree.txt\""},
+        {"dragged from a file manager, shell-escaped", "My (1) Files", "tree.txt",
+         base + "/My\\ \\(1\\)\\ Files/tree.txt ", "copy \"" + base + "/My (1) Files/tree.txt\""},
         {"dragged onto a console window", "My Files", "tree.txt",
          "\"" + base + "/My Files/tree.txt\"", "copy \"" + base + "/My Files/tree.txt\""},
         {"no blank", "plain", "tree.txt", base + "/plain/tree.txt",
@@ -93,64 +105,85 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
     }
 }
 
-TEST_F(BuildRun, KeepsAWorkingCopyItDidNotBringIn) {
+// A file in the working directory under the location's bare name is the user's: the build takes
+// it only when the location names that very file, and then keeps it; any other location leaves
+// it as it is, copies nothing and says so.
+TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
+    enum Outcome { kBuilt, kLeft, kNotFound };
     struct Case {
         const char* label;
         std::string typed;
-        bool sourceExists;  // a different file of that name lies at the location
-        bool deleted;
+        std::string sourceText;  // a file of its own at the location, when not empty
+        Outcome outcome;
     };
     const std::string other = home.string() + "/Tree.txt";
     const std::string longer =
         home.string() + "/" + std::string(254 - home.string().size() - 10, 'p') + "/Tree.txt";
     const Case cases[] = {
-        {"the bare name of the user's file", "Tree.txt", false, false},
-        {"a path to the user's file", workDir.string() + "/Tree.txt", false, false},
+        {"the bare name of the user's file", "Tree.txt", "", kBuilt},
+        {"a path to the user's file", workDir.string() + "/Tree.txt", "", kBuilt},
         {"a path into the working directory",
-         home.string() + "/../" + workDir.filename().string() + "/Tree.txt", false, false},
-        {"a location that is not there", home.string() + "/missing/Tree.txt", false, false},
-        {"a copy from elsewhere over an earlier one", other, true, true},
-        // The copy command would be cut and name another place: no copy brought anything in.
-        {"a location too long for the copy command", longer, true, false},
+         home.string() + "/../" + workDir.filename().string() + "/Tree.txt", "", kBuilt},
+        {"a location that is not there", home.string() + "/missing/Tree.txt", "", kNotFound},
+        {"another file elsewhere", other, "Other\r\n", kLeft},
+        {"the same text elsewhere", other, kOutline, kLeft},
+        {"a location too long for the copy command", longer, "Other\r\n", kLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeBytes("Tree.txt", kOutline);
-        if (c.sourceExists) {
+        if (!c.sourceText.empty()) {
             fs::create_directories(fs::path(c.typed).parent_path());
-            writeBytes(c.typed, "Other\r\n");
+            writeBytes(c.typed, c.sourceText);
         }
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
-        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
-        Commands commands = itsStarter.commands();
-        ASSERT_FALSE(commands.empty());
-        if (c.typed == longer) {
-            EXPECT_EQ(commands.front(), "Dir >Path.Txt");  // no copy at all
+        const std::optional<int> status = run([&] { simulated.program.buildRun(); });
+        EXPECT_EQ(status, c.outcome == kNotFound ? std::optional<int>(0) : std::nullopt);
+        const Commands commands = itsStarter.commands();
+        if (c.outcome == kBuilt) {
+            ASSERT_GE(commands.size(), 3u);
+            EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);
+        } else {
+            EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
         }
-        EXPECT_EQ(commands.back() == "del \"Tree.txt\"", c.deleted);
-        EXPECT_EQ(fs::exists("Tree.txt"), !c.deleted);
-        if (!c.deleted) {
-            EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+        if (c.outcome == kLeft) {
+            expectScreen(screen.screensAtKeys().back(),
+                         {"此文件夹中已有另一个 Tree.txt，未作改动，请按任意键返回主面板"}, 1, 2);
+            EXPECT_EQ(readBytes(c.typed), c.sourceText);
         }
+        EXPECT_EQ(readBytes("Tree.txt"), kOutline);
         fs::remove_all("Root");
         fs::remove_all("Other");
-        if (c.sourceExists) fs::remove(c.typed);
+        if (!c.sourceText.empty()) fs::remove(c.typed);
     }
 }
 
-TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
+// Only a file is copied: anything else at the location is not found, and nothing is copied or
+// listed. A pipe is never opened, so nothing waits for it.
+TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     struct Case {
         const char* label;
-        std::string typed, copy, bare;
+        std::string typed, bare;
     };
+    fs::create_directories(home / "outlines" / "Tree.txt");
+    ASSERT_EQ(mkfifo((home / "pipe.txt").c_str(), 0644), 0);
+    const std::string socketPath = (home / "socket.txt").string();
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const Case cases[] = {
-        {"an empty line", "", "copy ", ""},
-        {"a folder", "D:\\Outlines\\", "copy D:\\Outlines\\", ""},
-        {"a variable typed", "%userprofile%\\x.txt", "copy %%userprofile%%\\x.txt", "x.txt"},
-        {"a missing file", "D:\\My Files\\Codes.Txt", "copy \"D:\\My Files\\Codes.Txt\"",
-         "Codes.Txt"},
+        {"an empty line", "", ""},
+        {"a folder ending in a backslash", "D:\\Outlines\\", ""},
+        {"a variable typed", "%userprofile%\\x.txt", "x.txt"},
+        {"a missing file", "D:\\My Files\\Codes.Txt", "Codes.Txt"},
+        {"a folder named like a file", (home / "outlines" / "Tree.txt").string(), "Tree.txt"},
+        {"a device", "/dev/zero", "zero"},
+        {"a pipe", (home / "pipe.txt").string(), "pipe.txt"},
+        {"a socket", socketPath, "socket.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,19 +191,16 @@ TEST_F(BuildRun, ACopyNotFoundEndsThroughTheFarewellNamingTheFile) {
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
-        auto commands = itsStarter.commands();
-        commands.resize(3);
-        EXPECT_EQ(commands, (Commands{c.copy, "Dir >Path.Txt", "del Path.Txt"}));
-        for (const auto& command : itsStarter.commands()) EXPECT_NE(command.substr(0, 3), "md ");
+        EXPECT_TRUE(itsStarter.commands().empty())
+            << ::testing::PrintToString(itsStarter.commands());
         EXPECT_EQ(fresh.X0.view(), c.bare);
-        // The farewell shows the message on its first row.
-        std::string message(messages::notFound(fresh.X0).view());
+        const std::string message(messages::notFound(fresh.X0).view());
         EXPECT_EQ(message,
                   std::string(text::kNotFoundStart) + c.bare + std::string(text::kNotFoundEnd));
-        if (screen.screensAtKeys().size() > 2 + c.typed.size()) {
-            EXPECT_EQ(screen.screensAtKeys().back().row(1), message);
-        }
+        expectScreen(screen.screensAtKeys().back(), joined({message}, kFarewellRows), 1, 6);
+        EXPECT_TRUE(workFiles().empty());
     }
+    close(listening);
     EXPECT_EQ(messages::notFound("").view(), "无法找到  记录文件！");
 }
 
@@ -184,7 +214,7 @@ TEST_F(BuildRun, DataDirectoryIsListedByFixitThenItsCodeFileBuilt) {
     EXPECT_EQ(starter.runs()[0].batchBytes,
               "@echo off\r\n%systemdrive%\r\n"
               "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
-              "dir >path.txt\r\n");
+              "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"\r\n");
     EXPECT_EQ(starter.commands(), joined({"del fixit.bat", kDataListingCopy, "del Path.Txt",
                                           kDataCodeFileCopy, "Dir >Path.Txt", "del Path.Txt"},
                                          joined(kFolders, {"del \"Codes.Txt\""})));
@@ -217,13 +247,87 @@ TEST_F(BuildRun, DataDirectoryWithoutACodeFileBuildsTheUsersOwnAndKeepsIt) {
     }
 }
 
-TEST_F(BuildRun, DataDirectoryAndWorkingDirectoryWithoutACodeFile) {
+// Nothing stored yet: with no data directory there is no listing of it to copy or search, and no
+// listing is written anywhere else; the code file is not found.
+TEST_F(BuildRun, NoCodeFileStoredEndsThroughTheFarewellNamingCodesTxt) {
+    for (bool dataDirExists : {true, false}) {
+        SCOPED_TRACE(dataDirExists ? "an empty data directory" : "no data directory");
+        if (dataDirExists) fs::create_directories(dataDir());
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("1k");
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
+        EXPECT_EQ(fresh.X0.view(), "Codes.Txt");
+        Commands expected = {"del fixit.bat", kDataListingCopy};
+        if (dataDirExists) expected.push_back("del Path.Txt");
+        expected.insert(expected.end(), {kDataCodeFileCopy, "Dir >Path.Txt", "del Path.Txt"});
+        EXPECT_EQ(itsStarter.commands(), expected);
+        expectScreen(screen.screensAtKeys().back(),
+                     joined({"无法找到 Codes.Txt 记录文件！"}, kFarewellRows), 1, 6);
+        EXPECT_TRUE(workFiles().empty());
+        EXPECT_TRUE(fs::is_empty(root));
+        if (!dataDirExists) {
+            EXPECT_FALSE(fs::exists(home / "Application Data"));
+        }
+        fs::remove_all(home / "Application Data");
+    }
+}
+
+// A stored code file is not copied over a Codes.Txt in the working directory, whoever wrote it.
+TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOneInTheWorkingDirectory) {
     fs::create_directories(dataDir());
+    writeBytes(dataDir() / "Codes.Txt", "Stored\r\n");
+    writeBytes("Codes.Txt", kOutline);
     terminal.type("1k");
-    EXPECT_EQ(run([&] { program.buildRun(); }), 0);
-    EXPECT_EQ(program.X0.view(), "Codes.Txt");
-    EXPECT_EQ(firstCommands(6), (Commands{"del fixit.bat", kDataListingCopy, "del Path.Txt",
-                                          kDataCodeFileCopy, "Dir >Path.Txt", "del Path.Txt"}));
+    EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
+    EXPECT_EQ(starter.commands(), (Commands{"del fixit.bat", kDataListingCopy, "del Path.Txt"}));
+    expectScreen(terminal.screensAtKeys().back(),
+                 {"此文件夹中已有另一个 Codes.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
+    EXPECT_EQ(readBytes("Codes.Txt"), kOutline);
+    EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Stored\r\n");
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"Codes.Txt"});
+}
+
+// The run's own working files: a Fixit.bat or a Path.Txt of the user's stays as it is, and the
+// run goes back before it writes or runs anything. A Fixit.bat as the run writes it is an
+// earlier run's.
+TEST_F(BuildRun, AWorkingFileOfTheUsersStopsTheRunBeforeItWritesAnything) {
+    struct Case {
+        const char* label;
+        std::string name, keys, shown;
+    };
+    const Case cases[] = {
+        {"Fixit.bat, from the data directory", "Fixit.bat", "1k", "Fixit.bat"},
+        {"fixit.bat in small letters", "fixit.bat", "1k", "Fixit.bat"},
+        {"Path.Txt, from the data directory", "Path.Txt", "1k", "Path.Txt"},
+        {"Path.Txt, from a location", "Path.Txt", "2k", "Path.Txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeBytes(c.name, "rem the user's\r\n");
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type(c.keys);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
+        EXPECT_TRUE(itsStarter.runs().empty());
+        expectScreen(screen.screensAtKeys().back(),
+                     {"此文件夹中已有另一个 " + c.shown + "，未作改动，请按任意键返回主面板"}, 1,
+                     2);
+        EXPECT_EQ(readBytes(c.name), "rem the user's\r\n");
+        EXPECT_EQ(workFiles(), std::vector<std::string>{c.name});
+        fs::remove(c.name);
+    }
+
+    fs::create_directories(dataDir());
+    writeBytes(dataDir() / "Codes.Txt", kOutline);
+    writeBytes("Fixit.bat",
+               "@echo off\r\n%systemdrive%\r\n"
+               "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
+               "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"\r\n");
+    terminal.type("1k");
+    EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
+    expectDone();
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
 }
 
 TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,7 +44,11 @@ class CodeFile : public OutlineFixture {
 };
 
 TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
-    writeBytes("Codes.Txt", "old text\r\n");
+    std::vector<std::string> seenByEditor;
+    sim.editor = [&](const fs::path& file) {
+        seenByEditor.push_back(readBytes(file));
+        std::ofstream(file, std::ios::binary | std::ios::app) << "Root\r\n";
+    };
     terminal.type(
         "x213"
         "91"
@@ -51,7 +56,8 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     EXPECT_EQ(starter.commands(),
               (Commands{"start Codes.txt", "start Codes.txt", "start Codes.txt"}));
-    // Emptied at the start and again by "1": only the last opening's line is left.
+    // Created empty, opened again as saved, and emptied by "1".
+    EXPECT_EQ(seenByEditor, (std::vector<std::string>{"", "Root\r\n", ""}));
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 7u);
@@ -60,6 +66,32 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
     expectScreen(screens[5], kSaveMenu, 21, 1);
     expectScreen(screens[6], kDone, 1, 2);
     EXPECT_EQ(terminal.keysLeft(), 0u);
+}
+
+// A Codes.Txt this run did not write is the user's: it is opened as it is, and only the user's
+// own "1" empties it. A link of that name is replaced then; what it led to stays.
+TEST_F(CodeFile, ACodeFileOfTheUsersIsOpenedAsItIs) {
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to the user's outline" : "the user's outline");
+        writeBytes("outline.txt", "Mine\r\n");
+        if (link) {
+            fs::create_symlink("outline.txt", "Codes.Txt");
+        } else {
+            writeBytes("Codes.Txt", "Mine\r\n");
+        }
+        std::vector<std::string> seenByEditor;
+        sim.editor = [&](const fs::path& file) { seenByEditor.push_back(readBytes(file)); };
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("131k");
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(seenByEditor, (std::vector<std::string>{"Mine\r\n", ""}));
+        EXPECT_EQ(readBytes("Codes.Txt"), "");
+        EXPECT_FALSE(fs::is_symlink("Codes.Txt"));
+        EXPECT_EQ(readBytes("outline.txt"), "Mine\r\n");
+        fs::remove("Codes.Txt");
+        fs::remove("outline.txt");
+    }
 }
 
 TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
@@ -80,15 +112,70 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
     }
 }
 
+// The code file kept for the user is the user's from then on: the next "2" opens it as it is,
+// and the farewell leaves it.
 TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
     sim.copiesFail = true;
-    terminal.type("32k");
+    terminal.type(
+        "32k"
+        "31k"
+        "x");
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     Commands expected = {"start Codes.txt"};
     expected.insert(expected.end(), kStore.begin(), kStore.end());
     EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     expectScreen(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
+
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\nRoot\r\n");  // not emptied: one more line
+    EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
+    expected.push_back("start Codes.txt");
+    EXPECT_EQ(starter.commands(), expected);  // no clean-up
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\nRoot\r\n");
+}
+
+// Storing lists the target into Path.Txt: a Path.Txt of the user's stays, nothing is stored,
+// and the code file stays the user's.
+TEST_F(CodeFile, APathTxtOfTheUsersKeepsTheCodeFileHere) {
+    writeBytes("Path.Txt", "the user's paths\r\n");
+    terminal.type(
+        "3"
+        "2k"
+        "x");
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
+    EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
+    expectScreen(terminal.screensAtKeys().back(),
+                 {"此文件夹中已有另一个 Path.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
+    EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
+    EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes("Path.Txt"), "the user's paths\r\n");
+}
+
+// A copy that failed over a Codes.Txt stored before: the listing shows a file of that name, but
+// not of this one's size or time, so the working directory's code file stays.
+TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
+    sim.copiesFail = true;
+    for (bool sameSize : {false, true}) {
+        SCOPED_TRACE(sameSize ? "of the same size, an hour older" : "of another size");
+        const fs::path stored = dataDir() / "Codes.Txt";
+        fs::create_directories(dataDir());
+        writeBytes(stored, sameSize ? "Olde\r\n" : "older text\r\n");
+        fs::last_write_time(stored, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const std::string before = readBytes(stored);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("32k");
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+        Commands expected = {"start Codes.txt"};
+        expected.insert(expected.end(), kStore.begin(), kStore.end());
+        EXPECT_EQ(itsStarter.commands(), expected);
+        EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+        EXPECT_EQ(readBytes(stored), before);
+        expectScreen(screen.screensAtKeys().back(), kDoneKept, 1, 3);
+        fs::remove("Codes.Txt");  // kept for the user: the next case's run would open it
+    }
 }
 
 TEST_F(CodeFile, FolderOfTheUsersOwn) {
@@ -112,10 +199,10 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
          "dir >Path.Txt \"" + base + "/nope\"", false},
         {"a parent that is not there", base + "/a/b", "copy Codes.Txt \"" + base + "/a/b\"",
          "dir >Path.Txt \"" + base + "/a/b\"", false},
-        // The interpreter reads a lead byte and the closing quote as one character: nothing may
-        // follow the folder on the listing's line.
-        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\xE8\"",
-         "dir >Path.Txt \"" + base + "/x\xE8\"", false},
+        // The interpreter would read a lead byte and the closing quote as one character; the
+        // line input keeps no lead byte without its second byte.
+        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\"",
+         "dir >Path.Txt \"" + base + "/x\"", false},
         {"an empty line", "", "copy Codes.Txt \"\"", "", false},
         {"the working directory", ".", "copy Codes.Txt \".\"", "", false},
         {"the code file itself", "Codes.Txt", "copy Codes.Txt \"Codes.Txt\"", "", false},
@@ -154,12 +241,14 @@ TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {
     EXPECT_TRUE(starter.runs().empty());
 }
 
-TEST_F(CodeFile, AReadOnlyCodeFileIsARuntimeError) {
+TEST_F(CodeFile, AReadOnlyCodeFileEmptiedIsARuntimeError) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file; a folder stands for it";
-    writeBytes("Codes.Txt", "");
+    writeBytes("Codes.Txt", "Mine\r\n");
     fs::permissions("Codes.Txt", fs::perms::owner_read);
+    terminal.type("1");
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
-    EXPECT_TRUE(starter.runs().empty());
+    EXPECT_EQ(starter.runs().size(), 1u);  // opened as it was; "1" cannot empty it
+    EXPECT_EQ(readBytes("Codes.Txt"), "Mine\r\nRoot\r\n");
 }
 
 }  // namespace

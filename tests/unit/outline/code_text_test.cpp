@@ -1,4 +1,4 @@
-// Telling a UTF-8 code file from a CP936 one.
+// Telling a UTF-8 or UTF-16 code file from a CP936 one, and reading UTF-16 lines.
 
 #include "outline/code_text.h"
 
@@ -6,6 +6,9 @@
 
 #include <string>
 #include <vector>
+
+#include "outline/code_lines.h"
+#include "support/temporary_folder.h"
 
 namespace tolvandrick {
 namespace {
@@ -95,6 +98,123 @@ TEST(CodeText, LineTextLosesTheMarkAndACutCharacter) {
         {"ab\xE6", false, "ab\xE6"},  // not cut: left for the conversion to refuse
     };
     for (const auto& c : cases) EXPECT_EQ(codetext::utf8LineText(c.line, c.first), c.text);
+}
+
+// UTF-16 code units in the byte order asked for, without a byte-order mark.
+std::string units(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (char16_t u : text) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+struct ReadLine {
+    std::string text;  // CP936
+    codetext::LineFault fault = codetext::LineFault::none;
+    friend bool operator==(const ReadLine& a, const ReadLine& b) {
+        return a.text == b.text && a.fault == b.fault;
+    }
+};
+
+void PrintTo(const ReadLine& line, std::ostream* os) {
+    *os << ::testing::PrintToString(line.text) << " fault " << static_cast<int>(line.fault);
+}
+
+// Every line the reader gives for these bytes, as the builder reads them: until atEnd.
+std::vector<ReadLine> utf16Lines(const std::string& bytes, bool bigEndian) {
+    std::size_t at = 0;
+    codetext::Utf16Lines lines(bigEndian, [&] {
+        return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1;
+    });
+    std::vector<ReadLine> out;
+    do {
+        codetext::CodeLine line = lines.read();
+        out.push_back({line.text.str(), line.fault});
+    } while (!lines.atEnd() && out.size() < 10);
+    return out;
+}
+
+TEST(Utf16Lines, ReadsEitherByteOrderIntoCp936LinesAndRefusesWhatIsNotText) {
+    using codetext::LineFault;
+    struct Case {
+        const char* label;
+        std::u16string text;
+        std::string tail;  // bytes after the code units
+        std::vector<ReadLine> lines;
+    };
+    const std::u16string longLine = u"a" + std::u16string(130, u'根') + u"\U0001F4C1\r\nb";
+    std::string cut = "a";
+    for (int i = 0; i < 127; ++i) cut += "根";
+    const Case cases[] = {
+        {"CR LF, CR and LF", u"根\r\n\t子\r\tx\n", "", {{"根"}, {"\t子"}, {"\tx"}}},
+        {"no line end at the end", u"根\r\n\t子", "", {{"根"}, {"\t子"}}},
+        {"LF then CR is an empty line between", u"a\n\rb", "", {{"a"}, {""}, {"b"}}},
+        {"empty", u"", "", {{""}}},
+        {"Ctrl-Z ends the file, its line still read", u"根\x1A\r\nnext", "", {{"根"}}},
+        {"a Ctrl-Z byte inside a character is no Ctrl-Z", u"业\r\nb", "", {{"业"}, {"b"}}},
+        {"U+0000 is a NUL byte", std::u16string(u"a\0b", 3), "", {{std::string("a\0b", 3)}}},
+        {"a surrogate pair CP936 cannot hold",
+         u"根\r\n\U0001F4C1x\r\nok",
+         "",
+         {{"根"}, {"x", LineFault::unconvertible}, {"ok"}}},
+        {"a lone high surrogate",
+         u"a\xD800"
+         u"b\r\nok",
+         "",
+         {{"ab", LineFault::notUtf16}, {"ok"}}},
+        {"a lone low surrogate", u"a\xDC00\r\nok", "", {{"a", LineFault::notUtf16}, {"ok"}}},
+        {"a high surrogate at the end", u"a\xD800", "", {{"a", LineFault::notUtf16}}},
+        {"an odd byte count", u"根\r\n子", "\x0A", {{"根"}, {"子", LineFault::notUtf16}}},
+        {"an odd byte after the last line end",
+         u"根\r\n",
+         "x",
+         {{"根"}, {"", LineFault::notUtf16}}},
+        // 127 characters fill 255 bytes; what follows is passed over unread.
+        {"cut at 255 bytes of CP936, whole characters", longLine, "", {{cut}, {"b"}}},
+    };
+    for (bool bigEndian : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (bigEndian ? ", big-endian" : ", little-endian"));
+            EXPECT_EQ(utf16Lines(units(c.text, bigEndian) + c.tail, bigEndian), c.lines);
+        }
+    }
+}
+
+class Survey : public testing::InTemporaryFolder {
+  protected:
+    codetext::Survey of(const std::string& bytes) {
+        testing::writeBytes("code.txt", bytes);
+        TextFile file;
+        return codetext::surveyCodeFile(file, "code.txt");
+    }
+};
+
+TEST_F(Survey, TellsTheEncodingAndCountsTheFoldersToMake) {
+    using codetext::Encoding;
+    struct Case {
+        const char* label;
+        std::string bytes;
+        Encoding encoding;
+        std::int64_t outlineLines;
+    };
+    const Case cases[] = {
+        {"CP936 with empty lines", "根\r\n\r\n\t子\r\n\r\n", Encoding::cp936, 2},
+        {"UTF-8, the verdict on the last line", "a\r\nb\r\n" + U8("根"), Encoding::utf8, 3},
+        {"UTF-8, the mark alone on the first line", "\xEF\xBB\xBF\r\nRoot\r\n", Encoding::utf8, 1},
+        {"UTF-16 LE", "\xFF\xFE" + units(u"根\r\n\r\n\t子\r\n", false), Encoding::utf16le, 2},
+        {"UTF-16 BE", "\xFE\xFF" + units(u"根\r\n\t子", true), Encoding::utf16be, 2},
+        {"UTF-16 mark alone", "\xFF\xFE", Encoding::utf16le, 0},
+        {"Ctrl-Z ends the count", "a\r\n\x1A\r\nb\r\n", Encoding::cp936, 1},
+        {"empty", "", Encoding::cp936, 0},
+    };
+    for (const auto& c : cases) {
+        codetext::Survey survey = of(c.bytes);
+        EXPECT_EQ(survey.encoding, c.encoding) << c.label;
+        EXPECT_EQ(survey.outlineLines, c.outlineLines) << c.label;
+    }
 }
 
 }  // namespace

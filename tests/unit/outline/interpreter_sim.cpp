@@ -1,6 +1,10 @@
 #include "interpreter_sim.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "core/ascii.h"
@@ -21,10 +25,23 @@ std::string landingName(const std::string& name) {
     return lowercased(name) == "path.txt" ? "Path.txt" : name;
 }
 
-std::string entryLine(const std::string& name, bool folder, std::uintmax_t size) {
+// The local time of the last change, as dir shows it.
+std::string stampOf(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return "2012-05-08  14:07";
+    struct tm t {};
+    localtime_r(&st.st_mtime, &t);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d  %02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min);
+    return stamp;
+}
+
+std::string entryLine(const std::string& name, const fs::path& path, bool folder,
+                      std::uintmax_t size) {
     std::string field = folder ? "    <DIR>         " : thousandsGrouped(size);
     if (field.size() < 18) field.insert(0, 18 - field.size(), ' ');
-    return "2012-05-08  14:07" + field + " " + name;
+    return stampOf(path) + field + " " + name;
 }
 
 }  // namespace
@@ -138,7 +155,7 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
     std::vector<std::string> args(words.begin() + 1, words.end());
     std::error_code ignored;
     if (verb == "md") {
-        if (!args.empty()) fs::create_directories(resolve(args[0], cwd), ignored);
+        if (!args.empty()) makeFolder(args[0], cwd);
     } else if (verb == "copy") {
         copy(args, cwd);
     } else if (verb == "del") {
@@ -155,6 +172,19 @@ void InterpreterSim::line(std::string_view text, fs::path& cwd) {
     } else if (verb == "start") {
         if (editor && !args.empty()) editor(resolve(args[0], cwd));
     }
+}
+
+// Names in the working directory by the Windows name rules, the refused ones refused; the
+// expanded %userprofile% is a host path here.
+void InterpreterSim::makeFolder(const std::string& name, const fs::path& cwd) {
+    std::error_code ignored;
+    const std::string homeText = home_.string();
+    if (cwd != fs::current_path() || name.compare(0, homeText.size(), homeText) == 0) {
+        fs::create_directories(resolve(name, cwd), ignored);
+        return;
+    }
+    winnames::Resolved folder = winnames::resolve(name);
+    if (folder.ok()) fs::create_directories(folder.host, ignored);
 }
 
 void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& cwd) {
@@ -174,7 +204,10 @@ void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& 
         }
     }
     if (fs::equivalent(source, target, ignored)) return;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ignored);
+    // As on Windows, the copy keeps the time of the file's last change.
+    if (fs::copy_file(source, target, fs::copy_options::overwrite_existing, ignored)) {
+        fs::last_write_time(target, fs::last_write_time(source, ignored), ignored);
+    }
 }
 
 void InterpreterSim::dir(const std::vector<std::string>& args, const std::string& output,
@@ -185,8 +218,8 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
                                       " Volume Serial Number is 1234-ABCD", "",
                                       " Directory of C:\\work", ""};
     if (fs::is_directory(listed, ignored)) {
-        lines.push_back(entryLine(".", true, 0));
-        lines.push_back(entryLine("..", true, 0));
+        lines.push_back(entryLine(".", listed, true, 0));
+        lines.push_back(entryLine("..", listed, true, 0));
         std::vector<fs::directory_entry> entries;
         for (const auto& entry : fs::directory_iterator(listed, ignored)) entries.push_back(entry);
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -195,12 +228,12 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
         });
         for (const auto& entry : entries) {
             bool folder = entry.is_directory(ignored);
-            lines.push_back(entryLine(winnames::inCp936(entry.path().filename().string()), folder,
-                                      folder ? 0 : entry.file_size(ignored)));
+            lines.push_back(entryLine(winnames::inCp936(entry.path().filename().string()),
+                                      entry.path(), folder, folder ? 0 : entry.file_size(ignored)));
         }
     } else if (fs::is_regular_file(listed, ignored)) {
-        lines.push_back(
-            entryLine(winnames::inCp936(listed.filename().string()), false, fs::file_size(listed)));
+        lines.push_back(entryLine(winnames::inCp936(listed.filename().string()), listed, false,
+                                  fs::file_size(listed)));
     }
     lines.push_back("               1 File(s)              0 bytes");
     if (output.empty()) return;

@@ -30,6 +30,7 @@ class InterpreterSim {
   private:
     void line(std::string_view text, std::filesystem::path& cwd);
     std::filesystem::path resolve(std::string_view name, const std::filesystem::path& cwd) const;
+    void makeFolder(const std::string& name, const std::filesystem::path& cwd);
     void copy(const std::vector<std::string>& args, const std::filesystem::path& cwd);
     void dir(const std::vector<std::string>& args, const std::string& output,
              const std::filesystem::path& cwd);

@@ -47,23 +47,29 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
 TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
     struct Case {
         std::string path, command;
+        std::string named;  // the folder the interpreter reads from the command
     };
     const std::string a250(250, 'a');
     const Case cases[] = {
-        {"Root\\A", "md \"Root\\A\""},
-        {"say \"hi\"", "md \"say hi\""},
-        {"100%", "md \"100%%\""},
-        {"R&D|x<y>z^", "md \"R&D|x<y>z^\""},
-        {a250, "md \"" + a250 + "\""},
-        {a250 + "b", "md \"" + a250 + "b"},
-        {std::string(255, 'c'), "md \"" + std::string(251, 'c')},
+        {"Root\\A", "md \"Root\\A\"", "Root\\A"},
+        {"say \"hi\"", "md \"say hi\"", "say hi"},
+        {"100%", "md \"100%%\"", "100%"},
+        {"R&D|x<y>z^", "md \"R&D|x<y>z^\"", "R&D|x<y>z^"},
+        {"", "md \"\"", ""},
+        {a250, "md \"" + a250 + "\"", a250},
+        {a250 + "b", "md \"" + a250 + "b", a250 + "b"},
+        {std::string(255, 'c'), "md \"" + std::string(251, 'c'), std::string(251, 'c')},
         // Counted after the doubling: 125 percent signs become 250 bytes.
-        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x"},
+        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x",
+         std::string(125, '%') + "x"},
+        // The cut splits the last pair; the interpreter drops the lone percent sign.
+        {std::string(126, '%'), "md \"" + std::string(251, '%'), std::string(125, '%')},
     };
     for (const auto& c : cases) {
         Str command = steps::makeFolderCommand(c.path);
         EXPECT_EQ(command.view(), c.command) << c.path;
         EXPECT_LE(command.size(), 255u);
+        EXPECT_EQ(steps::folderNamed(command), c.named) << c.path;
     }
 }
 
@@ -177,6 +183,47 @@ TEST(Location, PosixPathsAndTheShellQuotesOfADraggedFile) {
         EXPECT_EQ(path.view(), c.path) << c.typed;
         EXPECT_EQ(location::bareName(location::spaceRule(path), true).view(), c.bare) << c.typed;
     }
+}
+
+// Paths as a terminal or a file manager writes them; "~" is the home folder given.
+TEST(Location, ShellEscapesAndTheHomeFolderInPosixPaths) {
+    struct Case {
+        std::string typed, path, bare;
+    };
+    const std::string home = "C:\\Users\\me";
+    const Case cases[] = {
+        {"/home/me/my\\ dir/a\\ b.txt", "/home/me/my dir/a b.txt", "a b.txt"},
+        {"/home/me/my\\ dir/a.txt ", "/home/me/my dir/a.txt", "a.txt"},
+        {"/a/b\\ ", "/a/b ", "b "},
+        {"/x/it\\'s\\ \\(1\\)\\ \\&\\ \\[2\\]\\ \\$3\\;\\!.txt", "/x/it's (1) & [2] $3;!.txt",
+         "it's (1) & [2] $3;!.txt"},
+        {"/x/back\\\\slash.txt", "/x/back\\slash.txt", "slash.txt"},
+        {"/x/\\幸運.txt", "/x/幸運.txt", "幸運.txt"},
+        // 運 ends in the byte of a backslash: it escapes nothing.
+        {"/x/運\\ b.txt", "/x/運 b.txt", "運 b.txt"},
+        {"/x/trailing\\", "/x/trailing\\", ""},
+        {"./my\\ tree.txt", "./my tree.txt", "my tree.txt"},
+        {"~/my\\ tree.txt", home + "/my tree.txt", "my tree.txt"},
+        {"~", home, "me"},
+        {"'~/quoted.txt'", "~/quoted.txt", "quoted.txt"},
+        {"'/a b/it'\\''s.txt' ", "/a b/it's.txt", "it's.txt"},
+        // Windows paths, and whatever else does not start as a POSIX path, stay as typed.
+        {"C:\\My Files\\a.txt", "C:\\My Files\\a.txt", "a.txt"},
+        {"\\outlines\\a.txt", "\\outlines\\a.txt", "a.txt"},
+        {"outlines\\a.txt", "outlines\\a.txt", "a.txt"},
+        {"~user/a.txt", "~user/a.txt", "a.txt"},
+        {"..\\a\\ b.txt", "..\\a\\ b.txt", " b.txt"},
+    };
+    for (const auto& c : cases) {
+        Str path = location::fromPosixShell(c.typed, home);
+        EXPECT_EQ(path.view(), c.path) << c.typed;
+        EXPECT_EQ(location::bareName(location::spaceRule(path), true).view(), c.bare) << c.typed;
+    }
+    // Without a home folder, or with one too long for the line, "~" stays as typed.
+    EXPECT_EQ(location::fromPosixShell("~/a\\ b", "").view(), "~/a\\ b");
+    const std::string longHome(250, 'h');
+    EXPECT_EQ(location::fromPosixShell("~/abcde", longHome).view(), "~/abcde");
+    EXPECT_EQ(location::fromPosixShell("~/abcd", longHome).view(), longHome + "/abcd");
 }
 
 }  // namespace

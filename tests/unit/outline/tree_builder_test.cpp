@@ -19,25 +19,49 @@ using Commands = std::vector<std::string>;
 
 #define U8(text) std::string(reinterpret_cast<const char*>(u8##text))
 
+// A UTF-16 file of these code units, with its byte-order mark.
+std::string utf16(std::u16string_view units, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : units) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// The drive root the sim makes "\Top" in is the one the program asks the disk about.
+class BuildFixture : public OutlineFixture {
+  protected:
+    void SetUp() override {
+        OutlineFixture::SetUp();
+        setenv("TOLVANDRICK_DRIVE_ROOT", root.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TOLVANDRICK_DRIVE_ROOT");
+        OutlineFixture::TearDown();
+    }
+    std::optional<int> build(const std::string& bytes, const std::string& keys = "k") {
+        writeBytes("tree.txt", bytes);
+        program.X0 = "tree.txt";
+        terminal.type(keys);
+        return run([&] { program.buildTree(); });
+    }
+};
+
 struct Outline {
     const char* label;
     std::string bytes;
     Commands folders;
+    // The rows above the completion line that name the folders not made; none when all were.
+    std::vector<std::string> missing = {};
 };
 
 void PrintTo(const Outline& o, std::ostream* os) {
     *os << o.label;
 }
 
-class TreeBuilder : public OutlineFixture, public ::testing::WithParamInterface<Outline> {
-  protected:
-    std::optional<int> build(const std::string& bytes) {
-        writeBytes("tree.txt", bytes);
-        program.X0 = "tree.txt";
-        terminal.type("k");
-        return run([&] { program.buildTree(); });
-    }
-};
+class TreeBuilder : public BuildFixture, public ::testing::WithParamInterface<Outline> {};
 
 TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     const Outline& o = GetParam();
@@ -47,7 +71,9 @@ TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
-    expectScreen(terminal.screensAtKeys()[0], {std::string(text::kDoneAnyKey)}, 1, 2);
+    std::vector<std::string> rows = o.missing;
+    rows.push_back(std::string(text::kDoneAnyKey));
+    expectScreen(terminal.screensAtKeys()[0], rows, 1, static_cast<int>(rows.size()) + 1);
     EXPECT_FALSE(fs::exists("tree.txt"));
 }
 
@@ -81,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"empty lines anywhere",
                 "\r\n\r\nRoot\r\n\r\n\tA\r\n\r\n",
                 {"md \"Root\"", "md \"Root\\A\""}},
-        Outline{"blanks at both ends and a TAB inside",
-                " Root \r\n\t  x\ty \r\n",
-                {"md \" Root \"", "md \" Root \\  x\ty \""}},
+        Outline{"blanks at both ends and inside",
+                " Root \r\n\t  x y \r\n",
+                {"md \" Root \"", "md \" Root \\  x y \""}},
         Outline{"LF, CR and CR LF mixed, no end after the last line",
                 "Root\n\tA\r\tB\r\n\tC",
                 {"md \"Root\"", "md \"Root\\A\"", "md \"Root\\B\"", "md \"Root\\C\""}},
@@ -94,9 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"Ctrl-Z inside a line", "Ro\x1Aot\r\n\tA\r\n", {"md \"Ro\""}},
         Outline{"empty file", "", {}}, Outline{"only empty lines", "\r\n\n\r\r\n", {}},
         Outline{"300-byte lines", k300 + "\r\n\tB\r\nC\r\n", {kCut, kCut, "md \"C\""}},
+        // Windows refuses "|", "<" and ">" in a name: that folder is named as not made.
         Outline{"quotes, percent signs and operators",
                 "say \"hi\"\r\n\t100%\r\n\tR&D|x<y>z^\r\n",
-                {"md \"say hi\"", "md \"say hi\\100%%\"", "md \"say hi\\R&D|x<y>z^\""}},
+                {"md \"say hi\"", "md \"say hi\\100%%\"", "md \"say hi\\R&D|x<y>z^\""},
+                {"有 1 个文件夹未能创建：", "  第 3 行：R&D|x<y>z^"}},
         Outline{"%userprofile% as a name", "%userprofile%\r\n", {"md \"%%userprofile%%\""}},
         Outline{"CP936 names whose second byte is 5C",
                 "誠\r\n錦\r\n\t運\r\n\tB\r\n",
@@ -108,10 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xEF\xBB\xBF" + U8("根\r\n\t幸運\r\n"),
                 {"md \"根\"", "md \"根\\幸運\""}},
         // The cut at 255 bytes applies to the bytes of the file and may split a character.
+        Outline{"UTF-8 line longer than the limit, cut inside a character",
+                repeated(U8("根"), 84) + "ab" + U8("根") + "\r\n\t" + U8("子") + "\r\n",
+                {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}},
+        // What Notepad saves as "Unicode"; 业 is U+4E1A, whose low byte is a Ctrl-Z.
+        Outline{"UTF-16 little-endian",
+                utf16(u"根\r\n\t幸運\r\n\t业务\r\n"),
+                {"md \"根\"", "md \"根\\幸運\"", "md \"根\\业务\""}},
+        Outline{"UTF-16 big-endian, CR and LF alone, no end after the last line",
+                utf16(u"根\r\t幸運\n\t子", true),
+                {"md \"根\"", "md \"根\\幸運\"", "md \"根\\子\""}},
+        Outline{"UTF-16 with a Ctrl-Z", utf16(u"根\r\n\x1A\t子\r\n"), {"md \"根\""}},
         Outline{
-            "UTF-8 line longer than the limit, cut inside a character",
-            repeated(U8("根"), 84) + "ab" + U8("根") + "\r\n\t" + U8("子") + "\r\n",
-            {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}}));
+            "UTF-16 empty lines and the mark alone", utf16(u"\r\n\r\n根\r\n\r\n"), {"md \"根\""}},
+        // The cut at 255 bytes applies to the CP936 line and keeps whole characters (é is two
+        // bytes in CP936 and in UTF-8, so the name fits a POSIX disk's 255 bytes).
+        Outline{"UTF-16 line longer than the limit",
+                utf16(u"a" + std::u16string(200, u'\u00E9') + u"\r\n\tb\r\n"),
+                {"md \"a" + repeated("\xA8\xA6", 125), "md \"a" + repeated("\xA8\xA6", 125)}}));
 
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
     writeBytes("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
@@ -122,6 +164,114 @@ TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
+}
+
+TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
+    struct Case {
+        const char* label;
+        int missing;  // lines 1, 2, ... named n1, n2, ...
+        int screenRows;
+        std::vector<std::string> rows;
+    };
+    auto lines = [](int from, int to) {
+        std::vector<std::string> out;
+        for (int n = from; n <= to; ++n) {
+            out.push_back("  第 " + std::to_string(n) + " 行：n" + std::to_string(n));
+        }
+        return out;
+    };
+    auto report = [](const std::string& head, std::vector<std::string> body,
+                     const std::string& more = "") {
+        body.insert(body.begin(), head);
+        if (!more.empty()) body.push_back(more);
+        return body;
+    };
+    const Case cases[] = {
+        {"none", 0, 22, {}},
+        {"one", 1, 22, report("有 1 个文件夹未能创建：", lines(1, 1))},
+        // 22 rows: the heading, 19 lines, the completion line and the row below it.
+        {"as many as fit", 19, 22, report("有 19 个文件夹未能创建：", lines(1, 19))},
+        {"one more than fit", 20, 22,
+         report("有 20 个文件夹未能创建：", lines(1, 18), "  另有 2 个未列出")},
+        {"thousands", 5000, 22,
+         report("有 5000 个文件夹未能创建：", lines(1, 18), "  另有 4982 个未列出")},
+        {"a smaller screen", 9, 10,
+         report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出")},
+    };
+    for (const auto& c : cases) {
+        messages::MissingFolders missing(c.screenRows, 80);
+        for (int n = 1; n <= c.missing; ++n) missing.add(n, "n" + std::to_string(n));
+        std::vector<std::string> rows;
+        for (const Str& row : missing.rows()) rows.push_back(row.str());
+        EXPECT_EQ(rows, c.rows) << c.label;
+        EXPECT_EQ(missing.count(), c.missing) << c.label;
+    }
+
+    // A long name is cut to whole characters within 79 columns, so no line takes two rows.
+    messages::MissingFolders missing(22, 80);
+    missing.add(10, Str(repeated("根", 100)));
+    const std::string line = "  第 10 行：" + repeated("根", 33);
+    EXPECT_EQ(missing.rows().at(1).str(), line);
+    EXPECT_EQ(line.size(), 78u);
+}
+
+TEST_F(BuildFixture, NamesTheFoldersItCouldNotMakeAboveTheCompletionLine) {
+    fs::create_directory("Already");  // there before: no failure
+    writeBytes("Blocked", "a file of the user's");
+    const std::string outline =
+        "Good\r\n"
+        "\t问答?\r\n"
+        "\t\t子\r\n"  // under a folder that is missing
+        "\r\n"
+        "CON\r\n"
+        "\tok\r\n"
+        "Already\r\n"
+        "Blocked\r\n"
+        "\tinside\r\n"
+        "Fine\r\n";
+    EXPECT_EQ(build(outline), std::nullopt);
+    expectScreen(terminal.screensAtKeys().at(0),
+                 {"有 6 个文件夹未能创建：", "  第 2 行：问答?", "  第 3 行：子", "  第 5 行：CON",
+                  "  第 6 行：ok", "  第 8 行：Blocked", "  第 9 行：inside",
+                  std::string(text::kDoneAnyKey)},
+                 1, 9);
+    EXPECT_TRUE(fs::is_directory("Good") && fs::is_directory("Fine"));
+    EXPECT_EQ(readBytes("Blocked"), "a file of the user's");
+}
+
+TEST_F(BuildFixture, ManyMissingFoldersNeverScrollTheScreen) {
+    std::string outline = "Top\r\n";
+    for (int n = 0; n < 30; ++n) outline += "\tbad" + std::to_string(n) + "?\r\n";
+    EXPECT_EQ(build(outline), std::nullopt);
+    const Screen& screen = terminal.screensAtKeys().at(0);
+    EXPECT_EQ(screen.row(1), "有 30 个文件夹未能创建：");
+    EXPECT_EQ(screen.row(2), "  第 2 行：bad0?");
+    EXPECT_EQ(screen.row(19), "  第 19 行：bad17?");
+    EXPECT_EQ(screen.row(20), "  另有 12 个未列出");
+    EXPECT_EQ(screen.row(21), std::string(text::kDoneAnyKey));
+    EXPECT_EQ(screen.cursor.row, 22);
+}
+
+TEST_F(BuildFixture, ShowsOneProgressRowWhileEachFolderIsMade) {
+    // The whole screen while each command runs: one row, nothing below it.
+    std::vector<std::string> shown;
+    starter.onRun([&](const ChildRun& child) {
+        const Screen screen = terminal.screen();
+        bool oneRow = true;
+        for (int row = 2; row <= VirtualTerminal::kRows; ++row) oneRow &= screen.row(row).empty();
+        shown.push_back(oneRow ? screen.row(1) : screen.text());
+        sim.run(child);
+    });
+    const std::string longName = repeated("根", 50);
+    EXPECT_EQ(build("\r\n办公软件\r\n\t文字\r\n\r\n\t" + longName + "\r\n"), std::nullopt);
+    const std::vector<std::string> rows = {
+        "正在创建文件夹 1/3：办公软件", "正在创建文件夹 2/3：文字",
+        // Cut to whole characters within 79 columns.
+        "正在创建文件夹 3/3：" + repeated("根", 29),
+        "",  // the deletion of the working copy shows none
+    };
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(rows[2].size(), 78u);
 }
 
 TEST_F(OutlineFixture, ASecondBuildStartsFromAnEmptyPath) {
@@ -142,14 +292,14 @@ struct BadLine {
     std::string bytes;
     Commands folders;
     int line;
-    std::string_view detail;
+    std::string detail;
 };
 
 void PrintTo(const BadLine& b, std::ostream* os) {
     *os << b.label;
 }
 
-class TreeBuilderStop : public OutlineFixture, public ::testing::WithParamInterface<BadLine> {};
+class TreeBuilderStop : public BuildFixture, public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     const BadLine& b = GetParam();
@@ -178,22 +328,71 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Stops, TreeBuilderStop,
     ::testing::Values(
-        BadLine{"first line at depth two", "\t\tDeep\r\n", {}, 1, text::kDepthJumpDetail},
+        BadLine{
+            "first line at depth two", "\t\tDeep\r\n", {}, 1, std::string(text::kDepthJumpDetail)},
         BadLine{"a jump after an empty line",
                 "Root\r\n\r\n\t\tX\r\n\tY\r\n",
                 {"md \"Root\""},
                 3,
-                text::kDepthJumpDetail},
+                std::string(text::kDepthJumpDetail)},
         BadLine{"a character CP936 cannot hold",
                 U8("Root\n\t文件\n\t\xF0\x9F\x93\x81\n"),
                 {"md \"Root\"", "md \"Root\\文件\""},
                 3,
-                text::kUnconvertibleDetail},
+                std::string(text::kUnconvertibleDetail)},
+        // No control byte reaches a command line: a NUL makes cmd.exe spin for ever.
+        BadLine{"a TAB inside the name",
+                "Root\r\n\t \tinner\r\n",
+                {"md \"Root\""},
+                2,
+                std::string(text::kTabInNameDetail)},
+        BadLine{"a TAB at the end of the name",
+                "Root\t\r\n",
+                {},
+                1,
+                std::string(text::kTabInNameDetail)},
+        BadLine{"a NUL byte",
+                std::string("Root\r\n\tA\0B\r\n", 12),
+                {"md \"Root\""},
+                2,
+                messages::nameFaultDetail(0)},
+        BadLine{"a NUL byte first", std::string("\0\r\n", 3), {}, 1, messages::nameFaultDetail(0)},
+        BadLine{"an escape sequence",
+                "Root\r\n\t\x1B[31mred\r\n",
+                {"md \"Root\""},
+                2,
+                messages::nameFaultDetail(0x1B)},
+        BadLine{"DEL", "del\x7F\r\n", {}, 1, messages::nameFaultDetail(0x7F)},
+        BadLine{"UTF-16 read as bytes: no mark",
+                std::string("R\0o\0o\0t\0", 8),
+                {},
+                1,
+                messages::nameFaultDetail(0)},
+        BadLine{"UTF-16 with U+0000",
+                utf16(std::u16string(u"根\r\n\t子\0\r\n", 7)),
+                {"md \"根\""},
+                2,
+                messages::nameFaultDetail(0)},
+        BadLine{"UTF-16 with a character CP936 cannot hold",
+                utf16(u"根\r\n\t\U0001F4C1\r\n"),
+                {"md \"根\""},
+                2,
+                std::string(text::kUnconvertibleDetail)},
+        BadLine{"UTF-16 with a lone surrogate",
+                utf16(u"根\r\n\t\xD800x\r\n"),
+                {"md \"根\""},
+                2,
+                std::string(text::kNotUtf16Detail)},
+        BadLine{"UTF-16 of an odd byte count",
+                utf16(u"根\r\n\t子") + "\n",
+                {"md \"根\""},
+                2,
+                std::string(text::kNotUtf16Detail)},
         BadLine{"marked UTF-8 with a line that is not",
                 "\xEF\xBB\xBFRoot\r\n\xB8\xF9\r\n",
                 {"md \"Root\""},
                 2,
-                text::kUnconvertibleDetail}));
+                std::string(text::kUnconvertibleDetail)}));
 
 TEST_F(OutlineFixture, AWorkingCopyThatCannotBeOpenedIsARuntimeError) {
     program.X0 = "missing.txt";

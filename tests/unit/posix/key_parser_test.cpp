@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "exec/console.h"
 #include "platform/posix/terminal_charset.h"
+#include "support/virtual_terminal.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -48,9 +50,27 @@ std::vector<KeyEvent> escThen(const std::vector<KeyEvent>& rest) {
     return keys;
 }
 
+// Pasted text, its end included.
+std::vector<KeyEvent> pasted(std::string_view cp936) {
+    std::vector<KeyEvent> keys;
+    for (char c : cp936) keys.push_back(KeyEvent::pasted(static_cast<std::uint8_t>(c)));
+    keys.push_back(KeyEvent::endOfPaste());
+    return keys;
+}
+
+std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 std::string show(const std::vector<KeyEvent>& keys) {
     std::string s;
     for (KeyEvent k : keys) {
+        if (k.paste == KeyEvent::Paste::kEnd) {
+            s += "end-of-paste ";
+            continue;
+        }
+        if (k.paste == KeyEvent::Paste::kText) s += "pasted:";
         s += k.isExtended() ? "0+" + std::to_string(k.extended) : std::to_string(k.character);
         s += ' ';
     }
@@ -177,6 +197,79 @@ TEST(KeyParserTest, TimingOfEscape) {
         "UTF-8");
 }
 
+TEST(KeyParserTest, BracketedPaste) {
+    const std::string start = "\x1b[200~";
+    const std::string end = "\x1b[201~";
+    expectCases(
+        {
+            {"text, line ends as CR, then the end",
+             {{0, start + "ab\r\nc" + end + "x"}},
+             pasted("ab\r\rc") + typed("x")},
+            {"UTF-8 text arrives as CP936", {{0, start + u8"中a" + end}}, pasted("中a")},
+            {"marks split between reads",
+             {{0, "\x1b[20"}, {1, "0~a\x1b[2"}, {2, "01~b"}},
+             pasted("a") + typed("b")},
+            {"control bytes are no text; Tab is",
+             {{0, start + "a\x7f\x08\x01\tb" + end}},
+             pasted("a\tb")},
+            {"an end mark that breaks off is text but for its ESC",
+             {{0, start + "\x1b[20x\x1b[A\x1b\x1b[201~"}},
+             pasted("[20x[A")},
+            {"a start mark inside a paste is text",
+             {{0, start + start + "a" + end}},
+             pasted("[200~a")},
+            {"Esc just before a paste", {{0, "\x1b" + start + "a" + end}}, escThen(pasted("a"))},
+            {"a paste that never ends ends after its silence",
+             {{0, start + "ab"}},
+             pasted("ab"),
+             KeyParser::kPasteSilenceMs},
+            {"not before",
+             {{0, start + "ab"}},
+             {KeyEvent::pasted('a'), KeyEvent::pasted('b')},
+             KeyParser::kPasteSilenceMs - 1},
+            {"keys after that silence are typed, a late end mark goes",
+             {{0, start + "a"}, {KeyParser::kPasteSilenceMs + 5, end + "b"}},
+             pasted("a") + typed("b")},
+            {"an empty paste", {{0, start + end}}, pasted("")},
+        },
+        "UTF-8");
+    expectCases({{"GBK text in a paste", {{0, start + "\xd6\xd0" + end}}, pasted("中")}}, "GBK");
+}
+
+// What the terminal sends, through the parser, to the line editor: the line it gives on Enter.
+std::string lineFrom(const std::string& charset, const std::string& bytes) {
+    KeyParser parser(decoderFor(charset));
+    parser.feed(bytes + "\r", 0);
+    testing::VirtualTerminal terminal;
+    while (auto key = parser.next()) terminal.press(*key);
+    Console console(terminal);
+    return console.readLine().str();
+}
+
+TEST(KeyParserTest, KeysReachTheLineEditorInWholeCharacters) {
+    const std::string left = "\x1b[D", right = "\x1b[C", home = "\x1b[H", erase = "\x7f";
+    const std::string limit(253, 'x');
+    struct Case {
+        std::string charset, bytes, line;
+    };
+    const Case cases[] = {
+        {"UTF-8", u8"a甲乙" + erase, "a甲"},
+        {"UTF-8", u8"甲乙丙" + erase + erase + "A", "甲A"},
+        {"UTF-8", "ab" + erase, "a"},
+        {"UTF-8", u8"甲乙" + left + u8"丙", "甲丙"},
+        {"UTF-8", u8"甲乙" + home + right + u8"丙", "甲丙"},
+        {"UTF-8", u8"甲乙" + home + "x", "x 乙"},
+        {"UTF-8", "abc" + home + u8"甲", "甲c"},
+        {"UTF-8", u8"a乙c" + home + u8"甲", "甲乙c"},
+        {"UTF-8", limit + u8"甲y", limit + "y"},
+        {"UTF-8", "\x1b[200~" + std::string(u8"甲乙\r\n2\r\n1") + "\x1b[201~", "甲乙"},
+        {"GBK", "\xd6\xd0\xce\xc4" + erase, "中"},
+        {"GBK", "\xd6\xd0" + left + "\xce\xc4", "文"},
+        {"GBK", limit + "\xd6\xd0y", limit + "y"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineFrom(c.charset, c.bytes), c.line) << c.bytes;
+}
+
 TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
     KeyParser parser(decoderFor("UTF-8"));
     EXPECT_FALSE(parser.waitLimit(0));
@@ -185,6 +278,11 @@ TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
     EXPECT_EQ(parser.waitLimit(200), 0);
     parser.idle(200);
     EXPECT_FALSE(parser.waitLimit(200));
+    parser.feed("\x1b[200~a", 300);
+    EXPECT_TRUE(parser.inPaste());
+    EXPECT_EQ(parser.waitLimit(400), KeyParser::kPasteSilenceMs - 100);
+    parser.feed("\x1b[201~", 500);
+    EXPECT_FALSE(parser.waitLimit(500));
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ class PosixTerminalTest : public ::testing::Test {
         if (slave_ >= 0) close(slave_);
         if (master_ >= 0) close(master_);
     }
-    void setRows(unsigned short rows) {
+    void setRows(unsigned short rows, unsigned short columns = 80) {
         winsize size{};
         size.ws_row = rows;
-        size.ws_col = 80;
+        size.ws_col = columns;
         ioctl(slave_, TIOCSWINSZ, &size);
     }
     // What the terminal was sent so far.
@@ -62,6 +62,9 @@ class PosixTerminalTest : public ::testing::Test {
     int slave_ = -1;
 };
 
+constexpr std::string_view kPasteMarks = "\x1b[?2004h";
+constexpr std::string_view kPlainPastes = "\x1b[?2004l";
+
 bool sameSettings(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
            a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
@@ -82,10 +85,13 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_NE(first.find("\x1b[1;22r"), std::string::npos) << "the 22-row window's margins";
         EXPECT_LT(first.find("\x1b[22;0t"), first.find("\x1b[?1049h"))
             << "the user's title kept, then the program's own screen";
+        EXPECT_NE(first.find(kPasteMarks), std::string::npos) << "pastes come marked";
+        EXPECT_NE(terminal.givingBackBytes().find(kPlainPastes), std::string::npos)
+            << "plain pastes on every way out, a signal's too";
 
         terminal.handOver();
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
-        sent();
+        EXPECT_NE(sent().find(kPlainPastes), std::string::npos) << "and plain pastes";
         terminal.takeBack();
         EXPECT_TRUE(sameSettings(settings(), raw));
         EXPECT_EQ(sent(), "") << "the program's modes wait for its next screen";
@@ -93,10 +99,12 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
     }
     EXPECT_TRUE(sameSettings(settings(), before));
     const std::string last = sent();
-    EXPECT_LT(last.find("\x1b[?1049h\x1b=\x1b[1;22r"), last.find('x'))
+    EXPECT_LT(last.find("\x1b[?1049h" + std::string(kPasteMarks) + "\x1b=\x1b[1;22r"),
+              last.find('x'))
         << "the program's screen and modes first, after a child that may have left them";
     EXPECT_LT(last.find('x'), last.find("\x1b[0m")) << "pending output is written first";
     EXPECT_NE(last.find("\x1b[r"), std::string::npos) << "margins given back";
+    EXPECT_GT(last.rfind(kPlainPastes), last.find('x')) << "plain pastes given back";
     EXPECT_EQ(last.substr(last.find("\x1b[?1049l")), "\x1b[?1049l\x1b[23;0tx\r\n")
         << "the user's screen and title, then the last screen on it as text";
 }
@@ -125,6 +133,35 @@ TEST_F(PosixTerminalTest, OutputWaitsUntilTheProgramWaitsForAKey) {
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(0xD0));
     type("\x1b");
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar(27)) << "a lone Esc after the silence";
+    type("\x1b[200~a\x1b[201~");
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::pasted('a'));
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::endOfPaste());
+}
+
+// A terminal narrower than the window wraps its rows itself: the console's rows are as wide.
+TEST_F(PosixTerminalTest, ColumnsFollowANarrowTerminal) {
+    for (auto [terminalColumns, columns] : {std::pair{30, 30}, {80, 80}, {200, 80}}) {
+        setRows(22, static_cast<unsigned short>(terminalColumns));
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        EXPECT_EQ(terminal.columns(), columns) << terminalColumns;
+    }
+}
+
+// A pasted text that ends the program half read: the rest never reaches the shell.
+TEST_F(PosixTerminalTest, KeysStillWaitingAreDiscardedWhenTheTerminalIsGivenBack) {
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        std::string pasted = "nowhere.txt\r";
+        for (int i = 0; i < 40; ++i) pasted += "touch /tmp/never-" + std::to_string(i) + "\r";
+        type(pasted);
+        EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('n'));
+        int waiting = 0;
+        ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
+        EXPECT_GT(waiting, 0) << "more than one read holds";
+    }
+    int waiting = -1;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0);
 }
 
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {

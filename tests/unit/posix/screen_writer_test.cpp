@@ -88,6 +88,21 @@ TEST(ScreenWriterTest, OutputAndCursor) {
          },
          "\x1b[3;80H \r\n" + std::string(u8"中"),
          {3, 4}},
+        {"a narrower terminal wraps its rows earlier, characters whole",
+         [](ScreenWriter& w) {
+             w.setColumns(30);
+             w.write(std::string(29, 'a') + "中" + std::string(28, 'b') + "c");
+             w.moveCursor(31, 1);
+         },
+         std::string(29, 'a') + " \r\n" + std::string(u8"中") + std::string(28, 'b') + "\r\nc",
+         {2, 3}},
+        {"a wider one keeps the window's 80 columns",
+         [](ScreenWriter& w) {
+             w.setColumns(132);
+             w.write(std::string(81, 'a'));
+         },
+         std::string(80, 'a') + "\r\na",
+         {2, 2}},
         {"a character some terminals show narrow keeps the window's columns",
          [](ScreenWriter& w) { w.write("①a"); },
          u8"①\x1b[3Ga",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ const std::string kOpenUpdatePage = "explorer \"" + std::string(kUpdatePage) + "
 
 using Farewell = ProgramFixture;
 
-TEST_F(Farewell, CleansUpThenShowsTheMessageRowOnlyWhenThereIsOne) {
+TEST_F(Farewell, ShowsTheMessageRowOnlyWhenThereIsOne) {
     for (std::string message : {"", kRecordsShredded.c_str(), "无法找到 Codes.Txt 记录文件！"}) {
         SCOPED_TRACE(message);
         VirtualTerminal screen;
@@ -24,11 +26,67 @@ TEST_F(Farewell, CleansUpThenShowsTheMessageRowOnlyWhenThereIsOne) {
         Program fresh(itsConsole, itsStarter);
         EXPECT_EQ(run([&] { fresh.DOUTING(message); }), 0);
         EXPECT_EQ(exitReport, "");
-        EXPECT_EQ(itsStarter.commands(), std::vector<std::string>{kCleanUp});
+        // This run wrote no working file: there is nothing to clean up.
+        EXPECT_TRUE(itsStarter.commands().empty());
+        EXPECT_EQ(screen.clears(), 1);
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
         expectFarewell(screen.screensAtKeys()[0], message);
         // No [Q]: the farewell is what stays on the console.
         expectFarewell(screen.screen(), message);
+    }
+}
+
+// The clean-up deletes the working files this run wrote, and only those that are still files
+// of its own kind: a user's files of working names stay, and so does a folder or a link that
+// took the place of one of the run's files.
+TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::function<void()> afterwards;  // to the working folder, once the run wrote its files
+        std::vector<std::string> cleanUp;
+    };
+    const std::vector<Case> cases = {
+        {"the run's tutorial and code file", [] {}, {"del codes.txt learn.txt"}},
+        {"the tutorial replaced by a folder",
+         [] {
+             fs::remove("Learn.Txt");
+             fs::create_directory("Learn.Txt");
+             writeBytes("Learn.Txt/notes.txt", "mine");
+         },
+         {"del codes.txt"}},
+        {"both replaced by links",
+         [] {
+             for (const char* name : {"Learn.Txt", "Codes.Txt"}) {
+                 fs::remove(name);
+                 fs::create_symlink("mine.txt", name);
+             }
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : {"new.txt", "new.bat", "path.txt", "fixit.bat", "mine.txt"}) {
+            writeBytes(name, "the user's\r\n");
+        }
+        VirtualTerminal screen;
+        // The tutorial; then the code file, kept in the working folder; then the farewell.
+        screen.type("31kx");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        fresh.STUDY();
+        fresh.codeFileEditing();
+        c.afterwards();
+        EXPECT_EQ(run([&] { fresh.DOUTING(""); }), 0);
+        auto commands = itsStarter.commands();
+        commands.erase(commands.begin(), commands.begin() + 2);  // the two start commands
+        EXPECT_EQ(commands, c.cleanUp);
+        for (const char* name : {"new.txt", "new.bat", "path.txt", "fixit.bat", "mine.txt"}) {
+            EXPECT_EQ(readBytes(name), "the user's\r\n") << name;
+        }
+        fs::remove_all("Learn.Txt");
+        fs::remove_all("Codes.Txt");
     }
 }
 
@@ -49,7 +107,7 @@ TEST_P(FarewellKey, EndsWithStatusZeroAndOpensThePageOnlyForQ) {
     terminal.press(c.key);
     EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
     EXPECT_EQ(exitReport, "");
-    std::vector<std::string> expected{kCleanUp};
+    std::vector<std::string> expected;
     if (c.opensUpdatePage) expected.push_back(kOpenUpdatePage);
     EXPECT_EQ(starter.commands(), expected);
     if (c.opensUpdatePage) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,28 @@ const std::vector<std::string> kRemoval = {
     R"(rd /s /q "%userprofile%\application data\Vantoq\Tolvandrick")",
 };
 
-using RecordRemoval = ProgramFixture;
+// %userprofile% is a home folder of the test's own, where the data directory is looked for
+// after the commands ran.
+class RecordRemoval : public ProgramFixture {
+  protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        if (const char* home = std::getenv("HOME")) savedHome_ = home;
+        setenv("HOME", home_.path().c_str(), 1);
+        unsetenv("USERPROFILE");
+    }
+    void TearDown() override {
+        if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
+        ProgramFixture::TearDown();
+    }
+    std::filesystem::path dataDir() const {
+        return home_.path() / "Application Data" / "Vantoq" / "Tolvandrick";
+    }
+
+  private:
+    TemporaryFolder home_{"home"};
+    std::optional<std::string> savedHome_;
+};
 
 TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
     terminal.type("29a\r\x1b ");
@@ -35,17 +59,53 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
 
 TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
     terminal.type(" 4x1x");
-    EXPECT_EQ(run([&] { program.main(); }), 0);
+    EXPECT_EQ(run([&] { program.main(true); }), 0);
     EXPECT_EQ(exitReport, "");
 
-    EXPECT_EQ(starter.commands(),
-              joined(joined(kStartUpCommands, kRemoval), std::vector<std::string>{kCleanUp}));
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 5u);
     expectMenu(screens[1]);
     expectScreen(screens[2], kConfirmation, 21, 1);
     expectScreen(screens[3], kConfirmation, 21, 1);
     expectFarewell(screens[4], kRecordsShredded);
+}
+
+// The farewell says the records are gone only when the disk shows that they are; otherwise it
+// says where they are left.
+TEST_F(RecordRemoval, TheFarewellSaysWhetherTheDataDirectoryIsGone) {
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "rd removed it" : "rd left it");
+        std::filesystem::create_directories(dataDir());
+        writeBytes(dataDir() / "Codes.Txt", "Root\r\n");
+        RecordingStarter itsStarter;
+        itsStarter.onRun([&](const ChildRun& child) {
+            if (removed && child.command().rfind("rd ", 0) == 0) {
+                std::filesystem::remove_all(dataDir());
+            }
+        });
+        VirtualTerminal screen;
+        Console itsConsole{screen};
+        Program fresh{itsConsole, itsStarter};
+        screen.type("1x");
+        EXPECT_EQ(run([&] { fresh.recordRemoval(); }), 0);
+        EXPECT_EQ(itsStarter.commands(), kRemoval);  // this run wrote no working file
+        const Screen& farewell = screen.screensAtKeys().back();
+        if (removed) {
+            expectFarewell(farewell, kRecordsShredded);
+            continue;
+        }
+        // The message names the folder, and may take two rows.
+        const std::string message = "系统记录未能删除，仍在：" + dataDir().string();
+        const int rows = message.size() > 80 ? 2 : 1;
+        std::string shown;
+        for (int row = 1; row <= rows; ++row) shown += farewell.row(row);
+        EXPECT_EQ(shown, message);
+        for (std::size_t i = 0; i < kFarewellRows.size(); ++i) {
+            EXPECT_EQ(farewell.row(rows + 1 + static_cast<int>(i)), kFarewellRows[i]);
+        }
+        EXPECT_TRUE(std::filesystem::exists(dataDir() / "Codes.Txt"));
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ inline const std::vector<std::string> kStartUpCommands = {
     "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
 };
 
-inline const std::string kCleanUp = "del codes.txt learn.txt new.txt path.txt fixit.bat new.bat";
+// The farewell's clean-up after a run that wrote the tutorial; a run that wrote no working file
+// runs none.
+inline const std::string kTutorialCleanUp = "del learn.txt";
 
 inline const std::vector<std::string> kMenuRows = {
     "欢迎使用Vantoq - Tolvandrick软件",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,8 +45,17 @@ class StartUpAndMenu : public ProgramFixture {
     void press(const std::vector<KeyEvent>& keys) {
         for (KeyEvent k : keys) terminal.press(k);
     }
+    // Every entry of the working folder with its bytes, to see that nothing changed.
+    static std::string folderState() {
+        std::string state;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            state += entry.path().filename().string() + "=" +
+                     (entry.is_regular_file() ? readBytes(entry.path()) : "-") + "\n";
+        }
+        return state;
+    }
     std::optional<int> runMain() {
-        return run([&] { program.main(); });
+        return run([&] { program.main(true); });
     }
     void expectEveryCellInAttribute15() {
         for (int row = 1; row <= VirtualTerminal::kRows; ++row) {
@@ -83,10 +94,11 @@ TEST_F(StartUpAndMenu, StartUpRunsItsCommandsThenShowsTheNotesUntilAKey) {
     terminal.type(" 0x");
     EXPECT_EQ(runMain(), 0);
 
-    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, {kCleanUp}));
+    // No working file written, so no clean-up.
+    EXPECT_EQ(starter.commands(), kStartUpCommands);
     EXPECT_EQ(starter.commands()[2].size(), 55u);
-    // All three before the first key; the clean-up only after the start-up key and the "0".
-    EXPECT_EQ(keysReadAtRun, (std::vector<std::size_t>{0, 0, 0, 2}));
+    // All three before the first key.
+    EXPECT_EQ(keysReadAtRun, (std::vector<std::size_t>{0, 0, 0}));
 
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 3u);
@@ -115,7 +127,7 @@ TEST_P(RejectedMenuKeys, RedrawTheSameMenuOncePerCode) {
     terminal.type("0x");
     EXPECT_EQ(runMain(), 0);
 
-    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, {kCleanUp}));
+    EXPECT_EQ(starter.commands(), kStartUpCommands);
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), keys.size() + 3);
     for (std::size_t i = 1; i + 1 < screens.size(); ++i) {
@@ -123,10 +135,11 @@ TEST_P(RejectedMenuKeys, RedrawTheSameMenuOncePerCode) {
         expectMenu(screens[i]);
     }
     expectFarewell(screens.back(), "");
-    // Two clears for each of the three start-up commands and the clean-up, one a menu pass:
-    // the second code of a key without a character is a menu key of its own.
+    // Two clears for each of the three start-up commands, one a menu pass (the second code of
+    // a key without a character is a menu key of its own), one for the farewell, which has no
+    // clean-up to run.
     const int menuPasses = codesOf(keys) + 1;
-    EXPECT_EQ(terminal.clears(), 2 * 4 + menuPasses);
+    EXPECT_EQ(terminal.clears(), 2 * 3 + menuPasses + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,16 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyWithoutCharacterAtStartUp,
     ::testing::Values(
         // Alt-B is 48, the code of "0": straight to the farewell, no menu shown.
-        StartUpKeyCase{"AltB_is_0", 48, "x", {kCleanUp}, 2},
+        StartUpKeyCase{"AltB_is_0", 48, "x", {}, 2},
         // Alt-N is 49, "1": the tutorial, then the menu takes the "0".
-        StartUpKeyCase{"AltN_is_1", 49, "0x", {"start learn.txt", kCleanUp}, 3},
-        StartUpKeyCase{"F1_is_rejected", 59, "0x", {kCleanUp}, 3}),
+        StartUpKeyCase{"AltN_is_1", 49, "0x", {"start learn.txt", kTutorialCleanUp}, 3},
+        StartUpKeyCase{"F1_is_rejected", 59, "0x", {}, 3}),
     ByLabel());
 
 struct ItemCase {
     const char* label;
-    std::vector<KeyEvent> keys;  // from the menu key to the item's last key
-    std::vector<std::string> commands;
+    std::vector<KeyEvent> keys;         // from the menu key to the item's last key
+    std::vector<std::string> commands;  // the farewell's clean-up included
 };
 
 void PrintTo(const ItemCase& c, std::ostream* os) {
@@ -198,7 +211,7 @@ TEST_P(ItemsThatReturn, LeaveAFreshMenu) {
     terminal.type("0x");
     EXPECT_EQ(runMain(), 0);
 
-    EXPECT_EQ(starter.commands(), joined(joined(kStartUpCommands, c.commands), {kCleanUp}));
+    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, c.commands));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), c.keys.size() + 3);
     expectMenu(screens[1]);
@@ -208,12 +221,66 @@ TEST_P(ItemsThatReturn, LeaveAFreshMenu) {
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemsThatReturn,
     ::testing::Values(
-        ItemCase{"tutorial", {key('1')}, {"start learn.txt"}},
-        ItemCase{"tutorial_twice", {key('1'), key('1')}, {"start learn.txt", "start learn.txt"}},
-        ItemCase{"tutorial_by_AltN", {ext(49)}, {"start learn.txt"}},
+        ItemCase{"tutorial", {key('1')}, {"start learn.txt", kTutorialCleanUp}},
+        ItemCase{"tutorial_twice",
+                 {key('1'), key('1')},
+                 {"start learn.txt", "start learn.txt", kTutorialCleanUp}},
+        ItemCase{"tutorial_by_AltN", {ext(49)}, {"start learn.txt", kTutorialCleanUp}},
         ItemCase{"removal_declined", {key('4'), key('0')}, {}},
         ItemCase{"removal_declined_after_a_stray_key", {key('4'), key('7'), key('0')}, {}}),
     ByLabel());
+
+// The program does not start in a folder another copy runs in, nor where an Open.bat is not one
+// of its own: one row says so, a key ends the program with status 1, and nothing is written or
+// run.
+TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        bool claimed;
+        std::function<void()> arrange;
+        std::string row;
+    };
+    const std::string openBatRow =
+        "此文件夹中已有另一个 Open.bat，请在其他文件夹中运行本软件，按任意键退出";
+    const std::string ours = "@echo off\r\ntitle x\r\ndel Open.bat\r\n";
+    const std::vector<Case> cases = {
+        {"another copy runs here", false, [] {}, "另一个本软件正在此文件夹中运行，请按任意键退出"},
+        {"the user's Open.bat", true, [] { writeBytes("Open.bat", "@echo off\r\nrem mine\r\n"); },
+         openBatRow},
+        {"open.bat in small letters", true, [] { writeBytes("open.bat", "start mine.txt\r\n"); },
+         openBatRow},
+        {"a folder", true, [] { fs::create_directory("Open.bat"); }, openBatRow},
+        {"a link to a batch file of the runner's shape", true,
+         [&] {
+             writeBytes("mine.bat", ours);
+             fs::create_symlink("mine.bat", "Open.bat");
+         },
+         openBatRow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        const std::string before = folderState();
+        VirtualTerminal screen;
+        screen.type("x");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        EXPECT_EQ(run([&] { fresh.main(c.claimed); }), 1);
+        EXPECT_TRUE(itsStarter.runs().empty());
+        ASSERT_EQ(screen.screensAtKeys().size(), 1u);
+        expectScreen(screen.screensAtKeys()[0], {c.row}, 1, 2);
+        EXPECT_EQ(folderState(), before);
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    }
+
+    // The runner's own file, left by a run that ended before its command did: written anew.
+    writeBytes("Open.bat", ours);
+    terminal.type(" 0x");
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_EQ(starter.commands(), kStartUpCommands);
+}
 
 }  // namespace
 }  // namespace tolvandrick::testing

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,22 +96,87 @@ TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
 }
 
 TEST_F(Tutorial, EachChoiceWritesTheFileAnewAndStartsTheEditorAgain) {
-    writeBytes("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
     run([&] { program.STUDY(); });
     EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
 
-    writeBytes("Learn.Txt", "the user's own notes\r\n");
+    // The user's edits to the run's own tutorial do not survive the next choice.
+    writeBytes("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
     run([&] { program.STUDY(); });
     EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
     EXPECT_EQ(starter.commands(), (std::vector<std::string>{"start learn.txt", "start learn.txt"}));
 }
 
+// A Learn.Txt this run did not write is the user's, unless it is the tutorial itself as an
+// earlier run left it: it stays as it is, one row says so, and a key returns to the menu.
+TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+    };
+    writeBytes("notes.txt", "the user's notes\r\n");
+    const std::vector<Case> cases = {
+        {"the user's text", [] { writeBytes("Learn.Txt", "the user's notes\r\n"); }},
+        {"the tutorial with a line more",
+         [] { writeBytes("Learn.Txt", expectedTutorial() + "mine\r\n"); }},
+        {"a folder", [] { fs::create_directory("Learn.Txt"); }},
+        {"a link to the user's file", [] { fs::create_symlink("notes.txt", "Learn.Txt"); }},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("Learn.Txt", 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.arrange();
+        const std::string before = fs::is_regular_file("Learn.Txt") ? readBytes("Learn.Txt") : "";
+        VirtualTerminal screen;
+        screen.type("k");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        EXPECT_EQ(run([&] { fresh.STUDY(); }), std::nullopt);
+        EXPECT_TRUE(itsStarter.runs().empty());
+        ASSERT_EQ(screen.screensAtKeys().size(), 1u);
+        expectScreen(screen.screensAtKeys()[0],
+                     {"此文件夹中已有另一个 Learn.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
+        if (fs::is_regular_file("Learn.Txt")) {
+            EXPECT_EQ(readBytes("Learn.Txt"), before);
+        }
+        EXPECT_EQ(readBytes("notes.txt"), "the user's notes\r\n");
+        fs::remove_all("Learn.Txt");
+    }
+
+    writeBytes("Learn.Txt", expectedTutorial());  // an earlier run's, as it wrote it
+    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+    EXPECT_EQ(starter.commands(), std::vector<std::string>{"start learn.txt"});
+    EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
+}
+
+// The file size limit stands in for a full disk; the signal it sends is ignored, so the write
+// fails as on a disk without room.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
 struct UnwritableCase {
     const char* label;
-    std::function<void()> arrange;
+    std::function<void()> arrange;  // after a first choice wrote the run's own tutorial
     int status;
     bool meaninglessAsRoot;  // root writes past file modes
-    bool needsFullDevice;
 };
 
 void PrintTo(const UnwritableCase& c, std::ostream* os) {
@@ -122,41 +191,43 @@ TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
     if (c.meaninglessAsRoot && geteuid() == 0) {
         GTEST_SKIP() << "running as root, which writes to read-only files and folders";
     }
-    // Without the device a link to it would make a plain file there.
-    if (c.needsFullDevice && !fs::is_character_file("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full on this host";
-    }
+    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
     c.arrange();
-    const auto status = run([&] { program.STUDY(); });
+    std::optional<int> status;
+    {
+        std::optional<FileSizeLimit> full;
+        if (c.status == 101) full.emplace(100);
+        status = run([&] { program.STUDY(); });
+    }
     fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, c.status);
     EXPECT_EQ(exitReport.rfind("Runtime error " + std::to_string(c.status) + "\r\n", 0), 0u)
         << exitReport;
-    EXPECT_TRUE(starter.runs().empty());
+    EXPECT_EQ(starter.runs().size(), 1u);  // the first choice's editor only
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTutorial,
     ::testing::Values(UnwritableCase{"folder_of_that_name",
-                                     [] { fs::create_directory("Learn.Txt"); }, 5, false, false},
-                      UnwritableCase{"read_only_file",
                                      [] {
-                                         std::ofstream("Learn.Txt") << "old";
-                                         fs::permissions("Learn.Txt", fs::perms::owner_read);
+                                         fs::remove("Learn.Txt");
+                                         fs::create_directory("Learn.Txt");
                                      },
-                                     5, true, false},
+                                     5, false},
+                      UnwritableCase{"read_only_file",
+                                     [] { fs::permissions("Learn.Txt", fs::perms::owner_read); }, 5,
+                                     true},
                       UnwritableCase{"read_only_working_directory",
                                      [] {
+                                         fs::remove("Learn.Txt");
                                          fs::permissions(
                                              fs::current_path(),
                                              fs::perms::owner_read | fs::perms::owner_exec);
                                      },
-                                     5, true, false},
+                                     5, true},
                       // Every line is accepted and the loss shows only when the file is closed.
-                      UnwritableCase{"full_disk",
-                                     [] { fs::create_symlink("/dev/full", "Learn.Txt"); }, 101,
-                                     false, true}),
+                      UnwritableCase{"full_disk", [] {}, 101, false}),
     ByLabel());
 
 }  // namespace

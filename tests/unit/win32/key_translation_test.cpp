@@ -4,6 +4,9 @@
 
 #include <ostream>
 
+#include "exec/console.h"
+#include "support/virtual_terminal.h"
+
 namespace tolvandrick {
 
 void PrintTo(const KeyEvent& key, std::ostream* out) {
@@ -103,6 +106,46 @@ const std::vector<KeyCase> kCases = {
 
 TEST(KeyTranslation, GivesTheProgramsKeys) {
     for (const KeyCase& c : kCases) EXPECT_EQ(translate(c.record), c.keys) << c.what;
+}
+
+// What the console reports, through the translation, to the line editor: the line on Enter.
+std::string lineFrom(const std::vector<KeyRecord>& records) {
+    testing::VirtualTerminal terminal;
+    for (const KeyRecord& record : records) {
+        for (KeyEvent key : translate(record)) terminal.press(key);
+        KeyRecord release = record;
+        release.keyDown = false;
+        for (KeyEvent key : translate(release)) terminal.press(key);
+    }
+    for (KeyEvent key : translate(press(vk::kReturn, 28, "\r"))) terminal.press(key);
+    Console console(terminal);
+    return console.readLine().str();
+}
+
+TEST(KeyTranslation, KeysReachTheLineEditorInWholeCharacters) {
+    const KeyRecord jia = press(0, 0, "甲"), yi = press(0, 0, "乙"), bing = press(0, 0, "丙");
+    const KeyRecord x = press('X', 45, "x"), backspace = press(vk::kBack, 14, "\b");
+    const KeyRecord left = press(vk::kLeft, 75, "", state::kEnhanced);
+    const KeyRecord right = press(vk::kRight, 77, "", state::kEnhanced);
+    const KeyRecord home = press(vk::kHome, 71, "", state::kEnhanced);
+    KeyRecord limit = x;
+    limit.repeatCount = 253;
+    struct Case {
+        std::vector<KeyRecord> records;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{x, jia, yi, backspace}, "x甲"},
+        {{jia, yi, bing, backspace, backspace, x}, "甲x"},
+        {{x, x, backspace}, "x"},
+        {{jia, yi, left, bing}, "甲丙"},
+        {{jia, yi, home, right, bing}, "甲丙"},
+        {{jia, yi, home, x}, "x 乙"},
+        {{x, x, x, home, jia}, "甲x"},
+        {{x, yi, x, home, jia}, "甲乙x"},
+        {{limit, jia, x}, std::string(254, 'x')},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineFrom(c.records), c.line) << c.line;
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+#include "outline/code_lines.h"
+
+#include <string>
+
+#include "core/utf8.h"
+#include "outline/code_text.h"
+#include "platform/host.h"
+
+namespace tolvandrick::codetext {
+namespace {
+
+constexpr char32_t kLineFeed = 0x0A;
+constexpr char32_t kCarriageReturn = 0x0D;
+constexpr char32_t kCtrlZ = 0x1A;
+
+bool isHighSurrogate(long unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(long unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+std::optional<std::string> inCp936(char32_t character) {
+    if (character < 0x80) return std::string(1, static_cast<char>(character));
+    std::string utf8;
+    utf8::append(utf8, character);
+    return utf8ToCp936(utf8);
+}
+
+}  // namespace
+
+std::optional<Encoding> utf16Mark(std::string_view firstLine) {
+    if (firstLine.substr(0, 2) == "\xFF\xFE") return Encoding::utf16le;
+    if (firstLine.substr(0, 2) == "\xFE\xFF") return Encoding::utf16be;
+    return std::nullopt;
+}
+
+Utf16Lines::Utf16Lines(bool bigEndian, std::function<int()> next)
+    : bigEndian_(bigEndian), next_(std::move(next)) {}
+
+long Utf16Lines::takeUnit() {
+    if (peeked_) {
+        long unit = *peeked_;
+        peeked_.reset();
+        return unit;
+    }
+    int first = next_();
+    if (first < 0) return kNoUnit;
+    int second = next_();
+    if (second < 0) return kLoneByte;
+    return bigEndian_ ? (first << 8 | second) : (second << 8 | first);
+}
+
+long Utf16Lines::peekUnit() {
+    if (!peeked_) peeked_ = takeUnit();
+    return *peeked_;
+}
+
+bool Utf16Lines::atEnd() {
+    if (ended_) return true;
+    long unit = peekUnit();
+    return unit == kNoUnit || unit == static_cast<long>(kCtrlZ);
+}
+
+// Whole characters while they fit; from the first that does not, the line is passed over.
+void Utf16Lines::add(char32_t character, CodeLine& line, bool& full) {
+    if (full) return;
+    std::optional<std::string> bytes = inCp936(character);
+    if (!bytes) {
+        if (line.fault == LineFault::none) line.fault = LineFault::unconvertible;
+        return;
+    }
+    if (line.text.size() + bytes->size() > Str::capacity()) {
+        full = true;
+        return;
+    }
+    line.text += *bytes;
+}
+
+CodeLine Utf16Lines::read() {
+    CodeLine line;
+    bool full = false;
+    auto broken = [&] {
+        if (!full && line.fault == LineFault::none) line.fault = LineFault::notUtf16;
+    };
+    while (!ended_) {
+        long unit = takeUnit();
+        if (unit == kNoUnit || unit == static_cast<long>(kCtrlZ)) {
+            ended_ = true;
+        } else if (unit == kLoneByte) {
+            broken();
+            ended_ = true;
+        } else if (unit == static_cast<long>(kLineFeed)) {
+            break;
+        } else if (unit == static_cast<long>(kCarriageReturn)) {
+            if (peekUnit() == static_cast<long>(kLineFeed)) takeUnit();
+            break;
+        } else if (isHighSurrogate(unit) && isLowSurrogate(peekUnit())) {
+            long low = takeUnit();
+            add(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                    (static_cast<char32_t>(low) - 0xDC00),
+                line, full);
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            broken();
+        } else {
+            add(static_cast<char32_t>(unit), line, full);
+        }
+    }
+    return line;
+}
+
+CodeLines::CodeLines(TextFile& file, Encoding encoding) : file_(file), encoding_(encoding) {
+    if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
+        file_.readByte();
+        file_.readByte();
+        utf16_.emplace(encoding == Encoding::utf16be, [this] { return file_.readByte(); });
+    }
+}
+
+CodeLine CodeLines::read() {
+    if (utf16_) return utf16_->read();
+    CodeLine line{file_.readLine()};
+    const bool first = first_;
+    first_ = false;
+    if (encoding_ == Encoding::utf8) {
+        std::optional<std::string> cp936 = utf8ToCp936(utf8LineText(line.text, first));
+        line.text = cp936.value_or("");
+        if (!cp936) line.fault = LineFault::unconvertible;
+    }
+    return line;
+}
+
+bool CodeLines::atEnd() {
+    return utf16_ ? utf16_->atEnd() : file_.atEnd();
+}
+
+namespace {
+
+std::int64_t outlineLinesIn(TextFile& file, Encoding encoding) {
+    CodeLines lines(file, encoding);
+    std::int64_t count = 0;
+    do {
+        if (!lines.read().text.empty()) ++count;
+    } while (!lines.atEnd());
+    return count;
+}
+
+}  // namespace
+
+Survey surveyCodeFile(TextFile& file, std::string_view name) {
+    Survey survey;
+    file.openForReading(name);
+    Str line = file.readLine();
+    if (std::optional<Encoding> utf16 = utf16Mark(line)) {
+        file.close();
+        file.openForReading(name);
+        survey.encoding = *utf16;
+        survey.outlineLines = outlineLinesIn(file, *utf16);
+        file.close();
+        return survey;
+    }
+    // The vote and the count in one pass; a first line of the mark alone holds no name.
+    EncodingVote vote;
+    const bool markAlone = line == kByteOrderMark;
+    for (;;) {
+        vote.line(line);
+        if (!line.empty()) ++survey.outlineLines;
+        if (file.atEnd()) break;
+        line = file.readLine();
+    }
+    file.close();
+    survey.encoding = vote.utf8() ? Encoding::utf8 : Encoding::cp936;
+    if (survey.encoding == Encoding::utf8 && markAlone) --survey.outlineLines;
+    return survey;
+}
+
+std::optional<NameFault> nameFault(std::string_view name) {
+    for (char c : name) {
+        auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x20 || b == 0x7F) return NameFault{b};
+    }
+    return std::nullopt;
+}
+
+}  // namespace tolvandrick::codetext

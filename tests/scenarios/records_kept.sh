@@ -1,0 +1,45 @@
+# shellcheck shell=bash
+# A stored Codes.Txt that another program holds open: storing the new code file over it fails,
+# and the listing's older Codes.Txt must not pass for the new one, so the new one stays in the
+# working folder and the done screen says so; removing the records leaves the data directory,
+# and the farewell says so and where it is, instead of "shredded".
+install_recording_editor
+code_file "$DATA_DIR/Codes.Txt" "旧代码"
+cp "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
+code_file "$SCRATCH/new.txt" "新代码" $'\t'"子目录"
+hold_open "$DATA_DIR/Codes.Txt"
+
+start_at_menu
+editor_will_save "$SCRATCH/new.txt"
+press 2
+wait_for "[3]已完成"
+press 3
+wait_for "[3]自定义"
+press 2
+wait_for "$BUILD_DONE"
+expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
+expect_same_file Codes.Txt "$SCRATCH/new.txt"
+expect_same_file "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
+press x
+expect_main_menu
+
+# The farewell's first row, which a long folder may carry over onto the next.
+place="$(by_build native "$DATA_DIR" wine "C:\\users\\$(id -un)\\Application Data\\Vantoq\\Tolvandrick")"
+message="系统记录未能删除，仍在：$place"
+message_rows=1
+(($(printf '%s' "$message" | iconv -f UTF-8 -t CP936 | wc -c) <= 80)) || message_rows=2
+farewell_names_the_records() {
+    local shown
+    shown="$(screen | head -n "$message_rows" | tr -d '\n')"
+    [[ "$shown" == "$message" ]] &&
+        [[ "$(screen | sed -n "$((message_rows + 1)),\$p" | sed '/^$/d')" == "$(printf '%s\n' "${FAREWELL_ROWS[@]}")" ]]
+}
+press 4
+wait_for "是否强制卸载该软件？"
+press 1
+wait_for "请按[Q]键升级软件，或按任意键退出"
+eventually "$WAIT_SECONDS" farewell_names_the_records ||
+    fail "the farewell does not say that the records are left in $place"
+press x
+expect_exit 0
+expect_same_file "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"

@@ -1,0 +1,104 @@
+# shellcheck shell=bash
+# A user's own files of the program's working names stay byte for byte: an Open.bat that is not
+# one the program left keeps it from starting there; a Learn.Txt, Fixit.bat or Path.Txt of the
+# user's stops the flow that would write it, on one row, before anything is written or run. A
+# location copies only a file, and never over another file of the user's under its bare name.
+# The data directory's code file with nothing stored yet: not found, and no listing written
+# anywhere.
+
+# mine PATH TEXT: a file of the user's (CP936), kept to compare.
+mine() {
+    cp936_file "$1" "$2"
+    mkdir -p "$SCRATCH/kept/$(dirname "$1")"
+    cp "$(in_work "$1")" "$SCRATCH/kept/$1"
+}
+expect_mine() { expect_same_file "$1" "$SCRATCH/kept/$1"; }
+
+# expect_left_as_it_is NAME: the one row, then a key back to the main menu.
+expect_left_as_it_is() {
+    wait_for "此文件夹中已有另一个 $1，未作改动，请按任意键返回主面板"
+    expect_screen "此文件夹中已有另一个 $1，未作改动，请按任意键返回主面板"
+    expect_cursor 1 2
+    press x
+    expect_main_menu
+}
+
+# An Open.bat of the user's: the program does not start in that folder.
+mine Open.bat '@echo off\r\necho my own\r\n'
+start
+wait_for "请在其他文件夹中运行本软件" "$START_SECONDS"
+expect_screen "此文件夹中已有另一个 Open.bat，请在其他文件夹中运行本软件，按任意键退出"
+press x
+expect_exit 1
+expect_mine Open.bat
+expect_files "$WORK" Open.bat
+rm "$WORK/Open.bat"
+
+# One the program left (its last command never ran to its end): written anew, then gone.
+cp936_file Open.bat "@echo off\r\ntitle $PROGRAM_TITLE\r\ndel Open.bat\r\n"
+start_at_menu
+expect_files "$WORK"
+
+# The tutorial, the data directory's listing job and the listing: the user's stay.
+mine Learn.Txt 'my notes\r\n'
+press 1
+expect_left_as_it_is Learn.Txt
+mine Fixit.bat '@echo off\r\necho my own\r\n'
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_left_as_it_is Fixit.bat
+mine Path.Txt 'C:\\Windows\r\n'
+press 3
+wait_for "[1]默认保存目录"
+press 2
+expect_left_as_it_is Path.Txt
+leave
+for name in Learn.Txt Fixit.bat Path.Txt; do expect_mine "$name"; done
+expect_eq "the drive with the user's working files" "$(drive_listing)" \
+    $'d work\nf work/Fixit.bat\nf work/Learn.Txt\nf work/Path.Txt'
+rm "$WORK/Learn.Txt" "$WORK/Fixit.bat" "$WORK/Path.Txt"
+
+# Locations that are no file: nothing is copied, and the farewell names the file not found. A
+# pipe is never opened, so nothing waits on it; a device is never read.
+mkdir -p "$DRIVE/outlines/Tree.txt"
+mkfifo "$DRIVE/outlines/pipe.txt" || setup_fail "cannot make a pipe"
+for location in "$(win_path "$DRIVE/outlines/Tree.txt")" "$(win_path "$DRIVE/outlines/pipe.txt")" \
+    "$(by_build native /dev/zero wine 'Z:\dev\zero')"; do
+    start_at_menu
+    build_from "$location"
+    expect_farewell_screen "无法找到 ${location##*[\\/]} 记录文件！"
+    press x
+    expect_exit 0
+    expect_eq "the drive after the location $location" "$(drive_listing)" "d work"
+done
+
+# Another file under the location's bare name: neither written over nor deleted, nor the one at
+# the location.
+mine Tree.txt '我的\r\n\t自己\r\n'
+code_file "$DRIVE/outlines/tree.txt" "别的" $'\t'"大纲"
+cp "$DRIVE/outlines/tree.txt" "$SCRATCH/tree.txt"
+rmdir "$DRIVE/outlines/Tree.txt" 2>/dev/null
+start_at_menu
+build_from "$(win_path "$DRIVE/outlines/tree.txt")"
+expect_left_as_it_is tree.txt
+leave
+expect_mine Tree.txt
+expect_same_file "$DRIVE/outlines/tree.txt" "$SCRATCH/tree.txt"
+expect_eq "the drive after a location of another file" "$(drive_listing)" $'d work\nf work/Tree.txt'
+rm "$WORK/Tree.txt"
+
+# The data directory's code file before anything was stored: no data directory, so nothing to
+# list. The farewell names Codes.Txt; no listing lands anywhere, on this drive or the system's.
+start_at_menu
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_farewell_screen "无法找到 Codes.Txt 记录文件！"
+press x
+expect_exit 0
+expect_eq "the drive with nothing stored" "$(drive_listing)" "d work"
+expect_missing "$PROFILE/Application Data"
+stray="$(find "$DRIVE" "$PROFILE" -iname path.txt)"
+if [[ "$BACKEND" == wine ]]; then stray+="$(find "$WINEPREFIX/drive_c" -iname path.txt)"; fi
+expect_eq "listings outside the data directory" "$stray" ""
