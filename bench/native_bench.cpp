@@ -492,6 +492,9 @@ int NativeBench::run() {
                     stderr, "%s %d, run %d/%d: %s us/folder, /bin/true %s us, %zu missing\n",
                     shapeName(options_.shapes[s]), lines, k + 1, options_.repeat,
                     micros(r.perFolder).c_str(), micros(r.floors.mean[0].wall).c_str(), r.missing);
+                if (r.exitStatus != 0) {
+                    std::fprintf(stderr, "  the program ended with status %d\n", r.exitStatus);
+                }
                 if (r.missing != 0 || r.exitStatus != 0) complete = false;
                 rows[first + s].runs.push_back(r);
             }

@@ -451,6 +451,9 @@ int WineBench::run() {
                              "%s %d, run %d/%d: %s ms/folder, cmd /c exit %s ms, %zu missing\n",
                              shapeName(options_.shapes[s]), lines, k + 1, options_.repeat,
                              millis(r.perFolder).c_str(), millis(r.floor).c_str(), r.missing);
+                if (r.exitStatus != 0) {
+                    std::fprintf(stderr, "  the program ended with status %d\n", r.exitStatus);
+                }
                 if (r.missing != 0 || r.exitStatus != 0) complete = false;
                 rows[first + s].runs.push_back(r);
             }

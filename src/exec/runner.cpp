@@ -3,6 +3,11 @@
 #include "program.h"
 
 namespace tolvandrick {
+namespace {
+
+constexpr int kStartAttempts = 3;
+
+}  // namespace
 
 void Program::RUN(Str command) {
     runShowing(command, {});
@@ -31,7 +36,12 @@ void Program::EXE(Str batchName) {
     }
     std::string commandLine(quoted.view());
     commandLine += "  ";  // then the (always empty) parameter text
-    starter_.runAndWait(commandLine);
+    // A start that failed ran nothing, so trying again cannot run a command twice; and a start
+    // can fail for a moment (Wine fails some one in a thousand with an internal error), which
+    // would leave that line's folder unmade.
+    for (int attempt = 1; !starter_.runAndWait(commandLine) && attempt < kStartAttempts;
+         ++attempt) {
+    }
     console_.clearScreen();
 }
 

@@ -50,16 +50,23 @@ bool endsInBlankOrDot(const std::string& path) {
            path.find_last_of('/') != path.size() - 1;
 }
 
-void makeFolder(std::string_view argument) {
+// False when the name was taken already, said without an exception: a build run again over its
+// own tree meets this in every line, and the first exception of a run costs more than the run.
+bool makeFolder(Interpreter& shell, std::string_view argument) {
     std::string shown = unquoted(argument);
     Resolved name = hostName(argument);
+    auto alreadyThere = [&] {
+        shell.complain(std::string(text::kAlreadyExistsStart) + shown +
+                       std::string(text::kAlreadyExistsEnd));
+        return false;
+    };
     struct stat st;
-    if (lstat(name.host.c_str(), &st) == 0) {
-        fail(std::string(text::kAlreadyExistsStart) + shown + std::string(text::kAlreadyExistsEnd));
-    }
+    // A name found missing in every letter case is not asked for again.
+    if (!name.missing && lstat(name.host.c_str(), &st) == 0) return alreadyThere();
     // Most often only the last folder is new; else every missing folder on the way is made too.
     const std::string& path = name.host;
-    if (mkdir(path.c_str(), 0777) == 0) return;
+    if (mkdir(path.c_str(), 0777) == 0) return true;
+    if (errno == EEXIST) return alreadyThere();
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = path.substr(0, end);
         if (stat(prefix.c_str(), &st) == 0) {
@@ -76,6 +83,7 @@ void makeFolder(std::string_view argument) {
         }
         if (end == std::string::npos) break;
     }
+    return true;
 }
 
 // --- copy -------------------------------------------------------------------------------------
@@ -243,7 +251,8 @@ int md(Interpreter& shell, std::string_view arguments) {
     if (names.empty()) failWith(text::kSyntax);
     int level = 0;
     for (const std::string& n : names) {
-        if (!shell.attempt([&] { makeFolder(n); })) level = 1;
+        bool made = false;
+        if (!shell.attempt([&] { made = makeFolder(shell, n); }) || !made) level = 1;
     }
     return level;
 }

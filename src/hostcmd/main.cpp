@@ -10,10 +10,14 @@
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/interpreter.h"
 #include "hostcmd/output.h"
+#include "platform/posix/cpu_pinning.h"
 #include "platform/posix/windows_names.h"
 
 int main(int argc, char** argv) {
     using namespace tolvandrick;
+    // Born on the program's CPU, it runs on the user's CPUs from here on, and so does whatever
+    // it starts.
+    posix::takeBackHandedDownCpus();
     // The program starts it with a stop request held back, so that none stops it before it
     // runs; from here on the suspend key stops it with the program.
     sigset_t none;

@@ -43,6 +43,7 @@ void Program::buildTree() {
     messages::MissingFolders missing(console_.terminal().rows(), columns);
     std::int64_t lineNumber = 0;
     std::int64_t folders = 0;
+    HostFolderMaking making;
     do {
         codetext::CodeLine line = lines.read();
         ++lineNumber;
@@ -64,6 +65,7 @@ void Program::buildTree() {
         const Str command = steps::makeFolderCommand(PATH);
         ++folders;
         runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
+        making.ran(command.view());
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         if (!hostFolderExists(steps::folderNamed(command))) missing.add(lineNumber, X);
         LAST = NOW;

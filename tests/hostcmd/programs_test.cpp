@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/host.h"
+#include "platform/posix/cpu_pinning.h"
 #include "stand_in.h"
 
 namespace tolvandrick::testing {
@@ -64,6 +65,28 @@ TEST_F(Programs, StartWithoutDesktopRunsTheEditorOnTheFileAndWaits) {
     run(batch({"@echo off", "start \"\" \"odd; $(touch pwned) name.txt\""}));
     EXPECT_EQ(recorded(), "edit\n--wait\nodd; $(touch pwned) name.txt\n");
     EXPECT_FALSE(exists("pwned"));
+}
+
+// Started on one CPU by the program, the interpreter takes back the CPUs the program handed
+// down before it starts anything of the user's: the editor runs where the user let it run.
+TEST_F(Programs, TheEditorRunsOnTheCpusTheProgramHandedDown) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    fs::path edit = root / "bin" / "edit";
+    std::ofstream(edit) << "#!/bin/sh\nPATH=/usr/bin:/bin\nsed -n 's/^Cpus_allowed_list:\t//p' "
+                           "/proc/self/status >\""
+                        << record.string() << "\"\n";
+    fs::permissions(edit, fs::perms::owner_all);
+    environment["EDITOR"] = edit.string();
+    environment["TOLVANDRICK_CPUS"] = posix::cpuList(all);
+    write("Learn.Txt", "rules");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    run(batch({"@echo off", "start learn.txt"}));
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(recorded(), posix::cpuList(all) + "\n");
 }
 
 // $VISUAL, $EDITOR (parted at blanks, as sensible-editor parts them), sensible-editor,

@@ -194,6 +194,48 @@ TEST_F(WindowsNames, SpellingsInALargeFolder) {
     fs::remove_all(big);
 }
 
+// While a build makes folders, a working file's spelling is found once and kept, until a
+// command that could make a folder of that name in some letter case: its text names it with
+// quotes, doubled percent signs, trailing dots or blanks, ".." or a folder below it. Anything
+// else made meanwhile under another spelling is not looked for; once the build is over it is.
+TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
+    struct Case {
+        std::string command;
+        bool mayTakeIt;
+    };
+    const std::vector<Case> cases = {
+        {"md \"Other\"", false},
+        {"md \"sub\\name.bat\"", false},
+        {"md \"KEPT%%.BAT\"", true},
+        {"md \"kept%%.bat. \"", true},
+        {"md \"sub\\..\\Kept%%.Bat\"", true},
+        {"md \"KEPT%%.BAT\\child\"", true},
+        {"md \"kept%%.b\"a\"t\"", true},
+        {"md \"cut\\Kept%%.bat", true},
+    };
+    const std::string name = "Kept%.bat";
+    for (const Case& c : cases) {
+        {
+            HostFolderMaking making;
+            EXPECT_EQ(hostFileName(name), name) << c.command;
+            fs::create_directory("KEPT%.BAT");  // as a command of the build might make it
+            EXPECT_EQ(hostFileName(name), name) << c.command;
+            making.ran(c.command);
+            EXPECT_EQ(hostFileName(name), c.mayTakeIt ? "KEPT%.BAT" : name) << c.command;
+        }
+        EXPECT_EQ(hostFileName(name), "KEPT%.BAT") << c.command;
+        fs::remove("KEPT%.BAT");
+    }
+    // A name already there in another spelling is looked for every time.
+    fs::create_directory("KEPT%.BAT");
+    {
+        HostFolderMaking making;
+        EXPECT_EQ(hostFileName(name), "KEPT%.BAT");
+        fs::remove("KEPT%.BAT");
+        EXPECT_EQ(hostFileName(name), name);
+    }
+}
+
 TEST_F(WindowsNames, ListingsAndFullNamesAreCp936) {
     EXPECT_EQ(listingName(utf8("幸運.txt")), "幸運.txt");
     EXPECT_EQ(listingName("\xf0\x9f\x98\x80.txt"), "?.txt");  // no such character in CP936

@@ -46,7 +46,10 @@ bool RecordingStarter::runAndWait(std::string_view commandLine) {
     }
     if (!line.empty()) run.batchLines.push_back(line);
     runs_.push_back(run);
-    if (failToStart_) return false;
+    if (failingStarts_ != 0) {
+        if (failingStarts_ > 0) --failingStarts_;
+        return false;
+    }
     if (effect_) effect_(runs_.back());
     if (name == "Open.bat") std::remove("Open.bat");
     return true;

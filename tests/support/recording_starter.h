@@ -26,7 +26,8 @@ class RecordingStarter : public ChildStarter {
     bool runAndWait(std::string_view commandLine) override;
 
     void onRun(Effect effect) { effect_ = std::move(effect); }
-    void failToStart(bool fail) { failToStart_ = fail; }
+    // The next `starts` starts fail, each recorded as an attempt; -1: every start fails.
+    void failToStart(int starts) { failingStarts_ = starts; }
 
     const std::vector<ChildRun>& runs() const { return runs_; }
     // Line 2 of every Open.bat run, in order.
@@ -35,7 +36,7 @@ class RecordingStarter : public ChildStarter {
   private:
     std::vector<ChildRun> runs_;
     Effect effect_;
-    bool failToStart_ = false;
+    int failingStarts_ = 0;
 };
 
 }  // namespace tolvandrick::testing

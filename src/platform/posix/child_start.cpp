@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "platform/host.h"
+#include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
 
 extern char** environ;
@@ -136,16 +137,33 @@ PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& 
     }
 }
 
-// The program's own environment, with the charset of its locale for the stand-in.
-std::vector<char*> PosixChildStarter::childEnvironment() {
+namespace {
+
+bool isEntryOf(std::string_view entry, std::string_view variable) {
+    return entry.size() > variable.size() && entry.substr(0, variable.size()) == variable &&
+           entry[variable.size()] == '=';
+}
+
+}  // namespace
+
+// The program's own environment, with the charset of its locale for the stand-in and, when the
+// program is pinned for the start, the CPUs it is to take back; one the program itself was
+// handed never reaches the stand-in.
+std::vector<char*> PosixChildStarter::childEnvironment(const PinnedToThisCpu& pin) {
     std::vector<char*> entries;
-    const std::string prefix = std::string(kCharsetVariable) + "=";
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool replaced =
-            !charsetEntry_.empty() && std::string_view(*entry).substr(0, prefix.size()) == prefix;
+        bool replaced = (!charsetEntry_.empty() && isEntryOf(*entry, kCharsetVariable)) ||
+                        isEntryOf(*entry, kCpusVariable);
         if (!replaced) entries.push_back(*entry);
     }
     if (!charsetEntry_.empty()) entries.push_back(charsetEntry_.data());
+    if (pin.pinned()) {
+        if (cpusEntry_.empty() || !CPU_EQUAL(&handedCpus_, &pin.before())) {
+            handedCpus_ = pin.before();
+            cpusEntry_ = std::string(kCpusVariable) + "=" + cpuList(handedCpus_);
+        }
+        entries.push_back(cpusEntry_.data());
+    }
     entries.push_back(nullptr);
     return entries;
 }
@@ -159,11 +177,11 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     std::string argument = batchPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
 
-    std::vector<char*> environment = childEnvironment();
-
     terminal_.handOver();
     exitsignals::blockWhileStarting();
     int failure = 0;
+    const PinnedToThisCpu pin;  // until the child has ended
+    std::vector<char*> environment = childEnvironment(pin);
     const pid_t child = startChild(program.c_str(), argv, environment.data(), failure);
     if (failure == 0) exitsignals::setChild(child);
     exitsignals::unblockAfterStarting();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exec/child_starter.h"
+#include "platform/posix/cpu_pinning.h"
 #include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::posix {
@@ -45,11 +46,13 @@ class PosixChildStarter : public ChildStarter {
     bool runAndWait(std::string_view commandLine) override;
 
   private:
-    std::vector<char*> childEnvironment();
+    std::vector<char*> childEnvironment(const PinnedToThisCpu& pin);
 
     std::string interpreter_;
     TerminalHandover& terminal_;
     std::string charsetEntry_;  // "TOLVANDRICK_CHARSET=...", or empty
+    cpu_set_t handedCpus_{};
+    std::string cpusEntry_;  // "TOLVANDRICK_CPUS=..." for handedCpus_, or empty
 };
 
 }  // namespace tolvandrick::posix

@@ -177,11 +177,12 @@ std::optional<std::string> spellingByAsking(const std::string& hostFolder, std::
     return found;
 }
 
-// What reading a folder of this size costs, counted in questions for one name: a folder of
-// 10,000 entries takes as long to read as thousands of questions, and a build asks for a name
-// in its working folder in every line.
+// What reading a folder of this size costs, counted in questions for one name that is not
+// there. Measured on ext4: a folder of one block (4 KiB, up to some 100 entries) reads in the
+// time of 2 to 10 questions, one of 1,000 entries (32 KiB) of some 45, one of 10,000 (272 KiB)
+// of some 480; and a build asks for a new name in every line, in folders of every size.
 std::size_t listingCost(off_t folderSize) {
-    return 8 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 160;
+    return 2 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 600;
 }
 
 // Another letter case of name in hostFolder, the name as written being known to be missing.
@@ -191,9 +192,11 @@ std::optional<std::string> otherSpelling(const std::string& hostFolder, std::str
         if (isLetter(name[i])) letters.push_back(i);
     }
     if (letters.empty()) return std::nullopt;  // no other spelling of the name can exist
+    const std::size_t spellings = letters.size() < 16 ? std::size_t{1} << letters.size() : 0;
     struct stat folder;
-    if (letters.size() < 16 && stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0 &&
-        (std::size_t{1} << letters.size()) <= listingCost(folder.st_size)) {
+    if (spellings != 0 && (spellings <= listingCost(0) ||
+                           (stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0 &&
+                            spellings <= listingCost(folder.st_size)))) {
         return spellingByAsking(hostFolder, name, letters);
     }
     return spellingInListing(hostFolder, name);
@@ -291,6 +294,7 @@ Resolved resolve(std::string_view name) {
         path = join(path, entry ? *entry : part);
     }
     result.host = path;
+    result.missing = missing;
     return result;
 }
 

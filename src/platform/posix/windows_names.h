@@ -33,6 +33,8 @@ struct Resolved {
     Fault fault = Fault::none;
     Device device = Device::none;  // set with Fault::device
     bool endsInSeparator = false;  // "Root\": the name can only be a folder
+    // Nothing was there under the name, in any letter case: a folder on the way, or the last.
+    bool missing = false;
     bool ok() const { return fault == Fault::none; }
 };
 

@@ -103,7 +103,7 @@ void waitForKey(HANDLE input) {
 class Win32Host : public Host {
   public:
     Win32Host(HANDLE input, HANDLE output)
-        : input_(input), terminal_(input, output), starter_([this] { terminal_.flushHeldByte(); }) {
+        : input_(input), terminal_(input, output), starter_([this] { terminal_.handOver(); }) {
         SetConsoleCtrlHandler(onConsoleEnd, TRUE);
     }
     ~Win32Host() override {

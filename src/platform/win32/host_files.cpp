@@ -79,8 +79,15 @@ HANDLE newFileInstead(const std::wstring& name, bool folderLink) {
 }
 
 // Open for writing and emptied, or a new file where the name was a link. Windows opens no
-// folder as a file.
+// folder as a file. A name that is free (Open.bat before every command) is made at once: a file
+// made new is on the disk, empty and nobody else's, and each question asked of the system
+// costs a round trip to Wine's server. Not followed, a link of that name (one that leads
+// nowhere too) holds the name, so the file is never made where the link leads.
 HANDLE openOwnFile(const std::wstring& name) {
+    HANDLE made =
+        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (made != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return made;
     const DWORD attributes = attributesOf(name);
     if (isLink(attributes)) return newFileInstead(name, attributes & FILE_ATTRIBUTE_DIRECTORY);
     HANDLE h = openHandle(name, GENERIC_WRITE, OPEN_ALWAYS);

@@ -2,11 +2,15 @@
 
 namespace tolvandrick {
 
-// Windows takes the program's names as they are, without regard to case; hostOpenFile and the
-// questions of host_files.cpp hand them to the wide functions.
+// Windows opens the program's names itself, in the ANSI code page, without regard to case.
 std::string hostFileName(std::string_view programName) {
     return std::string(programName);
 }
+
+// Windows keeps no spelling for the program: it has none to look for.
+HostFolderMaking::HostFolderMaking() = default;
+HostFolderMaking::~HostFolderMaking() = default;
+void HostFolderMaking::ran(std::string_view) {}
 
 bool hostUsesPosixPaths() {
     return false;

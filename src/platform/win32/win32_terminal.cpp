@@ -78,16 +78,21 @@ CONSOLE_SCREEN_BUFFER_INFO Win32Terminal::bufferInfo() const {
 }
 
 // The whole buffer, so nothing of an earlier screen is left above the window either; the
-// cursor at 0,0 brings the window back to the top.
+// cursor at 0,0 brings the window back to the top. Each console call costs a round trip to the
+// console's host, so a screen known to be blank is left as it is.
 void Win32Terminal::clear() {
     joiner_.discard();
+    if (blank_) return;
     const CONSOLE_SCREEN_BUFFER_INFO info = bufferInfo();
     const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
     const COORD origin{0, 0};
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(output_, L' ', cells, origin, &done);
-    FillConsoleOutputAttribute(output_, attribute_, cells, origin, &done);
-    SetConsoleCursorPosition(output_, origin);
+    DWORD spaces = 0;
+    DWORD coloured = 0;
+    const bool emptied = FillConsoleOutputCharacterW(output_, L' ', cells, origin, &spaces);
+    const bool recoloured =
+        FillConsoleOutputAttribute(output_, attribute_, cells, origin, &coloured);
+    const bool homed = SetConsoleCursorPosition(output_, origin);
+    blank_ = emptied && recoloured && homed && spaces == cells && coloured == cells;
 }
 
 void Win32Terminal::moveCursor(int column, int row) {
@@ -96,6 +101,7 @@ void Win32Terminal::moveCursor(int column, int row) {
     const int height = info.srWindow.Bottom - info.srWindow.Top + 1;
     if (column < 1 || row < 1 || column > width || row > height) return;
     flushHeldByte();
+    blank_ = false;
     const COORD place{static_cast<SHORT>(info.srWindow.Left + column - 1),
                       static_cast<SHORT>(info.srWindow.Top + row - 1)};
     SetConsoleCursorPosition(output_, place);
@@ -119,16 +125,23 @@ int Win32Terminal::rows() const {
 
 void Win32Terminal::setAttribute(std::uint8_t attribute) {
     flushHeldByte();
+    if (attribute != attribute_) blank_ = false;
     attribute_ = attribute;
     SetConsoleTextAttribute(output_, attribute_);
 }
 
 void Win32Terminal::write(std::string_view cp936) {
+    if (!cp936.empty()) blank_ = false;
     for (const std::string& piece : joiner_.feed(cp936)) writeOrFail(piece);
 }
 
 void Win32Terminal::flushHeldByte() {
     if (auto lone = joiner_.release()) writeOrFail(*lone);
+}
+
+void Win32Terminal::handOver() {
+    flushHeldByte();
+    blank_ = false;
 }
 
 void Win32Terminal::writeOrFail(std::string_view bytes) {
@@ -150,6 +163,7 @@ void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
 // double-byte character into one byte, where Windows gives its two bytes, and either gives the
 // input code page's bytes, not necessarily CP936.
 KeyEvent Win32Terminal::readKeyEvent() {
+    blank_ = false;  // the user may have scrolled the window meanwhile
     while (keys_.empty()) {
         INPUT_RECORD record{};
         DWORD read = 0;

@@ -32,10 +32,12 @@ class Win32Terminal : public Terminal {
     std::uint8_t attribute() const override { return attribute_; }
     KeyEvent readKeyEvent() override;
 
-    // A lead byte held back for its second half goes out before anyone else writes.
-    void flushHeldByte();
+    // Before a child shares the console: a lead byte held back for its second half goes out
+    // before anyone else writes, and the screen is no longer known to be blank.
+    void handOver();
 
   private:
+    void flushHeldByte();
     CONSOLE_SCREEN_BUFFER_INFO bufferInfo() const;
     void writeOrFail(std::string_view bytes);
     void translateRecord(const KEY_EVENT_RECORD& record);
@@ -45,6 +47,9 @@ class Win32Terminal : public Terminal {
     std::uint8_t attribute_;
     Cp936Joiner joiner_;
     std::deque<KeyEvent> keys_;  // presses of a record not handed out yet
+    // Nothing written, moved or recoloured since the last clear, and nobody else had the
+    // console: a clear would change nothing. A build clears twice between two folders.
+    bool blank_ = false;
 };
 
 }  // namespace tolvandrick

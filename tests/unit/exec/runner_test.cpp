@@ -27,14 +27,26 @@ TEST_F(RunnerTest, EmptyCommandGivesAnEmptySecondLine) {
     EXPECT_EQ(starter.runs()[0].batchBytes, "@echo off\r\n\r\ndel Open.bat\r\n");
 }
 
-TEST_F(RunnerTest, SecondRunWritesItsFileAfreshAndAFailedStartLeavesItBehind) {
-    starter.failToStart(true);
+TEST_F(RunnerTest, SecondRunWritesItsFileAfreshAndAStartThatNeverSucceedsLeavesItBehind) {
+    starter.failToStart(-1);
     program.RUN(std::string(200, 'a'));
+    EXPECT_EQ(starter.runs().size(), 3u);  // tried three times, then the program goes on
     EXPECT_TRUE(std::filesystem::exists("Open.bat"));
     EXPECT_EQ(terminal.screen().row(1), "");
-    starter.failToStart(false);
+    starter.failToStart(0);
     program.RUN("dir");
-    EXPECT_EQ(starter.runs()[1].batchBytes, "@echo off\r\ndir\r\ndel Open.bat\r\n");
+    EXPECT_EQ(starter.runs()[3].batchBytes, "@echo off\r\ndir\r\ndel Open.bat\r\n");
+}
+
+TEST_F(RunnerTest, AStartThatFailsForAMomentIsTriedAgainAndTheCommandRunsOnce) {
+    int ran = 0;
+    starter.onRun([&](const testing::ChildRun&) { ++ran; });
+    starter.failToStart(2);
+    program.RUN("md \"Root\\A\"");
+    EXPECT_EQ(starter.runs().size(), 3u);
+    EXPECT_EQ(ran, 1);
+    for (const auto& attempt : starter.runs()) EXPECT_EQ(attempt.commandLine, "\"Open.bat\"  ");
+    EXPECT_FALSE(std::filesystem::exists("Open.bat"));
 }
 
 TEST_F(RunnerTest, ExeQuotesANameOnlyWhenItHasNoQuote) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/host.h"
+#include "platform/posix/cpu_pinning.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::posix {
@@ -86,6 +87,61 @@ TEST_F(ChildStartRun, ChildIsToldTheCharsetOfTheProgramsLocale) {
     PosixChildStarter untold(TOLVANDRICK_FAKE_INTERPRETER, terminal);
     EXPECT_TRUE(untold.runAndWait("\"Open.bat\"  "));
     EXPECT_EQ(interpreterLog().count("env"), 0u);
+}
+
+// The CPUs a process may run on, as the kernel lists them.
+std::string allowedCpus() {
+    cpu_set_t cpus;
+    sched_getaffinity(0, sizeof cpus, &cpus);
+    return cpuList(cpus);
+}
+
+void allowCpus(const std::string& list) {
+    cpu_set_t cpus;
+    ASSERT_TRUE(readCpuList(list, cpus)) << list;
+    ASSERT_EQ(sched_setaffinity(0, sizeof cpus, &cpus), 0);
+}
+
+// Born on the program's CPU, the child is handed the CPUs the program may run on, to take them
+// back itself; the program has them back once the child has ended. A program on one CPU alone
+// pins nothing and hands nothing down, nor what it was handed itself.
+TEST_F(ChildStartRun, ChildIsBornOnTheProgramsCpuAndHandedItsCpus) {
+    const std::string all = allowedCpus();
+    setenv("TOLVANDRICK_CPUS", "from-an-earlier-run", 1);
+    PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
+    cpu_set_t cpus;
+    readCpuList(all, cpus);
+    if (CPU_COUNT(&cpus) > 1) {
+        writeBatch("Open.bat");
+        EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+        auto log = interpreterLog();
+        EXPECT_EQ(log["cpus"], all);
+        cpu_set_t born;
+        ASSERT_TRUE(readCpuList(log["born-on"], born)) << log["born-on"];
+        EXPECT_EQ(CPU_COUNT(&born), 1) << log["born-on"];
+        EXPECT_EQ(allowedCpus(), all);
+    }
+    const std::string one = std::to_string(sched_getcpu());
+    allowCpus(one);
+    writeBatch("Open.bat");
+    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+    auto log = interpreterLog();
+    EXPECT_EQ(log.count("cpus"), 0u);
+    EXPECT_EQ(log["born-on"], one);
+    allowCpus(all);
+    unsetenv("TOLVANDRICK_CPUS");
+}
+
+TEST(CpuList, ListsAndReadsCpusAsTheKernelDoes) {
+    for (const char* list : {"0", "3", "0-3", "0-3,8", "1,3,5-7,1023"}) {
+        cpu_set_t cpus;
+        ASSERT_TRUE(readCpuList(list, cpus)) << list;
+        EXPECT_EQ(cpuList(cpus), list);
+    }
+    for (const char* bad : {"", "x", "3-1", "1,,2", "1-", "-1", "1,", "1024", "0 1"}) {
+        cpu_set_t cpus;
+        EXPECT_FALSE(readCpuList(bad, cpus)) << bad;
+    }
 }
 
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {

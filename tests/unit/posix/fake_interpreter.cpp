@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigBlk:", 0) == 0) log << line << "\n";
+        const std::string cpusLine = "Cpus_allowed_list:\t";
+        if (line.rfind(cpusLine, 0) == 0) log << "born-on " << line.substr(cpusLine.size()) << "\n";
     }
     std::string charsets;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
             charsets += *entry + std::string(";");
     }
     if (!charsets.empty()) log << "env " << charsets << "\n";
+    if (const char* cpus = std::getenv("TOLVANDRICK_CPUS")) log << "cpus " << cpus << "\n";
     if (argc > 1) std::remove(argv[1]);
     return 3;
 }
