@@ -112,11 +112,7 @@ editor_will_save "$SCRATCH/outline.txt"
 store="store/R&D %userprofile%  & md SENTINEL8 &  ^x !y! 50%"
 mkdir -p "$DRIVE/$store"
 start_at_menu
-press 2
-wait_for "[3]已完成"
-press 3
-wait_for "[3]自定义"
-press 3
+write_and_store 3
 wait_for "请输入（或拖动）文件夹名称："
 type_text '..\store\R&D %userprofile% " & md SENTINEL8 & " ^x !y! 50%'
 press Enter

@@ -857,6 +857,16 @@ start_at_menu() {
     to_menu
 }
 
+# write_and_store CHOICE: menu "2" with the editor set up by editor_will_save, "3" once it has
+# saved, and CHOICE on the store screen ("2": the default folder, "3": a folder typed next).
+write_and_store() {
+    press 2
+    wait_for "[3]已完成"
+    press 3
+    wait_for "[3]自定义"
+    press "$1"
+}
+
 # build_from LOCATION: menu "3", then "2" and the location typed with Enter; the build follows.
 build_from() {
     press 3

@@ -15,11 +15,7 @@ for how in unset relative; do
     if [[ "$how" == unset ]]; then home_unset; else home_given "relative/home"; fi
     start_at_menu
     editor_will_save "$SCRATCH/outline.txt"
-    press 2
-    wait_for "[3]已完成"
-    press 3
-    wait_for "[3]自定义"
-    press 2
+    write_and_store 2
     wait_for "$BUILD_DONE"
     expect_screen "$BUILD_DONE"
     press x

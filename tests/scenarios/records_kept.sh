@@ -11,11 +11,7 @@ hold_open "$DATA_DIR/Codes.Txt"
 
 start_at_menu
 editor_will_save "$SCRATCH/new.txt"
-press 2
-wait_for "[3]已完成"
-press 3
-wait_for "[3]自定义"
-press 2
+write_and_store 2
 wait_for "$BUILD_DONE"
 expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
 expect_same_file Codes.Txt "$SCRATCH/new.txt"
