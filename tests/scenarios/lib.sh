@@ -782,17 +782,28 @@ EOF
     backend_install_browser
 }
 
-# The addresses handed to the browser so far, one a line.
-browser_calls() { cat "$ROOT/browser.log" 2>/dev/null; }
+# What a stub has noted in its LOG so far, one call a line.
+logged_calls() { cat "$1" 2>/dev/null; }
 
-browser_called() { (($(browser_calls | wc -l) >= $1)); }
+logged_at_least() { (($(logged_calls "$1" | wc -l) >= $2)); }
+
+# expect_logged_calls LOG WHAT COUNT [LAST]: COUNT calls noted in all, the last one LAST; WHAT
+# names the calls, and the call last, in a failure.
+expect_logged_calls() {
+    local log="$1" what="$2" last="$3" count="$4"
+    eventually "$WAIT_SECONDS" logged_at_least "$log" "$count" ||
+        fail "$what: $(logged_calls "$log" | wc -l), expected $count"
+    expect_eq "$what" "$(logged_calls "$log" | wc -l)" "$count"
+    [[ $# -lt 5 ]] || expect_eq "$last" "$(logged_calls "$log" | tail -n 1)" "$5"
+}
+
+# The addresses handed to the browser so far, one a line.
+browser_calls() { logged_calls "$ROOT/browser.log"; }
 
 # expect_browser_calls COUNT [ADDRESS]: COUNT addresses in all, the last one ADDRESS.
 expect_browser_calls() {
-    eventually "$WAIT_SECONDS" browser_called "$1" ||
-        fail "the browser was handed $(browser_calls | wc -l) addresses, expected $1"
-    expect_eq "addresses handed to the browser" "$(browser_calls | wc -l)" "$1"
-    [[ $# -lt 2 ]] || expect_eq "the address handed last" "$(browser_calls | tail -n 1)" "$2"
+    expect_logged_calls "$ROOT/browser.log" "addresses handed to the browser" \
+        "the address handed last" "$@"
 }
 
 # ---- the program's own screens -------------------------------------------------------------

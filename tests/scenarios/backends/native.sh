@@ -190,17 +190,13 @@ remove_program() {
     for name in "$@"; do rm -f "$ROOT/bin/$name"; done
 }
 
-program_calls() { cat "$ROOT/programs.log" 2>/dev/null; }
-
-program_called() { (($(program_calls | wc -l) >= $1)); }
+program_calls() { logged_calls "$ROOT/programs.log"; }
 
 # expect_program_call COUNT LINE: COUNT calls of the programs in all, the last one LINE, made on
 # the user's own terminal settings (those the pane had before the program).
 expect_program_call() {
-    eventually "$WAIT_SECONDS" program_called "$1" ||
-        fail "the programs were called $(program_calls | wc -l) times, expected $1"
-    expect_eq "calls of the programs" "$(program_calls | wc -l)" "$1"
-    expect_eq "the program called last" "$(program_calls | tail -n 1)" "$2"
+    expect_logged_calls "$ROOT/programs.log" "calls of the programs" "the program called last" \
+        "$1" "$2"
     expect_eq "the terminal settings a program was handed" "$(cat "$ROOT/program.terminal")" \
         "$(cat "$(instance_dir)/stty.before")"
 }
