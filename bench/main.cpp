@@ -1,6 +1,6 @@
 // The cost of a build per folder, measured through the real program on a pseudo-terminal, side
 // by side with the floors of one child start. Not a test: nothing here asserts a time. See the
-// README's Benchmark section for what each figure means.
+// bench/README.md for what each figure means.
 
 #include <sys/prctl.h>
 

@@ -2,7 +2,7 @@
 // The program's spine: the program-wide state and the procedures that share it. One object a
 // run keeps tests independent; the members carry the names the program has always used. It
 // stands above the subsystem folders: core and exec below it, shell and outline each holding
-// some of its procedures (README, "Where each procedure lives").
+// some of its procedures (doc/architecture.md, "Where each procedure lives").
 
 #include <cstdint>
 #include <optional>
