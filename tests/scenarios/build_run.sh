@@ -149,7 +149,8 @@ for location in xyz.txt ""; do
 done
 
 # A depth jump stops the build with a message that names the line, and a key ends the program
-# with status 1, without the farewell. What was made stays, and so does the working copy.
+# with status 1, without the farewell. What was made stays; the working copy goes, so that the
+# same build works once the line is mended.
 code_file "$DRIVE/outlines/jump.txt" "甲" "" $'\t'"乙" $'\t\t\t'"丙" "丁"
 start_at_menu
 build_from "$(win_path "$DRIVE/outlines/jump.txt")"
@@ -162,5 +163,10 @@ expect_running
 press x
 expect_exit 1
 expect_terminal_restored
-own+=(jump.txt)
 expect_built "甲" "甲/乙"
+code_file "$DRIVE/outlines/jump.txt" "甲" "" $'\t'"乙" $'\t\t'"丙" "丁"
+start_at_menu
+build_from "$(win_path "$DRIVE/outlines/jump.txt")"
+expect_build_done
+leave
+expect_built "甲/乙/丙" "丁"

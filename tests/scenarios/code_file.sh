@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Menu "2": the code file Codes.Txt created empty and opened in the editor, the completion
 # question, and the three places the code file is kept in: the working folder, the data
-# directory, and a folder the user types (one that is there, with a blank; ones that are not,
-# where the code file is kept in the working folder, for good).
+# directory, and a folder the user types (one that is there, with a blank; ones that are not, and
+# a file, where nothing is copied and the code file is kept in the working folder, for good).
 install_recording_editor
 
 # What the user saves from the editor, one text for each purpose.
@@ -29,13 +29,12 @@ opened() {
     expect_editor_opened "$calls" Codes.Txt "$1"
 }
 
-# expect_done [NOTE]: the done screen, with the note that the code file was kept or without; one
-# key leads back to the main menu. The first time it is a digit, which must not pass on to the
-# menu.
+# expect_done: the done screen; one key leads back to the main menu. The first time it is a digit,
+# which must not pass on to the menu.
 key_on_done=3
 expect_done() {
     wait_for "$BUILD_DONE"
-    expect_screen "$BUILD_DONE" "${1:-}"
+    expect_screen "$BUILD_DONE"
     press "$key_on_done"
     expect_main_menu
     if [[ "$key_on_done" == 3 ]]; then
@@ -145,21 +144,31 @@ root of the drive and \"~\" for the home folder, and shell-escapes them as a ter
     expect_same_file "$PROFILE/Saved (old)/Codes.Txt" "$(text home)"
 fi
 
-# "3" with folders that are not there: under a missing folder the copy makes nothing; a missing
-# last folder becomes a file of that name. Either way there is no Codes.Txt there, so the code
-# file stays in the working folder and the done screen says so. The code file kept is the user's
-# from then on: the next "2" opens it as it is.
+# "3" with folders that are not there, or a file of the user's typed as the folder: nothing is
+# copied (the copy would make the code file a file of that name, over the user's), one row says
+# so and where the code file is, and the code file stays in the working folder, the user's from
+# then on: the next "2" opens it as it is.
+cp936_file "$DRIVE/notes.txt" 'my notes\r\n'
+cp "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 size=0
-for folder in "$DRIVE/no such/folder" "$DRIVE/missing/deeper" "$DRIVE/nowhere"; do
+for folder in "$DRIVE/no such/folder" "$DRIVE/nowhere" "$DRIVE/notes.txt"; do
     edit_and_finish lost "$size"
     custom_location "$(win_path "$folder")"
-    expect_done "$CODE_FILE_KEPT"
+    shown="$(by_build native "$folder" wine "$(win_path "$folder")")"
+    if [[ "$folder" == *.txt ]]; then
+        problem="是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
+    else
+        problem="不存在，代码未保存，仍在软件所在目录的 Codes.Txt 中；请先建好该文件夹或另选位置，"
+    fi
+    expect_wrapped_row 1 "文件夹 $shown ${problem}按任意键返回主面板"
+    press x
+    expect_main_menu
     expect_files "$WORK" Codes.Txt
     expect_same_file Codes.Txt "$(text lost)"
     size="$(stat -c %s "$(text lost)")"
 done
-expect_missing "$DRIVE/no such" "$DRIVE/missing"
-expect_same_file "$DRIVE/nowhere" "$(text lost)"
+expect_missing "$DRIVE/no such" "$DRIVE/nowhere"
+expect_same_file "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 
 # The stored copies outlive the program, and so does the code file kept in the working folder.
 leave

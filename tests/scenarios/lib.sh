@@ -583,6 +583,10 @@ win_path() {
     echo "$DRIVE_LETTER:\\${rest//\//\\}"
 }
 
+# shown_path HOST_PATH: a place on the drive as the program's rows name it: the host path on the
+# native build (where a user of it finds the file), the Windows path under Wine.
+shown_path() { by_build native "$(in_work "$1")" wine "$(win_path "$(in_work "$1")")"; }
+
 # bytes_file PATH TEXT: the bytes of TEXT (printf escapes such as \xef, \r\n) as they stand.
 bytes_file() {
     local path
