@@ -63,9 +63,13 @@ int errnoFor(DWORD error) {
     }
 }
 
+// The console control handler deletes the working files this run holds while the program's
+// thread may still write one: the program's own files are opened so that they can go.
+constexpr DWORD kOwnFileSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
-    return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(name.c_str(), access, kOwnFileSharing, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE failWith(HANDLE h, DWORD error) {
@@ -88,9 +92,8 @@ HANDLE newFileInstead(const std::wstring& name, bool folderLink) {
 // costs a round trip to Wine's server. Not followed, a link of that name (one that leads
 // nowhere too) holds the name, so the file is never made where the link leads.
 HANDLE openOwnFile(const std::wstring& name) {
-    HANDLE made =
-        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, kOwnFileSharing, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (made != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return made;
     const DWORD attributes = attributesOf(name);
     if (isLink(attributes)) return newFileInstead(name, attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -106,6 +109,7 @@ HANDLE openOwnFile(const std::wstring& name) {
     return h;
 }
 
+// The working copy the build reads goes too.
 HANDLE openFileForReading(const std::wstring& name) {
     HANDLE h = openHandle(name, GENERIC_READ, OPEN_EXISTING);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
