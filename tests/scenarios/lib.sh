@@ -437,11 +437,43 @@ interrupt_when_written() {
         setup_fail "when_written did not start: $(cat "$ROOT/interrupt.log")"
 }
 
+# fill_disk_when_written NAME TEXT FILE: the moment a file NAME of the working folder is written
+# holding TEXT, FILE is written until its disk is full (a user's large file). expect_interrupted
+# waits for it, as for an interruption (WAY "fill").
+fill_disk_when_written() {
+    local ready="$ROOT/interrupt.ready" helper
+    helper="$(test_helper when_written)"
+    rm -f "$ready"
+    "$helper" "$ready" "$WORK" "$1" "$2" 0 fill "$3" >"$ROOT/interrupt.log" 2>&1 &
+    INTERRUPTER=$!
+    eventually 5 test -f "$ready" ||
+        setup_fail "when_written did not start: $(cat "$ROOT/interrupt.log")"
+}
+
+# small_disk FOLDER KILOBYTES: FOLDER (made if missing, and emptied) is a file system of its own
+# of that size, until the scenario ends: a tmpfs, or where none can be mounted a loop file of
+# ext2. Root alone mounts either; the CI runs as root.
+small_disk() {
+    mkdir -p "$1"
+    # Lazily: the panes' shells, ended a moment before, may still stand in it.
+    if mount -t tmpfs -o "size=${2}k" tmpfs "$1" 2>/dev/null; then
+        at_exit umount -l "$1"
+        return
+    fi
+    local image="$ROOT/disk-$RANDOM.img"
+    if ! { dd if=/dev/zero of="$image" bs=1k count="$2" 2>/dev/null &&
+        mkfs.ext2 -q -F "$image" && mount -o loop "$image" "$1" 2>/dev/null; }; then
+        setup_fail "cannot mount a small disk on $1 (a tmpfs or a loop file): run as root"
+    fi
+    at_exit umount -l "$1"
+    rm -rf "$1/lost+found"
+}
+
 # expect_interrupted WAY: the interruption armed has landed, and the program has ended (unless only
 # its interpreter was killed); no interpreter of the run is left.
 expect_interrupted() {
     wait "$INTERRUPTER" || fail "the interruption $1 did not land: $(cat "$ROOT/interrupt.log")"
-    [[ "$1" == kill_child ]] || backend_expect_interrupted "$1"
+    [[ "$1" == kill_child || "$1" == fill ]] || backend_expect_interrupted "$1"
 }
 
 # user_files FILE...: files of the user's (host paths, or in the working folder) whose bytes are

@@ -3,6 +3,7 @@
 // does ACTION once and ends with its status; it writes READY (a file) once it watches, and gives
 // up with status 1 after a minute.
 //   run COMMAND...              runs the command
+//   fill FILE                   writes FILE until its disk is full
 //   signal SIGNAL PID           the signal (a number) to PID; -PID: its process group
 //   signal-child SIGNAL PID     the signal to the child PID has (waited for a moment)
 //   signal-named SIGNAL COMM VARIABLE=VALUE
@@ -13,6 +14,7 @@
 // to the interpreter (the runner writes each one into Open.bat), not some time around it.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -91,8 +93,20 @@ pid_t processNamed(const std::string& comm, const std::string& variable) {
     return found;
 }
 
+// At once, in this process: the disk is full before the program writes its next file.
+int fill(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    static char zeros[65536];
+    while (write(fd, zeros, sizeof zeros) > 0) {
+    }
+    close(fd);
+    return 0;
+}
+
 int act(char** action, int count) {
     const std::string what = action[0];
+    if (what == "fill" && count >= 2) return fill(action[1]);
     if (what == "run" && count >= 2) {
         execvp(action[1], action + 1);
         std::perror("when_written: run");
