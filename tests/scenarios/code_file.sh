@@ -120,6 +120,20 @@ for name in stored replaced; do
     expect_same_file "$DATA_DIR/Codes.Txt" "$(text "$name")"
 done
 
+# Kept here ("1") beside a stored code file: building from the data directory would copy over it,
+# and the row says so, naming the code file this run saved as what it is, not "another".
+edit_and_finish kept
+press 1
+expect_done
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_wrapped_row 1 "本次保存的 $(shown_path Codes.Txt) 未作改动；请将它改名或移走后重试，按任意键返回主面板"
+press x
+expect_main_menu
+expect_same_file Codes.Txt "$(text kept)"
+expect_same_file "$DATA_DIR/Codes.Txt" "$(text replaced)"
+
 # "3": a folder with a blank, dragged onto the window, so in double quotes.
 edit_and_finish dragged
 custom_location "\"$(win_path "$DRIVE/我的 代码")\""
@@ -174,7 +188,7 @@ expect_same_file "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 leave
 expect_files "$WORK" Codes.Txt
 expect_same_file Codes.Txt "$(text lost)"
-expect_files "$DATA_DIR" Codes.Txt
+expect_files "$DATA_DIR" Codes.Txt path.txt
 expect_files "$DRIVE/我的 代码" Codes.Txt
 
 # The next run opens the kept code file as it is; stored in the data directory at last, it goes
