@@ -56,8 +56,8 @@ bool isRunnerBatch(std::string_view bytes) {
     if (bytes.size() <= head.size()) return isLeadingPart(bytes, head);
     if (bytes.substr(0, head.size()) != head) return false;
     std::string_view rest = bytes.substr(head.size());
-    const std::size_t end = rest.find_first_of("\r\n");
-    if (end == std::string_view::npos || end > kCommandLimit) return false;
+    const std::size_t end = rest.find_first_of("\r\n");  // npos too: no line end after it
+    if (end > kCommandLimit) return false;
     const std::string tail =
         std::string(kLineEnd) + std::string(kDeleteItself) + std::string(kLineEnd);
     const std::string_view after = rest.substr(end);

@@ -163,7 +163,9 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
             EXPECT_EQ(readBytes(c.typed), c.sourceText);
         }
         EXPECT_EQ(fs::exists("Tree.txt"), c.outcome != kLeftover);
-        if (c.outcome != kLeftover) EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+        if (c.outcome != kLeftover) {
+            EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+        }
         fs::remove_all("Root");
         fs::remove_all("Other");
         if (!c.sourceText.empty()) fs::remove(c.typed);
@@ -311,13 +313,13 @@ TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
         if (c.savedByThisRun) {
             sim.editor = [&](const fs::path& file) { writeBytes(file, c.here); };
             screen.type("31k");
-            EXPECT_EQ(run([&] { fresh.codeFileEditing(); }), std::nullopt);
+            EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
             sim.editor = nullptr;
         } else {
             writeBytes("Codes.Txt", c.here);
         }
         screen.type("1k");
-        EXPECT_EQ(run([&] { fresh.buildRun(); }), std::nullopt);
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         if (c.built) {
             expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
             EXPECT_TRUE(fs::is_directory("Stored"));

@@ -281,7 +281,7 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
 
     // The runner's own file, left by a run that ended before its command did, or cut by a kill
     // or a full disk while it was written: written anew.
-    for (const std::string leftover : {ours, std::string(), ours.substr(0, ours.size() - 5)}) {
+    for (const std::string& leftover : {ours, std::string(), ours.substr(0, ours.size() - 5)}) {
         SCOPED_TRACE(leftover);
         writeBytes("Open.bat", leftover);
         VirtualTerminal screen;

@@ -152,7 +152,7 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
 
     // An earlier run's, as it wrote it, or cut by a kill or a full disk: written anew.
     const std::string tutorial = expectedTutorial();
-    for (const std::string leftover : {tutorial, std::string(), tutorial.substr(0, 100)}) {
+    for (const std::string& leftover : {tutorial, std::string(), tutorial.substr(0, 100)}) {
         writeBytes("Learn.Txt", leftover);
         EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
         EXPECT_EQ(readBytes("Learn.Txt"), tutorial);
