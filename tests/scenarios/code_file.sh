@@ -191,6 +191,22 @@ expect_same_file Codes.Txt "$(text lost)"
 expect_files "$DATA_DIR" Codes.Txt path.txt
 expect_files "$DRIVE/我的 代码" Codes.Txt
 
+# Started inside the data directory itself, "2" stores the code file where it lies: it stays,
+# and the farewell leaves it.
+start_in "$DATA_DIR"
+to_menu
+editor_will_save "$(text replaced)"
+press 2
+expect_editor_opened "$((calls + 1))" "$DATA_DIR/Codes.Txt" "$(stat -c %s "$DATA_DIR/Codes.Txt")"
+calls=$((calls + 1))
+wait_for "[3]已完成"
+press 3
+expect_places
+press 2
+expect_done
+leave
+expect_same_file "$DATA_DIR/Codes.Txt" "$(text replaced)"
+
 # The next run opens the kept code file as it is; stored in the data directory at last, it goes
 # from the working folder, and the farewell has nothing to clean up.
 start_at_menu
