@@ -146,4 +146,8 @@ const std::string_view kSeeHelp = "”；请用 tolvandrick --help 查看用法�
 const std::string_view kOptionTakesNoValueEnd = "”不带参数；请用 tolvandrick --help 查看用法。";
 const std::string_view kOutputFailed = "tolvandrick：无法写入标准输出。";
 
+const std::string_view kCharsetCannotShow = "tolvandrick：终端的字符集 ";
+const std::string_view kCharsetCannotShowEnd =
+    " 无法显示本程序的中文文字；请在 UTF-8 或 GBK 的区域设置下启动它，例如 LANG=zh_CN.UTF-8\n";
+
 }  // namespace tolvandrick::text

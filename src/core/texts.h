@@ -91,4 +91,10 @@ extern const std::string_view kSeeHelp;
 extern const std::string_view kOptionTakesNoValueEnd;
 extern const std::string_view kOutputFailed;
 
+// The POSIX terminal's charset is none the texts can be shown in (neither UTF-8 nor a GB one):
+// the charset's name stands between the two parts. The words of posix::text::kCharsetCannotShow,
+// for a user whose language is Chinese; only a terminal that can show them shows them.
+extern const std::string_view kCharsetCannotShow;
+extern const std::string_view kCharsetCannotShowEnd;
+
 }  // namespace tolvandrick::text

@@ -91,13 +91,21 @@ bool runnable(const std::string& program) {
 std::unique_ptr<Host> makeHost() {
     if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
     if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
+    // The texts reach the terminal through the program's own CP936 tables, and no charset
+    // library is loaded at run time: a terminal in another charset cannot show them.
+    const std::string localeCharset = posix::localeCharset();
+    const std::string terminalCharset = posix::terminalCharset(localeCharset);
+    if (!posix::canShowTexts(terminalCharset)) {
+        cannotRun(posix::text::kCharsetCannotShow + terminalCharset +
+                  posix::text::kCharsetCannotShowEnd);
+    }
     const std::string interpreter = posix::interpreterPlace();
     if (!runnable(interpreter)) {
         cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
                   posix::text::kNoInterpreterEnd);
     }
     if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
-    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
+    return std::make_unique<PosixHost>(localeCharset, interpreter);
 }
 
 void hostShowReport(std::string_view report) {

@@ -41,11 +41,10 @@ termios programSettingsFrom(const termios& user) {
     return raw;
 }
 
+// UTF-8 through the program's tables; a GB charset holds the CP936 bytes as they stand.
 ScreenWriter::ToTerminal converterTo(const std::string& charset) {
-    // The built-in tables for the usual terminal, iconv for any other.
     if (isUtf8(charset)) return [](std::string_view cp936) { return cp936ToUtf8(cp936); };
-    auto conversion = std::make_shared<Conversion>(charset, "CP936");
-    return [conversion](std::string_view cp936) { return conversion->convert(cp936); };
+    return [](std::string_view cp936) { return std::optional<std::string>(cp936); };
 }
 
 // Keypad in application mode, so its Enter and "/" are told from the main keys.

@@ -16,5 +16,11 @@ inline constexpr const char* kNoProfile =
 inline constexpr const char* kNoTerminalSettings =
     "tolvandrick: the terminal's settings cannot be read\n";
 inline constexpr const char* kKeyInputEnded = "tolvandrick: key input ended\n";
+// The terminal's charset (its name between the two parts) is neither UTF-8 nor a GB one, so
+// the program's texts cannot be shown there (the Chinese words: text::kCharsetCannotShow).
+inline constexpr const char* kCharsetCannotShow = "tolvandrick: the terminal's charset ";
+inline constexpr const char* kCharsetCannotShowEnd =
+    " cannot show the program's Chinese texts; start it in a UTF-8 or GBK locale, such as "
+    "LANG=zh_CN.UTF-8\n";
 
 }  // namespace tolvandrick::posix::text
