@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/cp936.h"
 #include "platform/host.h"
@@ -81,17 +81,20 @@ std::string hostShownPath(std::string_view programName) {
     std::string host = hostFileName(programName);
     if (host.empty()) return std::string(programName);  // a name no file can have, as named
     if (host.front() != '/') {
-        std::error_code failed;
-        const std::filesystem::path folder = std::filesystem::current_path(failed);
-        if (!failed) host = (folder / host).string();
+        // By the system's calls, as below: the file system library would bring the stream and
+        // locale library, and with it glibc's charset modules, into the program.
+        if (char* folder = getcwd(nullptr, 0)) {
+            host = std::string(folder) + (std::string_view(folder) == "/" ? "" : "/") + host;
+            std::free(folder);
+        }
     }
     return winnames::listingName(host);
 }
 
 bool hostIsFile(std::string_view programName) {
     if (programName.empty()) return false;
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(hostFileName(programName), ignored);
+    struct stat st;
+    return stat(hostFileName(programName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool hostIsPlainFile(std::string_view programName) {
@@ -106,8 +109,11 @@ bool hostEntryExists(std::string_view programName) {
 
 bool hostSameFile(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
-    std::error_code ignored;
-    return std::filesystem::equivalent(hostFileName(a), hostFileName(b), ignored);
+    struct stat first;
+    struct stat second;
+    return stat(hostFileName(a).c_str(), &first) == 0 &&
+           stat(hostFileName(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
