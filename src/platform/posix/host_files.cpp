@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 #include "core/cp936.h"
@@ -55,6 +56,45 @@ bool entryOf(std::string_view programName, struct stat& st) {
     return !host.empty() && lstat(host.c_str(), &st) == 0;
 }
 
+// A stream on the descriptor that asks the system nothing more: fdopen asks for the
+// descriptor's flags and the stream's first write for the file's size, for every Open.bat of a
+// build.
+int descriptorOf(void* cookie) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+}
+
+ssize_t readDescriptor(void* cookie, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = read(descriptorOf(cookie), buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// All of it or a failure, with errno telling which (a full disk).
+ssize_t writeDescriptor(void* cookie, const char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(descriptorOf(cookie), buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int closeDescriptor(void* cookie) {
+    return close(descriptorOf(cookie));
+}
+
+std::FILE* streamOn(int fd, bool writing) {
+    cookie_io_functions_t calls{};
+    calls.read = readDescriptor;
+    calls.write = writeDescriptor;
+    calls.close = closeDescriptor;
+    return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
+                       writing ? "wb" : "rb", calls);
+}
+
 }  // namespace
 
 // Never through a link, never waiting on a pipe (platform/posix/file_opening.h).
@@ -68,7 +108,7 @@ std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
     const int fd =
         writing ? posix::openForWritingOwnFile(name, O_TRUNC) : posix::openFileForReading(name);
     if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, writing ? "wb" : "rb");
+    std::FILE* file = streamOn(fd, writing);
     if (file == nullptr) {
         const int error = errno;
         close(fd);

@@ -98,7 +98,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     if (tcgetattr(inputFd_, &userSettings_) != 0)
         throw ProgramExit{1, text::kNoTerminalSettings, true};
     programSettings_ = programSettingsFrom(userSettings_);
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
     followWidth();
     writeAll(std::string(kKeepTitle) + programModeBytes());
@@ -109,7 +109,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
 PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
     writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + writer_.asText());
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
     // Keys and pasted text still waiting were meant for the program: the shell must not run them.
     tcflush(inputFd_, TCIFLUSH);
 }
@@ -127,13 +127,24 @@ std::string PosixTerminal::programModeBytes() const {
     return bytes;
 }
 
+// The size is asked for at the start and after each change of the window (SIGWINCH, which the
+// next flush acts on), not for every folder of a build.
 void PosixTerminal::followWidth() {
-    if (auto size = windowSize(inputFd_)) writer_.setColumns(size->ws_col);
+    auto size = windowSize(inputFd_);
+    if (size) writer_.setColumns(size->ws_col);
+    windowRows_ = size ? size->ws_row : 0;
 }
 
 bool PosixTerminal::tallerThanWindow() const {
-    auto size = windowSize(inputFd_);
-    return size && size->ws_row > ScreenWriter::kRows;
+    return windowRows_ > ScreenWriter::kRows;
+}
+
+// The one system call that sets the terminal's settings once its output is drained: glibc's
+// tcsetattr reads them before and after, two calls more each way for every folder of a build.
+// The C library's termios starts as the kernel's own does (musl's tcsetattr is this very call).
+void PosixTerminal::apply(const termios& settings) {
+    while (ioctl(inputFd_, TCSETSW, &settings) != 0 && errno == EINTR) {
+    }
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
@@ -170,11 +181,11 @@ KeyEvent PosixTerminal::readKeyEvent() {
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
     flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::takeBack() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     // The program's screen again: a full-screen editor the child ran leaves for the user's.
     pendingModes_ += programModeBytes();
     writer_.resumeAfterOthers();
@@ -187,7 +198,7 @@ void PosixTerminal::takeBack() {
 void PosixTerminal::actOnJobControl() {
     if (exitsignals::takeStopRequest()) {
         flush(leavingBytes());
-        tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+        apply(userSettings_);
         exitsignals::stopHere();
         takeAgain();
     } else if (exitsignals::takeResumed()) {
@@ -196,7 +207,7 @@ void PosixTerminal::actOnJobControl() {
 }
 
 void PosixTerminal::takeAgain() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     pendingModes_ += programModeBytes();
     writer_.redraw();
 }
@@ -206,7 +217,7 @@ void PosixTerminal::takeAgain() {
 void PosixTerminal::stopWhileHandedOver() {
     writeAll(leavingBytes());
     exitsignals::stopHere();
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::flush(std::string_view modesAfter) {

@@ -54,6 +54,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     bool writeAll(std::string_view bytes);
     std::string programModeBytes() const;
     bool tallerThanWindow() const;
+    void apply(const termios& settings);
     // The window's width on this terminal: narrower where the terminal is.
     void followWidth();
     // A stop request or a resume noted since the last look.
@@ -68,6 +69,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyParser parser_;
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
+    int windowRows_ = 0;        // as last asked for (0: unknown)
 };
 
 }  // namespace tolvandrick::posix
