@@ -26,7 +26,7 @@ std::string localeCharset() {
 }
 
 std::string handedDownCharset() {
-    const char* given = std::getenv(std::string(kCharsetVariable).c_str());
+    const char* given = std::getenv(kCharsetVariable.data());  // a literal: it ends in a NUL
     if (given != nullptr && *given != '\0') return given;
     return localeCharset();
 }
