@@ -51,9 +51,7 @@ expect_terminal_restored
 mkdir -p "$SCRATCH/locales"
 localedef -i en_US -f ISO-8859-1 "$SCRATCH/locales/en_US.ISO-8859-1" >/dev/null 2>&1 ||
     setup_fail "cannot make the en_US.ISO-8859-1 locale with localedef"
-NATIVE_LOCALE=en_US.ISO-8859-1
-NATIVE_RELAY=()
-NATIVE_WRAP=("$(command -v env)" LOCPATH="$SCRATCH/locales")
+use_made_locale "$SCRATCH/locales" en_US.ISO-8859-1
 start
 expect_exit 1
 expect_eq "what the program said" "$(screen | head -n 3 | tr -d '\n')" \

@@ -119,6 +119,14 @@ use_locale() {
     fi
 }
 
+# use_made_locale FOLDER LOCALE: the next starts run the program in LOCALE, which localedef made
+# in FOLDER (LOCPATH), where few systems have it, on the pane's own UTF-8 terminal.
+use_made_locale() {
+    NATIVE_LOCALE="$2"
+    NATIVE_RELAY=()
+    NATIVE_WRAP=("$(command -v env)" LOCPATH="$1")
+}
+
 # no_desktop: no desktop session from the next start on.
 no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }
 
