@@ -1,6 +1,15 @@
 # The Windows program as a release a user downloads: its icon, manifest and version information;
 # no debug information and no time stamp, so that the same source gives the same bytes from any
 # build folder; and `--target package`, a ZIP of the program and a read-me for Windows users.
+# A compiler of the posix thread model (a build folder configured before the toolchain asked for
+# the win32 one, say) would link winpthreads and its thread-control imports back in.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_about
+    OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
+if(compiler_failed OR NOT compiler_about MATCHES "Thread model: win32")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is not of the win32 thread model: install "
+        "g++-mingw-w64-x86-64-win32 and configure build/windows afresh (delete it first)")
+endif()
+
 set(TOLVANDRICK_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(TOLVANDRICK_MANIFEST ${PROJECT_BINARY_DIR}/tolvandrick.manifest)
 configure_file(${TOLVANDRICK_PACKAGING}/tolvandrick.manifest ${TOLVANDRICK_MANIFEST} @ONLY)

@@ -139,6 +139,30 @@ TEST_F(WindowsRelease, IconIsOursAtEverySize) {
     EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
 }
 
+// The program starts no thread and touches no other process: a virus scanner reads the functions
+// that suspend a thread, rewrite its registers or write into another process, beside the start
+// of freshly written batch files, as an injector's. It needs no DLL but the system's.
+TEST_F(WindowsRelease, ImportsNothingThatControlsAThreadOrAnotherProcess) {
+    std::set<std::string> libraries;
+    std::set<std::string> functions;
+    for (const pe::Import& import : image_->imports) {
+        libraries.insert(import.library);
+        functions.insert(import.function);
+    }
+    EXPECT_EQ(libraries, (std::set<std::string>{"KERNEL32.dll", "msvcrt.dll"}));
+    for (const char* needed : {"CreateProcessA", "WaitForSingleObject", "WriteConsoleW"}) {
+        EXPECT_EQ(functions.count(needed), 1u) << needed << " (the program's own calls)";
+    }
+    for (const char* control :
+         {"SuspendThread", "ResumeThread", "GetThreadContext", "SetThreadContext",
+          "Wow64GetThreadContext", "Wow64SetThreadContext", "CreateThread", "CreateRemoteThread",
+          "CreateRemoteThreadEx", "QueueUserAPC", "OpenThread", "OpenProcess", "ReadProcessMemory",
+          "WriteProcessMemory", "VirtualAllocEx", "VirtualProtectEx", "_beginthread",
+          "_beginthreadex"}) {
+        EXPECT_EQ(functions.count(control), 0u) << control << " is imported";
+    }
+}
+
 TEST_F(WindowsRelease, StrippedAndWithoutATimeStamp) {
     EXPECT_EQ(image_->timeDateStamp, 0u);
     EXPECT_EQ(image_->symbolTable, 0u);
