@@ -84,6 +84,15 @@ TEST_F(WindowsRelease, VersionInformationIsTheProgramsOwnInChinese) {
     EXPECT_EQ(value(u"FileVersion"), "1.0.1.0");
     EXPECT_EQ(value(u"OriginalFilename"), "tolvandrick.exe");
     EXPECT_EQ(value(u"ProductVersion"), u8"1.0.1.0 二周年特别版");
+    // The licence of the repository's LICENSE, its year and its holder, the maker.
+    const std::string license = fileBytes(TOLVANDRICK_LICENSE);
+    ASSERT_EQ(license.rfind("MIT License\n", 0), 0u);
+    const std::string year = license.substr(license.find("Copyright (c) ") + 14, 4);
+    // Built apart: the check's own text of its arguments is CP936, which lacks the sign.
+    const std::string copyright = u8"版权所有 © " + year + " " +
+                                  between(text::kMadeBy, "软件来自：", "") +
+                                  u8"及 Tolvandrick 开发者；MIT 许可证";
+    EXPECT_EQ(value(u"LegalCopyright"), copyright);
 
     const std::string translation = root.child(u"VarFileInfo").child(u"Translation").value;
     EXPECT_EQ(translation, std::string("\x04\x08\xB0\x04", 4));  // 0x0804, code page 1200
