@@ -82,9 +82,9 @@ struct Reader {
                     u32(file, thunk) | static_cast<std::uint64_t>(u32(file, thunk + 4)) << 32;
                 if (entry == 0) break;
                 const bool byNumber = (entry >> 63) != 0;
-                out.push_back({textAt(library),
-                               byNumber ? "#" + std::to_string(entry & 0xFFFF)
-                                        : textAt(static_cast<std::uint32_t>(entry) + 2)});
+                out.push_back(
+                    {textAt(library), byNumber ? "#" + std::to_string(entry & 0xFFFF)
+                                               : textAt(static_cast<std::uint32_t>(entry) + 2)});
             }
         }
     }

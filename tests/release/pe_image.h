@@ -1,7 +1,8 @@
 #pragma once
 // What the release tests read out of a Windows executable: its header's time stamp, its
-// sections, its imports, its resources, and the version information among them. A reader of the PE format
-// (the Microsoft "PE and COFF" layout), only as far as these need; a malformed file throws.
+// sections, its imports, its resources, and the version information among them. A reader of
+// the PE format (the Microsoft "PE and COFF" layout), only as far as these need; a malformed
+// file throws.
 
 #include <cstdint>
 #include <string>
