@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/program_exit.h"
+#include "core/stream_texts.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
-#include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
@@ -89,27 +89,27 @@ bool runnable(const std::string& program) {
 // Everything the program needs of its host is looked at before the terminal is taken, so a
 // program that cannot run says why on the terminal as the user left it.
 std::unique_ptr<Host> makeHost() {
-    if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
-    if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
+    if (!isatty(STDIN_FILENO)) cannotRun(errorLine(text::kNotATerminal));
+    if (!isatty(STDOUT_FILENO)) cannotRun(errorLine(text::kOutputNotATerminal));
     // The texts reach the terminal through the program's own CP936 tables, and no charset
-    // library is loaded at run time: a terminal in another charset cannot show them.
+    // library is loaded at run time: a terminal in another charset cannot show them (nor the
+    // Chinese words of the refusal, so the run's language is English there).
     const std::string localeCharset = posix::localeCharset();
     const std::string terminalCharset = posix::terminalCharset(localeCharset);
     if (!posix::canShowTexts(terminalCharset)) {
-        cannotRun(posix::text::kCharsetCannotShow + terminalCharset +
-                  posix::text::kCharsetCannotShowEnd);
+        cannotRun(errorLine(text::kCharsetCannotShow, terminalCharset));
     }
     const std::string interpreter = posix::interpreterPlace();
-    if (!runnable(interpreter)) {
-        cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
-                  posix::text::kNoInterpreterEnd);
-    }
-    if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
+    if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
+    if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
     return std::make_unique<PosixHost>(localeCharset, interpreter);
 }
 
 void hostShowReport(std::string_view report) {
     if (!report.empty()) hostWriteUserText(1, report);
 }
+
+// A terminal stays when the program ends.
+void hostAnswered() {}
 
 }  // namespace tolvandrick
