@@ -129,7 +129,7 @@ if(TOLVANDRICK_MUSL)
         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh ${runtime}
             ${TOLVANDRICK_MUSL_SPECS} ${TOLVANDRICK_MUSL_CC} ${CMAKE_CXX_COMPILER}
             ${TOLVANDRICK_GCC_SOURCE} ${musl_plugin_include} ${musl_triplet} ${cores}
-        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh ${TOLVANDRICK_GCC_SOURCE}
         COMMENT "Building the C++ runtime for musl from ${TOLVANDRICK_GCC_SOURCE}")
     add_custom_target(tolvandrick_musl_runtime DEPENDS ${runtime}/stamp)
 
