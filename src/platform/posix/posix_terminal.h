@@ -38,6 +38,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::uint8_t attribute() const override { return writer_.attribute(); }
     // Ends the program with a report when the key input ends (end of file, a hang-up).
     KeyEvent readKeyEvent() override;
+    bool hasPromptKeys() const override { return true; }
 
     void handOver() override;
     void takeBack() override;
