@@ -91,4 +91,8 @@ extern const std::string_view kSeeHelp;
 extern const std::string_view kOptionTakesNoValueEnd;
 extern const std::string_view kOutputFailed;
 
+// The POSIX terminal that cannot place the cursor, its type (TERM) between the two parts.
+extern const std::string_view kNoCursorAddressingStart;
+extern const std::string_view kNoCursorAddressingEnd;
+
 }  // namespace tolvandrick::text

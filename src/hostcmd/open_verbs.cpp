@@ -21,6 +21,7 @@
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/host.h"
+#include "platform/posix/terminal_type.h"
 
 extern char** environ;
 
@@ -190,6 +191,16 @@ void passOnAndEnd(int signal) {
     raise(signal);  // reset on entry: the usual end once the handler returns
 }
 
+// A full-screen program (vi, nano, a text browser) leaves the terminal's alternate screen when
+// it ends, for the user's own: the program's screen comes back before anything more is written,
+// so that nothing the interpreter says next lands on the user's screen.
+void programScreenBack() {
+    if (valueOf(std::string(posix::kScreenVariable).c_str()) != posix::kOnAlternateScreen) return;
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (isatty(fd)) return writeBytes(fd, posix::kEnterAlternateScreen);
+    }
+}
+
 // Runs a program on the terminal and waits for it: an editor or a text browser shares the
 // terminal. Like system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on
 // the terminal; a SIGTERM or SIGHUP ends both. Gives the errno of a failed start, or 0 with the
@@ -232,6 +243,7 @@ int runAndWait(Words words, int& status) {
     while (error == 0 && waitpid(pid, &waited, 0) < 0 && errno == EINTR) {
     }
     gWaitedFor = 0;
+    if (error == 0) programScreenBack();
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGHUP, &oldHup, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);

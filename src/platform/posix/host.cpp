@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/program_exit.h"
+#include "core/texts.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/terminal_type.h"
 
 namespace tolvandrick {
 namespace {
@@ -56,8 +60,10 @@ class FolderClaim {
 
 class PosixHost : public Host {
   public:
-    PosixHost(const std::string& localeCharset, const std::string& interpreter)
-        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
+    PosixHost(const std::string& localeCharset, const std::string& interpreter,
+              posix::TerminalAbilities abilities)
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset), abilities,
+                    true),
           starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     terminal_.givingBackBytes());
@@ -76,6 +82,28 @@ class PosixHost : public Host {
 
 [[noreturn]] void cannotRun(const std::string& report) {
     throw ProgramExit{1, report, true};
+}
+
+// The refusals speak the language of the user's locale: Chinese where it is Chinese.
+bool chineseLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return std::string_view(value).substr(0, 2) == "zh";
+    }
+    return false;
+}
+
+// Every screen of the program places the cursor; a terminal that cannot would show them as a
+// stream of stray characters.
+void refuseWithoutCursorAddressing(const posix::TerminalAbilities& abilities,
+                                   std::string_view type) {
+    if (abilities.placesCursor) return;
+    const bool chinese = chineseLocale();
+    std::string report = chinese ? std::string(text::kNoCursorAddressingStart)
+                                 : std::string(posix::text::kNoCursorAddressing);
+    report += type;
+    report += chinese ? text::kNoCursorAddressingEnd : posix::text::kNoCursorAddressingEnd;
+    cannotRun(report);
 }
 
 bool runnable(const std::string& program) {
@@ -97,7 +125,11 @@ std::unique_ptr<Host> makeHost() {
                   posix::text::kNoInterpreterEnd);
     }
     if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
-    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
+    const char* term = std::getenv("TERM");
+    const std::string type = term != nullptr ? term : "";
+    const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
+    refuseWithoutCursorAddressing(abilities, type);
+    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter, abilities);
 }
 
 void hostShowReport(std::string_view report) {
