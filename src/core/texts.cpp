@@ -146,7 +146,7 @@ const std::string_view kSeeHelp = "”；请用 tolvandrick --help 查看用法�
 const std::string_view kOptionTakesNoValueEnd = "”不带参数；请用 tolvandrick --help 查看用法。";
 const std::string_view kOutputFailed = "tolvandrick：无法写入标准输出。";
 
-const std::string_view kNoCursorAddressingStart = "tolvandrick: 终端（TERM=";
+const std::string_view kNoCursorAddressing = "tolvandrick: 终端（TERM=";
 const std::string_view kNoCursorAddressingEnd =
     "）无法定位光标；请在能定位光标的终端窗口（如 xterm）中运行\n";
 

@@ -92,7 +92,7 @@ extern const std::string_view kOptionTakesNoValueEnd;
 extern const std::string_view kOutputFailed;
 
 // The POSIX terminal that cannot place the cursor, its type (TERM) between the two parts.
-extern const std::string_view kNoCursorAddressingStart;
+extern const std::string_view kNoCursorAddressing;
 extern const std::string_view kNoCursorAddressingEnd;
 
 }  // namespace tolvandrick::text

@@ -99,7 +99,7 @@ void refuseWithoutCursorAddressing(const posix::TerminalAbilities& abilities,
                                    std::string_view type) {
     if (abilities.placesCursor) return;
     const bool chinese = chineseLocale();
-    std::string report = chinese ? std::string(text::kNoCursorAddressingStart)
+    std::string report = chinese ? std::string(text::kNoCursorAddressing)
                                  : std::string(posix::text::kNoCursorAddressing);
     report += type;
     report += chinese ? text::kNoCursorAddressingEnd : posix::text::kNoCursorAddressingEnd;

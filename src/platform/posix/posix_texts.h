@@ -16,7 +16,7 @@ inline constexpr const char* kNoProfile =
 inline constexpr const char* kNoTerminalSettings =
     "tolvandrick: the terminal's settings cannot be read\n";
 inline constexpr const char* kKeyInputEnded = "tolvandrick: key input ended\n";
-// The terminal's type follows (its Chinese form: text::kNoCursorAddressingStart).
+// The terminal's type follows (its Chinese form: text::kNoCursorAddressing).
 inline constexpr const char* kNoCursorAddressing = "tolvandrick: the terminal (TERM=";
 inline constexpr const char* kNoCursorAddressingEnd =
     ") cannot place the cursor; run it in a terminal window that can, such as xterm\n";
