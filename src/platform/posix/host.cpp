@@ -63,7 +63,7 @@ class PosixHost : public Host {
     PosixHost(const std::string& localeCharset, const std::string& interpreter,
               posix::TerminalAbilities abilities)
         : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset), abilities,
-                    true),
+                    posix::PosixTerminal::kAnswerWaitMs),
           starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     terminal_.givingBackBytes());

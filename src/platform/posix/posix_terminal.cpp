@@ -69,10 +69,6 @@ constexpr std::string_view kUserScreen = "\x1b[?1049l";
 constexpr std::string_view kKeepTitle = "\x1b[22;0t";
 constexpr std::string_view kTitleBack = "\x1b[23;0t";
 
-// How long the terminal may take to answer where its cursor is: at once on this machine, a
-// round trip away over a network. One that never answers keeps the program waiting that long.
-constexpr std::int64_t kAnswerWaitMs = 1500;
-
 std::optional<winsize> windowSize(int fd) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
@@ -91,7 +87,7 @@ std::string sizeBackFor(std::optional<winsize> size) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& charset,
-                             TerminalAbilities abilities, bool askTheTerminal)
+                             TerminalAbilities abilities, std::int64_t askWithinMs)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       alternateScreen_(abilities.alternateScreen),
@@ -104,8 +100,9 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
     followSize();
     std::string start;
-    if (askTheTerminal) {
-        const std::optional<CursorReport> cursor = askForAlternateScreen(alternateScreen_);
+    if (askWithinMs > 0) {
+        const std::optional<CursorReport> cursor =
+            askForAlternateScreen(askWithinMs, alternateScreen_);
         if (!alternateScreen_) start = userTextOutOfTheWay(cursor);
     }
     if (!alternateScreen_) writer_.clearKeepingNoHistory();
@@ -119,11 +116,12 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     writeAll(start + std::string(kKeepTitle) + programModeBytes());
 }
 
-std::optional<CursorReport> PosixTerminal::askForAlternateScreen(bool& alternateScreen) {
+std::optional<CursorReport> PosixTerminal::askForAlternateScreen(std::int64_t withinMs,
+                                                                 bool& alternateScreen) {
     if (!writeAll(kAlternateScreenProbe)) return std::nullopt;
     std::string read;
     std::vector<CursorReport> answers;
-    const std::int64_t deadline = nowMs() + kAnswerWaitMs;
+    const std::int64_t deadline = nowMs() + withinMs;
     for (std::int64_t now = nowMs(); answers.size() < kProbeAnswers && now < deadline;
          now = nowMs()) {
         pollfd input{inputFd_, POLLIN, 0};

@@ -24,11 +24,17 @@ namespace tolvandrick::posix {
 
 class PosixTerminal : public Terminal, public TerminalHandover {
   public:
+    // How long the terminal may take to answer where its cursor is: at once on this machine, a
+    // round trip away over a network. One that never answers keeps the program waiting that
+    // long.
+    static constexpr std::int64_t kAnswerWaitMs = 1500;
+
     // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
-    // inputFd is no terminal. With askTheTerminal it learns from the terminal's answers whether
-    // it has an alternate screen now, and else takes what its type's abilities say.
+    // inputFd is no terminal. Given a time to wait for the answers, it learns from the terminal
+    // whether it has an alternate screen now; else, or without the answers, it takes what its
+    // type's abilities say.
     PosixTerminal(int inputFd, int outputFd, const std::string& charset,
-                  TerminalAbilities abilities = {}, bool askTheTerminal = false);
+                  TerminalAbilities abilities = {}, std::int64_t askWithinMs = 0);
     // Gives the terminal back as it was found, the last screen written on it as text.
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
@@ -68,7 +74,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     void followSize();
     // Asks the terminal whether it has an alternate screen; the keys typed meanwhile are kept
     // for the key parser. Gives where the cursor stood, when the terminal said.
-    std::optional<CursorReport> askForAlternateScreen(bool& alternateScreen);
+    std::optional<CursorReport> askForAlternateScreen(std::int64_t withinMs, bool& alternateScreen);
     // On a terminal without an alternate screen: the user's rows above the cursor go up into
     // the terminal's history, out of the window's way.
     std::string userTextOutOfTheWay(std::optional<CursorReport> cursor) const;

@@ -175,6 +175,9 @@ TEST_F(PosixTerminalTest, RowsFollowAShortTerminal) {
 }
 
 constexpr std::string_view kProbe = kAlternateScreenProbe;
+// The answers are written before the terminal asks; one that does not answer is waited for
+// this long.
+constexpr std::int64_t kAsk = 100;
 
 std::string screenVariable() {
     const char* value = std::getenv(std::string(kScreenVariable).c_str());
@@ -186,7 +189,7 @@ std::string screenVariable() {
 TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
     type("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
     {
-        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, true);
+        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
         EXPECT_TRUE(terminal.onAlternateScreen());
         const std::string first = sent();
         EXPECT_EQ(first.substr(0, kProbe.size()), kProbe);
@@ -203,7 +206,7 @@ TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
 TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
     type("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
     {
-        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, true);
+        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
         EXPECT_FALSE(terminal.onAlternateScreen());
         const std::string first = sent().substr(kProbe.size());
         EXPECT_EQ(first.substr(0, 11), "\x1b[22;1H\n\n\n\n") << "four rows of the user's text";
@@ -229,7 +232,7 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
 TEST_F(PosixTerminalTest, ATerminalThatDoesNotAnswer) {
     TerminalAbilities noAlternateScreen;
     noAlternateScreen.alternateScreen = false;
-    PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, true);
+    PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAsk);
     EXPECT_FALSE(terminal.onAlternateScreen());
     const std::string rows = "\x1b[22;1H" + std::string(22, '\n');
     EXPECT_EQ(sent().substr(kProbe.size(), rows.size()), rows);
