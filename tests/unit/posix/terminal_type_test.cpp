@@ -85,7 +85,7 @@ TEST(TerminalType, AbilitiesOfACompiledEntry) {
 // first; "dumb" places no cursor wherever its entry is; a type without one is taken to.
 TEST(TerminalType, AbilitiesOfATypeFromTheTerminfoFolders) {
     testing::TemporaryFolder folder;
-    const fs::path root = folder.path();
+    const fs::path& root = folder.path();
     fs::create_directories(root / "g");
     fs::create_directories(root / "6b");
     std::ofstream(root / "g" / "glass", std::ios::binary) << Entry{false, false, -1, -1}.bytes();
