@@ -53,6 +53,12 @@ class PosixTerminalTest : public ::testing::Test {
     void type(std::string_view keys) {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
+    void answerWithoutEcho(std::string_view answers) {
+        termios quiet = settings();
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(slave_, TCSANOW, &quiet);
+        type(answers);
+    }
     termios settings() const {
         termios t{};
         tcgetattr(slave_, &t);
@@ -175,8 +181,8 @@ TEST_F(PosixTerminalTest, RowsFollowAShortTerminal) {
 }
 
 constexpr std::string_view kProbe = kAlternateScreenProbe;
-// The answers are written before the terminal asks; one that does not answer is waited for
-// this long.
+// The answers are written before the terminal asks (with no echo, which would race the
+// program's own settings); one that does not answer is waited for this long.
 constexpr std::int64_t kAsk = 100;
 
 std::string screenVariable() {
@@ -187,7 +193,7 @@ std::string screenVariable() {
 // Asked, a terminal whose cursor comes back where it was has an alternate screen: the program
 // runs there, and tells the stand-in so. What the user typed while it asked is still a key.
 TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
-    type("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
+    answerWithoutEcho("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
         EXPECT_TRUE(terminal.onAlternateScreen());
@@ -204,7 +210,7 @@ TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
 // before anything is drawn, no alternate screen is entered or left, the window is cleared so
 // that nothing more goes there, and the last screen is drawn where it was, without colours.
 TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
-    type("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
+    answerWithoutEcho("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
         EXPECT_FALSE(terminal.onAlternateScreen());
