@@ -14,7 +14,7 @@ have cmake || need_pkgs+=(cmake)
 have ninja || need_pkgs+=(ninja-build)
 have g++ || need_pkgs+=(g++)
 have tmux || need_pkgs+=(tmux)
-have x86_64-w64-mingw32-g++ || need_pkgs+=(g++-mingw-w64-x86-64)
+have x86_64-w64-mingw32-g++-win32 || need_pkgs+=(g++-mingw-w64-x86-64-win32)
 have wine || need_pkgs+=(wine wine64)
 [ -f /usr/include/gtest/gtest.h ] || need_pkgs+=(libgtest-dev googletest)
 have locale-gen || need_pkgs+=(locales)
@@ -77,8 +77,8 @@ have_locale 'ja_JP\.utf-\?8' || generate_locale ja_JP.UTF-8 UTF-8
 have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck dpkg-deb \
-    lintian screen; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++-win32 wine clang++ clang-format shellcheck \
+    dpkg-deb lintian screen; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)

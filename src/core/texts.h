@@ -19,6 +19,7 @@ extern const std::array<std::string_view, 7> kMainMenu;
 // A working folder the program does not start in, on one row before a key ends the program;
 // and a file of the user's that a flow leaves as it is.
 extern const std::string_view kFolderTaken;     // another copy runs in this folder
+extern const std::string_view kNetworkFolder;   // a UNC path, where the interpreter cannot run
 extern const std::string_view kAnotherFile;     // "此文件夹中已有另一个 ", then the name
 extern const std::string_view kStartElsewhere;  // after the name: start in another folder
 extern const std::string_view kLeftAsItIs;      // after the name: untouched, back to the menu
@@ -76,23 +77,5 @@ extern const std::string_view kSaveChoices;
 extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
 extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
-
-// The command line: --help (the data directory's place follows kHelpDataDirectory), --version,
-// and the one-line complaints about anything else, the argument between their two parts.
-extern const std::array<std::string_view, 13> kHelpHead;
-extern const std::string_view kHelpDataDirectory;
-extern const std::array<std::string_view, 4> kHelpTail;
-extern const std::string_view kVersionName;  // BANBEN follows
-extern const std::string_view kVersionMadeBy;
-extern const std::string_view kUnknownOption;
-extern const std::string_view kExtraArgument;
-extern const std::string_view kOptionTakesNoValue;
-extern const std::string_view kSeeHelp;
-extern const std::string_view kOptionTakesNoValueEnd;
-extern const std::string_view kOutputFailed;
-
-// The POSIX terminal that cannot place the cursor, its type (TERM) between the two parts.
-extern const std::string_view kNoCursorAddressing;
-extern const std::string_view kNoCursorAddressingEnd;
 
 }  // namespace tolvandrick::text

@@ -11,12 +11,11 @@
 #include <string_view>
 
 #include "core/program_exit.h"
-#include "core/texts.h"
+#include "core/stream_texts.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
-#include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
 #include "platform/posix/terminal_type.h"
 
@@ -84,28 +83,6 @@ class PosixHost : public Host {
     throw ProgramExit{1, report, true};
 }
 
-// The refusals speak the language of the user's locale: Chinese where it is Chinese.
-bool chineseLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return std::string_view(value).substr(0, 2) == "zh";
-    }
-    return false;
-}
-
-// Every screen of the program places the cursor; a terminal that cannot would show them as a
-// stream of stray characters.
-void refuseWithoutCursorAddressing(const posix::TerminalAbilities& abilities,
-                                   std::string_view type) {
-    if (abilities.placesCursor) return;
-    const bool chinese = chineseLocale();
-    std::string report = chinese ? std::string(text::kNoCursorAddressing)
-                                 : std::string(posix::text::kNoCursorAddressing);
-    report += type;
-    report += chinese ? text::kNoCursorAddressingEnd : posix::text::kNoCursorAddressingEnd;
-    cannotRun(report);
-}
-
 bool runnable(const std::string& program) {
     struct stat st;
     return !program.empty() && stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -117,23 +94,25 @@ bool runnable(const std::string& program) {
 // Everything the program needs of its host is looked at before the terminal is taken, so a
 // program that cannot run says why on the terminal as the user left it.
 std::unique_ptr<Host> makeHost() {
-    if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
-    if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
+    if (!isatty(STDIN_FILENO)) cannotRun(errorLine(text::kNotATerminal));
+    if (!isatty(STDOUT_FILENO)) cannotRun(errorLine(text::kOutputNotATerminal));
     const std::string interpreter = posix::interpreterPlace();
-    if (!runnable(interpreter)) {
-        cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
-                  posix::text::kNoInterpreterEnd);
-    }
-    if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
+    if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
+    if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
+    // Every screen of the program places the cursor; a terminal that cannot would show them as
+    // a stream of stray characters.
     const char* term = std::getenv("TERM");
     const std::string type = term != nullptr ? term : "";
     const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
-    refuseWithoutCursorAddressing(abilities, type);
+    if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
     return std::make_unique<PosixHost>(posix::localeCharset(), interpreter, abilities);
 }
 
 void hostShowReport(std::string_view report) {
     if (!report.empty()) hostWriteUserText(1, report);
 }
+
+// A terminal stays when the program ends.
+void hostAnswered() {}
 
 }  // namespace tolvandrick

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/program_exit.h"
+#include "core/stream_texts.h"
 #include "platform/host.h"
 #include "platform/posix/exit_signals.h"
-#include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick::posix {
@@ -94,7 +94,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
       writer_(converterTo(charset), isUtf8(charset)),
       parser_(decoderFor(charset)) {
     if (tcgetattr(inputFd_, &userSettings_) != 0)
-        throw ProgramExit{1, text::kNoTerminalSettings, true};
+        throw ProgramExit{1, errorLine(text::kNoTerminalSettings), true};
     programSettings_ = programSettingsFrom(userSettings_);
     tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
@@ -226,7 +226,7 @@ KeyEvent PosixTerminal::readKeyEvent() {
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        throw ProgramExit{1, text::kKeyInputEnded};
+        throw ProgramExit{1, errorLine(text::kKeyInputEnded)};
     }
 }
 

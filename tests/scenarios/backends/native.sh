@@ -21,6 +21,7 @@ SETTLE_SECONDS=0.5
 DRIVE_LETTER=C
 NATIVE_WRAP=()
 NATIVE_RELAY=()
+NATIVE_LOCALE_VARIABLES=()
 NATIVE_TERM=()
 
 backend_prepare() {
@@ -48,9 +49,20 @@ backend_prepare() {
 backend_command() {
     local -n out="$1"
     shift
-    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "${NATIVE_HOME[@]}"
-        "${NATIVE_TERM[@]}" LANG="$NATIVE_LOCALE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
+    local -a locale_words
+    native_locale_env locale_words "${NATIVE_HOME[@]}" "${NATIVE_TERM[@]}"
+    out=("${locale_words[@]}" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
         "${NATIVE_RELAY[@]}" "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
+}
+
+# native_locale_env NAME [ENV_WORD...]: into the array NAME, the env command of the program's
+# locale: LANG and the scenario's locale_variables, none of the test run's own; ENV_WORD (-u HOME,
+# HOME=...) before them.
+native_locale_env() {
+    local -n locale_out="$1"
+    shift
+    locale_out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@" LANG="$NATIVE_LOCALE"
+        "${NATIVE_LOCALE_VARIABLES[@]}")
 }
 
 # A run ended by its pane's end: the program must not outlive it.
@@ -120,6 +132,16 @@ use_locale() {
     fi
 }
 
+# locale_variables VARIABLE=VALUE...: the next starts and runs also get these (LC_ALL=C,
+# LANGUAGE=zh_CN:en), after the LANG of their locale; none at all without arguments.
+locale_variables() {
+    local variable
+    for variable in "$@"; do
+        [[ "$variable" =~ ^(LC_[A-Z]+|LANGUAGE)= ]] || setup_fail "not a locale variable: $variable"
+    done
+    NATIVE_LOCALE_VARIABLES=("$@")
+}
+
 # no_desktop: no desktop session from the next start on.
 no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }
 
@@ -134,7 +156,9 @@ interpreter_missing() {
 # without_console: the program with no terminal, standard input from /dev/null (run_without_console
 # in lib.sh takes its output).
 without_console() {
-    (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
+    local -a locale_words
+    native_locale_env locale_words
+    (cd "$WORK" && "${locale_words[@]}" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
         timeout 10 "$PROGRAM" </dev/null)
 }
 
@@ -144,7 +168,9 @@ without_console() {
 run_with_arguments() {
     local output="$1" errors="$2"
     shift 2
-    (cd "$WORK" && timeout 10 env LANG="$NATIVE_LOCALE" HOME="$PROFILE" \
+    local -a locale_words
+    native_locale_env locale_words
+    (cd "$WORK" && timeout 10 "${locale_words[@]}" HOME="$PROFILE" \
         TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin" "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
     EXIT_STATUS=$?
 }
