@@ -4,8 +4,9 @@
 # the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
 # zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and ja_JP.UTF-8 locales
 # that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK locale for the
-# native build on a GBK terminal; musl-tools, with the compiler's source and plugin headers, for
-# the stand-in interpreter linked with musl. Fails when any of them cannot be had.
+# native build on a GBK terminal; lintian for the .deb and GNU screen for the scenarios run under
+# it; musl-tools, with the compiler's source and plugin headers, for the stand-in interpreter
+# linked with musl. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -22,6 +23,9 @@ have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
 have shellcheck || need_pkgs+=(shellcheck)
 have dpkg-deb || need_pkgs+=(dpkg)
+# The .deb's check (tests/package) and the scenarios under GNU screen's defaults.
+have lintian || need_pkgs+=(lintian)
+have screen || need_pkgs+=(screen)
 # musl for the stand-in interpreter, with the source and the target description of the compiler,
 # from which the build makes the stand-in's C++ runtime for musl (cmake/musl.cmake).
 gcc_major=$( (g++ -dumpversion 2>/dev/null || echo 12) | cut -d. -f1)
@@ -84,7 +88,8 @@ have_locale 'ja_JP\.utf-\?8' || generate_locale ja_JP.UTF-8 UTF-8
 have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++-win32 wine clang++ clang-format shellcheck dpkg-deb; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++-win32 wine clang++ clang-format shellcheck \
+    dpkg-deb lintian screen; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)

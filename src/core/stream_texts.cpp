@@ -26,6 +26,11 @@ const Bilingual kKeyInputEnded = {
     "key input ended",
     "按键输入已结束",
 };
+const Bilingual kNoCursorAddressing = {
+    "the terminal (TERM={}) cannot place the cursor; run it in a terminal window that can, such "
+    "as xterm",
+    "终端（TERM={}）无法定位光标；请在能定位光标的终端窗口（如 xterm）中运行",
+};
 const Bilingual kNeedsConsole = {
     "run it in a console window; its input and output cannot be redirected",
     "须在控制台窗口中运行，其输入与输出不能重定向",

@@ -17,6 +17,7 @@ extern const Bilingual kNoInterpreter;       // {} the stand-in's path (POSIX)
 extern const Bilingual kNoHomeFolder;        // (POSIX)
 extern const Bilingual kNoTerminalSettings;  // (POSIX)
 extern const Bilingual kKeyInputEnded;       // the terminal closed under the program (POSIX)
+extern const Bilingual kNoCursorAddressing;  // {} the terminal's type, TERM (POSIX)
 extern const Bilingual kNeedsConsole;        // input or output is no console (Windows)
 extern const Bilingual kOutputFailed;        // the help or the version could not be written
 extern const Bilingual kCharsetCannotShow;   // {} the terminal's charset (POSIX)

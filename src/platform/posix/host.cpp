@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/program_exit.h"
 #include "core/stream_texts.h"
@@ -15,6 +17,7 @@
 #include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/terminal_type.h"
 
 namespace tolvandrick {
 namespace {
@@ -56,8 +59,10 @@ class FolderClaim {
 
 class PosixHost : public Host {
   public:
-    PosixHost(const std::string& localeCharset, const std::string& interpreter)
-        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
+    PosixHost(const std::string& localeCharset, const std::string& interpreter,
+              posix::TerminalAbilities abilities)
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset), abilities,
+                    posix::PosixTerminal::kAnswerWaitMs),
           starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     terminal_.givingBackBytes());
@@ -102,7 +107,13 @@ std::unique_ptr<Host> makeHost() {
     const std::string interpreter = posix::interpreterPlace();
     if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
     if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
-    return std::make_unique<PosixHost>(localeCharset, interpreter);
+    // Every screen of the program places the cursor; a terminal that cannot would show them as
+    // a stream of stray characters.
+    const char* term = std::getenv("TERM");
+    const std::string type = term != nullptr ? term : "";
+    const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
+    if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
+    return std::make_unique<PosixHost>(localeCharset, interpreter, abilities);
 }
 
 void hostShowReport(std::string_view report) {
