@@ -39,6 +39,12 @@ const Bilingual kOutputFailed = {
     "cannot write to standard output",
     "无法写入标准输出",
 };
+const Bilingual kCharsetCannotShow = {
+    "the terminal's charset {} cannot show the program's Chinese texts; start it in a UTF-8 or "
+    "GBK locale, such as LANG=zh_CN.UTF-8",
+    "终端的字符集 {} 无法显示本程序的中文文字；请在 UTF-8 或 GBK 的区域设置下启动它，例如 "
+    "LANG=zh_CN.UTF-8",
+};
 
 const Bilingual kUnrecognizedOption = {
     "unrecognized option '{}'",

@@ -20,6 +20,7 @@ extern const Bilingual kKeyInputEnded;       // the terminal closed under the pr
 extern const Bilingual kNoCursorAddressing;  // {} the terminal's type, TERM (POSIX)
 extern const Bilingual kNeedsConsole;        // input or output is no console (Windows)
 extern const Bilingual kOutputFailed;        // the help or the version could not be written
+extern const Bilingual kCharsetCannotShow;   // {} the terminal's charset (POSIX)
 
 // Usage faults of the GNU command line, each followed by kTryHelp on a line of its own.
 extern const Bilingual kUnrecognizedOption;  // {} the argument

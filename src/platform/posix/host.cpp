@@ -96,6 +96,14 @@ bool runnable(const std::string& program) {
 std::unique_ptr<Host> makeHost() {
     if (!isatty(STDIN_FILENO)) cannotRun(errorLine(text::kNotATerminal));
     if (!isatty(STDOUT_FILENO)) cannotRun(errorLine(text::kOutputNotATerminal));
+    // The texts reach the terminal through the program's own CP936 tables, and no charset
+    // library is loaded at run time: a terminal in another charset cannot show them (nor the
+    // Chinese words of the refusal, so the run's language is English there).
+    const std::string localeCharset = posix::localeCharset();
+    const std::string terminalCharset = posix::terminalCharset(localeCharset);
+    if (!posix::canShowTexts(terminalCharset)) {
+        cannotRun(errorLine(text::kCharsetCannotShow, terminalCharset));
+    }
     const std::string interpreter = posix::interpreterPlace();
     if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
     if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
@@ -105,7 +113,7 @@ std::unique_ptr<Host> makeHost() {
     const std::string type = term != nullptr ? term : "";
     const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
     if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
-    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter, abilities);
+    return std::make_unique<PosixHost>(localeCharset, interpreter, abilities);
 }
 
 void hostShowReport(std::string_view report) {

@@ -43,11 +43,10 @@ termios programSettingsFrom(const termios& user) {
     return raw;
 }
 
+// UTF-8 through the program's tables; a GB charset holds the CP936 bytes as they stand.
 ScreenWriter::ToTerminal converterTo(const std::string& charset) {
-    // The built-in tables for the usual terminal, iconv for any other.
     if (isUtf8(charset)) return [](std::string_view cp936) { return cp936ToUtf8(cp936); };
-    auto conversion = std::make_shared<Conversion>(charset, "CP936");
-    return [conversion](std::string_view cp936) { return conversion->convert(cp936); };
+    return [](std::string_view cp936) { return std::optional<std::string>(cp936); };
 }
 
 // Keypad in application mode, so its Enter and "/" are told from the main keys.
@@ -96,7 +95,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     if (tcgetattr(inputFd_, &userSettings_) != 0)
         throw ProgramExit{1, errorLine(text::kNoTerminalSettings), true};
     programSettings_ = programSettingsFrom(userSettings_);
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
     followSize();
     std::string start;
@@ -162,7 +161,7 @@ PosixTerminal::~PosixTerminal() {
     std::string lastScreen = writer_.asText();
     if (!alternateScreen_) lastScreen = "\x1b[0m" + std::string(writer_.clearBytes()) + lastScreen;
     writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + lastScreen);
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
     // Keys and pasted text still waiting were meant for the program: the shell must not run them.
     tcflush(inputFd_, TCIFLUSH);
 }
@@ -190,16 +189,27 @@ std::string PosixTerminal::programModeBytes() const {
     return bytes;
 }
 
+// The size is asked for at the start and after each change of the window (SIGWINCH, which the
+// next flush acts on), not for every folder of a build.
 void PosixTerminal::followSize() {
-    if (auto size = windowSize(inputFd_)) {
+    const auto size = windowSize(inputFd_);
+    if (size) {
         writer_.setColumns(size->ws_col);
         writer_.setRows(size->ws_row);
     }
+    windowRows_ = size ? size->ws_row : 0;
 }
 
 bool PosixTerminal::tallerThanWindow() const {
-    auto size = windowSize(inputFd_);
-    return size && size->ws_row > ScreenWriter::kRows;
+    return windowRows_ > ScreenWriter::kRows;
+}
+
+// The one system call that sets the terminal's settings once its output is drained: glibc's
+// tcsetattr reads them before and after, two calls more each way for every folder of a build.
+// The C library's termios starts as the kernel's own does (musl's tcsetattr is this very call).
+void PosixTerminal::apply(const termios& settings) {
+    while (ioctl(inputFd_, TCSETSW, &settings) != 0 && errno == EINTR) {
+    }
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
@@ -236,11 +246,11 @@ KeyEvent PosixTerminal::readKeyEvent() {
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
     flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::takeBack() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     // The program's screen again: a full-screen editor the child ran leaves for the user's.
     pendingModes_ += programModeBytes();
     writer_.resumeAfterOthers();
@@ -253,7 +263,7 @@ void PosixTerminal::takeBack() {
 void PosixTerminal::actOnJobControl() {
     if (exitsignals::takeStopRequest()) {
         flush(leavingBytes());
-        tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+        apply(userSettings_);
         exitsignals::stopHere();
         takeAgain();
     } else if (exitsignals::takeResumed()) {
@@ -262,7 +272,7 @@ void PosixTerminal::actOnJobControl() {
 }
 
 void PosixTerminal::takeAgain() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     pendingModes_ += programModeBytes();
     writer_.redraw();
 }
@@ -272,7 +282,7 @@ void PosixTerminal::takeAgain() {
 void PosixTerminal::stopWhileHandedOver() {
     writeAll(leavingBytes());
     exitsignals::stopHere();
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::flush(std::string_view modesAfter) {

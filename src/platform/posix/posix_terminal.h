@@ -70,6 +70,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::string programModeBytes() const;
     std::string leavingBytes() const;
     bool tallerThanWindow() const;
+    void apply(const termios& settings);
     // The window's size on this terminal: smaller where the terminal is.
     void followSize();
     // Asks the terminal whether it has an alternate screen; the keys typed meanwhile are kept
@@ -91,6 +92,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyParser parser_;
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
+    int windowRows_ = 0;        // as last asked for (0: unknown)
 };
 
 }  // namespace tolvandrick::posix

@@ -132,6 +132,14 @@ use_locale() {
     fi
 }
 
+# use_made_locale FOLDER LOCALE: the next starts run the program in LOCALE, which localedef made
+# in FOLDER (LOCPATH), where few systems have it, on the pane's own UTF-8 terminal.
+use_made_locale() {
+    NATIVE_LOCALE="$2"
+    NATIVE_RELAY=()
+    NATIVE_WRAP=("$(command -v env)" LOCPATH="$1")
+}
+
 # locale_variables VARIABLE=VALUE...: the next starts and runs also get these (LC_ALL=C,
 # LANGUAGE=zh_CN:en), after the LANG of their locale; none at all without arguments.
 locale_variables() {

@@ -177,10 +177,18 @@ TEST(KeyParserTest, OtherTerminalCharsets) {
             {"a trail byte below 128 stays with its lead", {{0, "\x81\x40"}}, typed("\x81\x40")},
             {"a lead byte without trail is dropped", {{0, "\x81\x1b[A"}}, {ext(72)}},
             {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
+            {"a pair CP936 does not assign is dropped", {{0, "\xa2\xab\xd6\xd0"}}, typed("中")},
+            {"a character split between reads", {{0, "\xd6"}, {5, "\xd0"}}, typed("中")},
         },
         "GBK");
     expectCases(
-        {{"a four-byte character CP936 lacks goes whole", {{0, "\x81\x30\x81\x30x"}}, typed("x")}},
+        {
+            {"a four-byte character CP936 lacks goes whole",
+             {{0, "\x81\x30\x81\x30x"}},
+             typed("x")},
+            {"a four-byte character broken off goes", {{0, "\x81\x30x\xd6\xd0"}}, typed("x中")},
+            {"two-byte characters as in GBK", {{0, "\xd6\xd0\x81\x40"}}, typed("中\x81\x40")},
+        },
         "GB18030");
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/posix/terminal_charset.h"
+#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -33,8 +33,7 @@ struct WriteCase {
 };
 
 ScreenWriter utf8Writer() {
-    auto conversion = std::make_shared<Conversion>("UTF-8", "CP936");
-    return ScreenWriter([conversion](std::string_view c) { return conversion->convert(c); }, true);
+    return ScreenWriter([](std::string_view c) { return cp936ToUtf8(c); }, true);
 }
 
 TEST(ScreenWriterTest, OutputAndCursor) {
