@@ -7,18 +7,22 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "failure.h"
+#include "platform/posix/cpu_pinning.h"
 #include "processes.h"
 #include "scratch.h"
 #include "screens.h"
@@ -47,6 +51,9 @@ struct StartCost {
 struct Floor {
     std::string label;
     fs::path program;  // empty when this toolchain could not build it
+    // Started on a batch file written afresh before each start, as the program writes Open.bat
+    // before each folder's child, in a folder of its own.
+    bool onBatch = false;
 };
 
 // The floors right before and right after one build: their means, and each /bin/true figure
@@ -109,8 +116,12 @@ double inChildStarts(const NativeRun& r) {
     return r.startToMenu / (r.startFloor / kStartUpCommands);
 }
 
+// A start is born on the CPU the bench runs on, pinned there until the child has ended, as the
+// program starts its children; the program's own start (pinned false) is the user's.
 void startAndWait(const char* program, const posix_spawn_file_actions_t* actions,
-                  char* const argv[], char* const envp[]) {
+                  char* const argv[], char* const envp[], bool pinned = true) {
+    std::optional<posix::PinnedToThisCpu> pin;
+    if (pinned) pin.emplace();
     pid_t pid = 0;
     int error = posix_spawn(&pid, program, actions, nullptr, argv, envp);
     if (error != 0) {
@@ -123,20 +134,64 @@ void startAndWait(const char* program, const posix_spawn_file_actions_t* actions
 // `count` starts one after the other; the CPU from the kernel's accounts of the children the
 // bench has waited for and of its own thread.
 StartCost timeStarts(const char* program, const posix_spawn_file_actions_t* actions,
-                     char* const argv[], char* const envp[], int count) {
+                     char* const argv[], char* const envp[], int count, bool pinned = true) {
     const double childBefore = waitedChildrenCpu();
     const double ownBefore = threadCpu();
     auto start = Clock::now();
-    for (int i = 0; i < count; ++i) startAndWait(program, actions, argv, envp);
+    for (int i = 0; i < count; ++i) startAndWait(program, actions, argv, envp, pinned);
     StartCost cost;
     cost.wall = secondsSince(start) / count;
     cost.cpu = (waitedChildrenCpu() - childBefore + threadCpu() - ownBefore) / count;
     return cost;
 }
 
-StartCost timeFloorStarts(const fs::path& program, int count) {
-    if (program.empty()) return {};
-    std::string path = program.string();
+// The batch file of a folder, written as the program writes Open.bat: a file made afresh (the
+// child deleted the last one), asked whether it is a plain file, written in one go.
+void writeOpenBat(const fs::path& file, const std::string& command) {
+    const std::string text = "@echo off\r\n" + command + "\r\ndel Open.bat\r\n";
+    const int fd =
+        open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 ||
+        write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        fail("cannot write " + file.string() + ": " + std::strerror(errno));
+    }
+    close(fd);
+}
+
+// The one-child floor: each start after its batch file, as a build's folder, in a folder that
+// fills with the folders made as a flat build's working folder does; removed afterwards.
+StartCost timeBatchStarts(const std::string& program, int count) {
+    static int measurement = 0;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("tolvandrick-floor-" + std::to_string(getpid()) + "-" + std::to_string(++measurement));
+    fs::create_directories(dir);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    const double childBefore = waitedChildrenCpu();
+    const double ownBefore = threadCpu();
+    auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        writeOpenBat(dir / "Open.bat", "md \"f" + std::to_string(i) + "\"");
+        startAndWait(path.c_str(), &actions, argv, environ);
+    }
+    StartCost cost;
+    cost.wall = secondsSince(start) / count;
+    cost.cpu = (waitedChildrenCpu() - childBefore + threadCpu() - ownBefore) / count;
+    posix_spawn_file_actions_destroy(&actions);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return cost;
+}
+
+StartCost timeFloorStarts(const Floor& floor, int count) {
+    if (floor.program.empty()) return {};
+    if (floor.onBatch) return timeBatchStarts(floor.program.string(), count);
+    std::string path = floor.program.string();
     char* argv[] = {path.data(), nullptr};
     return timeStarts(path.c_str(), nullptr, argv, environ, count);
 }
@@ -151,7 +206,11 @@ PairedFloors pairFloors(const std::vector<StartCost>& before, const std::vector<
     return paired;
 }
 
+// Made afresh, as the program makes Open.bat: rewriting a file that holds data would cost, on
+// ext4, the flush of its old data at the close.
 void writeBatch(const fs::path& file, const std::string& command) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
     std::ofstream(file, std::ios::binary)
         << "@echo off\r\n"
         << command << (command.empty() ? "" : "\r\ndel Open.bat\r\n");
@@ -199,7 +258,7 @@ double ownStart(const fs::path& program, const fs::path& dir) {
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
-    double seconds = timeStarts(path.c_str(), &actions, argv, environ, 1).wall;
+    double seconds = timeStarts(path.c_str(), &actions, argv, environ, 1, false).wall;
     posix_spawn_file_actions_destroy(&actions);
     return seconds;
 }
@@ -248,6 +307,7 @@ NativeBench::NativeBench(const Options& options, Reaper& reaper)
         return fs::exists(path) ? path : fs::path();
     };
     floors_ = {{"/bin/true", "/bin/true"},
+               {"one-child", beside("one-child"), true},
                {"static", beside("empty-static")},
                {"no-libc", beside("empty-nolibc")}};
 }
@@ -258,7 +318,7 @@ int NativeBench::floorStarts(int lines) const {
 
 std::vector<StartCost> NativeBench::timeFloors(int count) {
     std::vector<StartCost> costs;
-    for (const auto& floor : floors_) costs.push_back(timeFloorStarts(floor.program, count));
+    for (const auto& floor : floors_) costs.push_back(timeFloorStarts(floor, count));
     return costs;
 }
 
@@ -275,11 +335,15 @@ Launch NativeBench::programLaunch(const ScratchFolder& scratch) const {
     return launch;
 }
 
-// What the program hands its children: its own environment and its locale's charset, which
-// the stand-in would otherwise look up itself.
+// What the program hands its children: its own environment, its locale's charset, which the
+// stand-in would otherwise look up itself, and the CPUs it takes back once born pinned.
 std::vector<std::string> NativeBench::childEnvironment(const ScratchFolder& scratch) const {
     std::vector<std::string> env = programLaunch(scratch).environment;
     env.push_back("TOLVANDRICK_CHARSET=UTF-8");
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+        env.push_back(std::string(posix::kCpusVariable) + "=" + posix::cpuList(cpus));
+    }
     return env;
 }
 
@@ -448,10 +512,10 @@ void NativeBench::printHeader() const {
 }
 
 void NativeBench::floorsOnly() {
-    Table table(
-        "Floors alone: one start and wait, us (median of " + std::to_string(options_.repeat) +
-            "; cpu: the child's and the starter's)",
-        {"lines", "starts", "/bin/true", "cpu", "static", "cpu", "no-libc", "cpu", "noise"});
+    Table table("Floors alone: one start and wait, us (median of " +
+                    std::to_string(options_.repeat) + "; cpu: the child's and the starter's)",
+                {"lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static", "cpu",
+                 "no-libc", "cpu", "noise"});
     for (int lines : options_.sizes) {
         std::vector<std::vector<double>> walls(floors_.size()), cpus(floors_.size());
         for (int k = 0; k < options_.repeat; ++k) {
@@ -580,13 +644,13 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
     const std::string runs = std::to_string(options_.repeat);
     Table perFolder("Per folder against the floors, us (medians of " + runs +
                         " runs; each ratio taken within its run; spread: of x/bin/true)",
-                    {"shape", "lines", "us/folder", "/bin/true", "static", "no-libc", "x/bin/true",
-                     "xstatic", "xno-libc", "spread", "missing"});
+                    {"shape", "lines", "us/folder", "/bin/true", "one-child", "static", "no-libc",
+                     "x/bin/true", "xone-child", "xstatic", "xno-libc", "spread", "missing"});
     Table floors(
         "The floors, us per start, mean of right before and right after each build "
         "(cpu: the child's and the starter's; noise: spread of every /bin/true figure)",
-        {"shape", "lines", "starts", "/bin/true", "cpu", "static", "cpu", "no-libc", "cpu",
-         "noise"});
+        {"shape", "lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static", "cpu",
+         "no-libc", "cpu", "noise"});
     Table where(
         "Where the time goes per folder, us: in the build, and in the stand-in started "
         "alone",

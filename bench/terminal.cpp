@@ -151,6 +151,13 @@ bool PtyProgram::readSome(int waitMs) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
         seen_.append(buffer, static_cast<std::size_t>(n));
+        // The program asks where the cursor is before its first screen, as a terminal would
+        // answer: unanswered, it would wait a while before it went on.
+        const std::string_view chunk(buffer, static_cast<std::size_t>(n));
+        for (std::size_t at = chunk.find("\x1b[6n"); at != std::string_view::npos;
+             at = chunk.find("\x1b[6n", at + 1)) {
+            send("\x1b[1;1R");
+        }
         return true;
     }
     return n < 0 && errno == EAGAIN;

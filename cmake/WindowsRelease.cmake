@@ -1,6 +1,16 @@
 # The Windows program as a release a user downloads: its icon, manifest and version information;
 # no debug information and no time stamp, so that the same source gives the same bytes from any
-# build folder; and `--target package`, a ZIP of the program and a read-me for Windows users.
+# build folder; and `--target package`, a ZIP of the program, a read-me for Windows users and the
+# licence.
+# A compiler of the posix thread model (a build folder configured before the toolchain asked for
+# the win32 one, say) would link winpthreads and its thread-control imports back in.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_about
+    OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
+if(compiler_failed OR NOT compiler_about MATCHES "Thread model: win32")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is not of the win32 thread model: install "
+        "g++-mingw-w64-x86-64-win32 and configure build/windows afresh (delete it first)")
+endif()
+
 set(TOLVANDRICK_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(TOLVANDRICK_MANIFEST ${PROJECT_BINARY_DIR}/tolvandrick.manifest)
 configure_file(${TOLVANDRICK_PACKAGING}/tolvandrick.manifest ${TOLVANDRICK_MANIFEST} @ONLY)
@@ -22,6 +32,12 @@ target_link_options(tolvandrick PRIVATE -s -Wl,--no-insert-timestamp)
 
 install(TARGETS tolvandrick RUNTIME DESTINATION .)
 install(FILES ${TOLVANDRICK_PACKAGING}/README.txt DESTINATION .)
+# The licence goes with every copy, as it asks; with CR LF line ends, as Notepad reads them.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+string(REPLACE "\n" "\r\n" license_text "${license_text}")
+file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${license_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tolvandrick)
 set(CPACK_PACKAGE_VENDOR "Vantoq")

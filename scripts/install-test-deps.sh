@@ -4,7 +4,9 @@
 # the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
 # zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and ja_JP.UTF-8 locales
 # that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK locale for the
-# native build on a GBK terminal. Fails when any of them cannot be had.
+# native build on a GBK terminal; lintian for the .deb and GNU screen for the scenarios run under
+# it; musl-tools, with the compiler's source and plugin headers, for the stand-in interpreter
+# linked with musl. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -13,7 +15,7 @@ have cmake || need_pkgs+=(cmake)
 have ninja || need_pkgs+=(ninja-build)
 have g++ || need_pkgs+=(g++)
 have tmux || need_pkgs+=(tmux)
-have x86_64-w64-mingw32-g++ || need_pkgs+=(g++-mingw-w64-x86-64)
+have x86_64-w64-mingw32-g++-win32 || need_pkgs+=(g++-mingw-w64-x86-64-win32)
 have wine || need_pkgs+=(wine wine64)
 [ -f /usr/include/gtest/gtest.h ] || need_pkgs+=(libgtest-dev googletest)
 have locale-gen || need_pkgs+=(locales)
@@ -21,6 +23,19 @@ have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
 have shellcheck || need_pkgs+=(shellcheck)
 have dpkg-deb || need_pkgs+=(dpkg)
+# The .deb's check (tests/package) and the scenarios under GNU screen's defaults.
+have lintian || need_pkgs+=(lintian)
+have screen || need_pkgs+=(screen)
+# musl for the stand-in interpreter, with the source and the target description of the compiler,
+# from which the build makes the stand-in's C++ runtime for musl (cmake/musl.cmake).
+gcc_major=$( (g++ -dumpversion 2>/dev/null || echo 12) | cut -d. -f1)
+musl_specs="/usr/lib/$( (g++ -dumpmachine 2>/dev/null || echo x86_64-linux-gnu) |
+    sed 's/-gnu[a-z]*$/-musl/')/musl-gcc.specs"
+have_musl_source() { compgen -G "/usr/src/gcc-$gcc_major/gcc-$gcc_major.*.tar.*" >/dev/null; }
+have_musl_plugin() { [ -f "$(g++ -print-file-name=plugin 2>/dev/null)/include/tm.h" ]; }
+[ -f "$musl_specs" ] || need_pkgs+=(musl-tools)
+have_musl_source || need_pkgs+=("gcc-$gcc_major-source")
+have_musl_plugin || need_pkgs+=("gcc-$gcc_major-plugin-dev")
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; elif have sudo; then sudo "$@"; else
@@ -73,11 +88,15 @@ have_locale 'ja_JP\.utf-\?8' || generate_locale ja_JP.UTF-8 UTF-8
 have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
-for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++ wine clang++ clang-format shellcheck dpkg-deb; do
+for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++-win32 wine clang++ clang-format shellcheck \
+    dpkg-deb lintian screen; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(googletest)
+[ -f "$musl_specs" ] || missing+=(musl-tools)
+have_musl_source || missing+=("gcc-$gcc_major-source")
+have_musl_plugin || missing+=("gcc-$gcc_major-plugin-dev")
 have_locale 'zh_CN\.utf-\?8' || missing+=(zh_CN.UTF-8-locale)
 have_locale 'en_US\.utf-\?8' || missing+=(en_US.UTF-8-locale)
 have_locale 'ja_JP\.utf-\?8' || missing+=(ja_JP.UTF-8-locale)

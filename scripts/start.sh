@@ -7,7 +7,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build() { cmake --preset program && cmake --build --preset program; }
 if [ ! -f "$repo/build/program/build.ninja" ]; then
-    echo "Building Tolvandrick for the first time (a minute or so)..."
+    echo "Building Tolvandrick for the first time (a minute or two)..."
     (cd "$repo" && build)
 else
     log=$(mktemp)

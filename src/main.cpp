@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "core/bilingual.h"
 #include "core/program_exit.h"
-#include "core/texts.h"
+#include "core/stream_texts.h"
 #include "exec/console.h"
 #include "platform/host.h"
 #include "program.h"
@@ -14,9 +15,12 @@ namespace {
 int answer(const tolvandrick::CommandLineAnswer& answer) {
     using namespace tolvandrick;
     if (!answer.complaint.empty()) hostWriteUserText(2, answer.complaint);
-    if (!answer.output.empty() && !hostWriteUserText(1, answer.output)) {
-        hostWriteUserText(2, std::string(text::kOutputFailed) + "\n");
-        return 1;
+    if (!answer.output.empty()) {
+        if (!hostWriteUserText(1, answer.output)) {
+            hostWriteUserText(2, errorLine(text::kOutputFailed));
+            return 1;
+        }
+        hostAnswered();
     }
     return answer.status;
 }
@@ -25,9 +29,13 @@ int answer(const tolvandrick::CommandLineAnswer& answer) {
 
 int main(int argc, char** argv) {
     using namespace tolvandrick;
+    // Everything said outside the screens, from the first refusal on, in the user's language.
+    setRunLanguage(hostLanguage());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(cp936FromUserText(argv[i]));
-    const CommandLineAnswer asked = answerCommandLine(arguments, hostDataDirectoryShown());
+    const std::string dataDirectory = hostDataDirectoryShown();
+    const CommandLineAnswer asked =
+        answerCommandLine(arguments, {hostCommandLineRules(), runLanguage(), dataDirectory});
     if (!asked.interactive) return answer(asked);
 
     ProgramExit ending;

@@ -28,6 +28,8 @@ const std::array<std::string_view, 7> kMainMenu = {
 };
 
 const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
+const std::string_view kNetworkFolder =
+    "网络路径上不能运行，请从带盘符的文件夹（本地或映射的驱动器）运行，按任意键退出";
 
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
@@ -132,36 +134,5 @@ const std::string_view kStoreFolderMissing =
 const std::string_view kStoreFolderIsFile =
     " 是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
     "按任意键返回主面板";
-
-const std::array<std::string_view, 13> kHelpHead = {
-    "用法：tolvandrick [选项]",
-    "Vantoq_Kesrin快速创建文件夹：按代码文件中的大纲在当前文件夹中创建文件夹树。",
-    "代码文件每行一个文件夹名称；行首每多一个制表符（Tab），文件夹就深一层。",
-    "不带选项时启动交互界面，用数字键选择：",
-    "  [1]:学习创建  写出教程文件 Learn.Txt（规则与示例）并用编辑器打开",
-    "  [2]:创建代码  新建代码文件 Codes.Txt 并用编辑器打开，然后选择保存位置",
-    "  [3]:开始创建  读取默认保存目录中或您输入位置的代码文件，创建文件夹",
-    "  [4]:绿色卸载  删除数据目录及其中保存的代码文件",
-    "  [0]:退出软件  删除工作文件后退出",
-    "",
-    "工作文件（在当前文件夹中，用后删除）：",
-    "  Open.bat、Fixit.bat、Path.Txt、Learn.Txt、Codes.Txt 及代码文件的工作副本",
-    "创建的文件夹也在当前文件夹中。",
-};
-const std::string_view kHelpDataDirectory = "数据目录（保存的代码文件）：";
-const std::array<std::string_view, 4> kHelpTail = {
-    "",
-    "选项：",
-    "  --help     显示本帮助并退出",
-    "  --version  显示版本信息并退出",
-};
-const std::string_view kVersionName = "tolvandrick（Vantoq_Kesrin快速创建文件夹）";
-const std::string_view kVersionMadeBy = "软件来自：Vantoq系统工具";
-const std::string_view kUnknownOption = "tolvandrick：无法识别的选项“";
-const std::string_view kExtraArgument = "tolvandrick：多余的参数“";
-const std::string_view kOptionTakesNoValue = "tolvandrick：选项“";
-const std::string_view kSeeHelp = "”；请用 tolvandrick --help 查看用法。";
-const std::string_view kOptionTakesNoValueEnd = "”不带参数；请用 tolvandrick --help 查看用法。";
-const std::string_view kOutputFailed = "tolvandrick：无法写入标准输出。";
 
 }  // namespace tolvandrick::text

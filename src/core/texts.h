@@ -17,7 +17,8 @@ extern const std::string_view kPressAnyKey;
 extern const std::array<std::string_view, 7> kMainMenu;
 
 // A working folder the program does not start in, on one row before a key ends the program.
-extern const std::string_view kFolderTaken;  // another copy runs in this folder
+extern const std::string_view kFolderTaken;    // another copy runs in this folder
+extern const std::string_view kNetworkFolder;  // a UNC path, where the interpreter cannot run
 
 // Farewell.
 extern const std::string_view kThanks;
@@ -90,19 +91,5 @@ extern const std::string_view kStoreNoFolder;       // storing into a folder typ
 extern const std::string_view kStoreFolderStart;    // "文件夹 ", then its full path
 extern const std::string_view kStoreFolderMissing;  // ... is not there: nothing stored
 extern const std::string_view kStoreFolderIsFile;   // ... is a file: nothing stored
-
-// The command line: --help (the data directory's place follows kHelpDataDirectory), --version,
-// and the one-line complaints about anything else, the argument between their two parts.
-extern const std::array<std::string_view, 13> kHelpHead;
-extern const std::string_view kHelpDataDirectory;
-extern const std::array<std::string_view, 4> kHelpTail;
-extern const std::string_view kVersionName;  // BANBEN follows
-extern const std::string_view kVersionMadeBy;
-extern const std::string_view kUnknownOption;
-extern const std::string_view kExtraArgument;
-extern const std::string_view kOptionTakesNoValue;
-extern const std::string_view kSeeHelp;
-extern const std::string_view kOptionTakesNoValueEnd;
-extern const std::string_view kOutputFailed;
 
 }  // namespace tolvandrick::text

@@ -12,6 +12,15 @@ constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEscape = 27;
 
+// The control keys of a shell's prompt (Emacs keys, as readline has them).
+constexpr std::uint8_t kControlA = 1;   // to the start of the line
+constexpr std::uint8_t kControlB = 2;   // a character back
+constexpr std::uint8_t kControlE = 5;   // to the end
+constexpr std::uint8_t kControlF = 6;   // a character on
+constexpr std::uint8_t kControlK = 11;  // erase to the end
+constexpr std::uint8_t kControlU = 21;  // erase to the start
+constexpr std::uint8_t kControlW = 23;  // erase the word before the cursor
+
 // Cells from a to b, reading the rows of the given width one after the other.
 int cellsBetween(CursorPosition a, CursorPosition b, int width) {
     return (b.row - a.row) * width + (b.column - a.column);
@@ -41,6 +50,7 @@ std::string shown(std::string_view bytes) {
 
 LineEditor::LineEditor(Terminal& terminal)
     : terminal_(terminal),
+      promptKeys_(terminal.hasPromptKeys()),
       start_(terminal.cursor()),
       width_(std::max(terminal.columns(), 2)),
       shown_(start_) {}
@@ -60,6 +70,10 @@ bool LineEditor::take(KeyEvent key) {
     if (key.isExtended()) {
         lead_.reset();
         return takeExtended(key.extended);
+    }
+    if (promptKeys_ && takePromptKey(key.character)) {
+        lead_.reset();
+        return false;
     }
     switch (key.character) {
         case kEnter:
@@ -108,6 +122,35 @@ bool LineEditor::takeExtended(std::uint8_t code) {
             break;
     }
     return false;
+}
+
+// Each moves by whole characters or erases whole characters, as the keys of the PC keyboard do.
+bool LineEditor::takePromptKey(std::uint8_t character) {
+    switch (character) {
+        case kControlA:
+            takeExtended(keycode::kHome);
+            return true;
+        case kControlE:
+            takeExtended(keycode::kEnd);
+            return true;
+        case kControlB:
+            takeExtended(keycode::kLeft);
+            return true;
+        case kControlF:
+            takeExtended(keycode::kRight);
+            return true;
+        case kControlU:
+            erase(0, at_);
+            return true;
+        case kControlK:
+            erase(at_, line_.size());
+            return true;
+        case kControlW:
+            erase(wordStartBefore(at_), at_);
+            return true;
+        default:
+            return false;
+    }
 }
 
 // A paste is text: it types its characters up to its first line end, never presses Enter and
@@ -184,6 +227,26 @@ void LineEditor::clearLine() {
     line_.clear();
     at_ = 0;
     redraw(0, before);
+}
+
+void LineEditor::erase(std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    const std::string before = line_;
+    line_.erase(from, to - from);
+    at_ = from;
+    redraw(from, before);
+}
+
+// Blanks before the cursor, then the characters up to the blank before them, as a shell's
+// Ctrl-W takes a word: a path is one word.
+std::size_t LineEditor::wordStartBefore(std::size_t offset) const {
+    auto blankBefore = [this](std::size_t at) {
+        const std::size_t previous = characterBefore(at);
+        return at - previous == 1 && (line_[previous] == ' ' || line_[previous] == '\t');
+    };
+    while (offset > 0 && blankBefore(offset)) offset = characterBefore(offset);
+    while (offset > 0 && !blankBefore(offset)) offset = characterBefore(offset);
+    return offset;
 }
 
 void LineEditor::finish() {

@@ -26,11 +26,16 @@ class LineEditor {
   private:
     bool take(KeyEvent key);  // true once the line is done
     bool takeExtended(std::uint8_t code);
+    // A control key of a shell's prompt, where the terminal has them; false for any other byte.
+    bool takePromptKey(std::uint8_t character);
     void takePasted(KeyEvent key);
     void takeText(std::uint8_t byte);
     void type(std::string_view character);
     void backspace();
     void clearLine();
+    // The characters from offset `from` up to offset `to` go; those after them close up.
+    void erase(std::size_t from, std::size_t to);
+    std::size_t wordStartBefore(std::size_t offset) const;
     void finish();
 
     std::size_t characterLength(std::size_t offset) const;
@@ -45,6 +50,7 @@ class LineEditor {
     void redraw(std::size_t offset, const std::string& before);
 
     Terminal& terminal_;
+    const bool promptKeys_;
     const CursorPosition start_;
     const int width_;
     CursorPosition shown_;  // where the console's cursor stands now

@@ -71,6 +71,9 @@ class Terminal {
     virtual std::uint8_t attribute() const = 0;
     // Blocks until a key is pressed. Ends the program when no key can ever come.
     virtual KeyEvent readKeyEvent() = 0;
+    // Whether a line input takes the control keys of a shell's prompt on this platform (Ctrl-A,
+    // Ctrl-E, Ctrl-U ...) as editing keys, where a Windows console types their bytes.
+    virtual bool hasPromptKeys() const { return false; }
 };
 
 }  // namespace tolvandrick

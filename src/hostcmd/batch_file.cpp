@@ -12,7 +12,9 @@ namespace tolvandrick::hostcmd {
 
 BatchFile::Read BatchFile::next(std::string& line) {
     line.clear();
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Closed again before the line runs, so no child can inherit it: no O_CLOEXEC, which musl
+    // makes sure of by one more system call on every open.
+    int fd = ::open(path_.c_str(), O_RDONLY);
     if (fd < 0) return Read::missing;
     bool any = false;
     char buffer[512];

@@ -56,5 +56,6 @@ const std::string_view kPressAnyKey = "请按任意键继续. . . ";
 const std::string_view kCannotOpenStart = "无法打开 ";
 const std::string_view kNoDesktopEnd = "：没有图形桌面。";
 const std::string_view kNoOpenerEnd = "：找不到 xdg-open。";
+const std::string_view kDesktopFailedEnd = "：桌面未能打开它。";
 
 }  // namespace tolvandrick::hostcmd::text

@@ -64,5 +64,6 @@ extern const std::string_view kPressAnyKey;
 extern const std::string_view kCannotOpenStart;  // the name follows
 extern const std::string_view kNoDesktopEnd;
 extern const std::string_view kNoOpenerEnd;
+extern const std::string_view kDesktopFailedEnd;
 
 }  // namespace tolvandrick::hostcmd::text

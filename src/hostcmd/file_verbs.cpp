@@ -61,8 +61,8 @@ bool makeFolder(Interpreter& shell, std::string_view argument) {
         return false;
     };
     struct stat st;
-    // A name found missing in every letter case is not asked for again.
-    if (!name.missing && lstat(name.host.c_str(), &st) == 0) return alreadyThere();
+    // A name found missing in every letter case, or found as written, is not asked for again.
+    if (name.found || (!name.missing && lstat(name.host.c_str(), &st) == 0)) return alreadyThere();
     // Most often only the last folder is new; else every missing folder on the way is made too.
     const std::string& path = name.host;
     if (mkdir(path.c_str(), 0777) == 0) return true;
@@ -253,8 +253,8 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 void deleteName(Interpreter& shell, std::string_view argument, bool quiet) {
     Resolved name = hostName(argument);
-    struct stat st;
-    if (lstat(name.host.c_str(), &st) != 0) {
+    struct stat st = name.entry;
+    if (!name.found && lstat(name.host.c_str(), &st) != 0) {
         fail(std::string(text::kCouldNotFind) + winnames::windowsPath(absolutePath(name.host)));
     }
     // A link goes as a link, whatever it leads to: never the files of a folder it names.

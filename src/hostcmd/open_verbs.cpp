@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 #include "core/ascii.h"
 #include "hostcmd/cmd_texts.h"
@@ -20,6 +21,7 @@
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/host.h"
+#include "platform/posix/terminal_type.h"
 
 extern char** environ;
 
@@ -87,14 +89,66 @@ std::vector<char*> argvOf(Words& words) {
     return argv;
 }
 
-// Starts a program in a session of its own, its standard handles on /dev/null so that nothing
-// it prints lands on the program's screen later. Gives the errno of a failed start, or 0.
-int startDetached(Words words) {
+// A file without a name that takes what a program prints; nothing when none can be had.
+int outputFile() {
+    int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    char name[] = P_tmpdir "/tolvandrick-said-XXXXXX";
+    fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
+    return fd;
+}
+
+// What a program wrote into such a file, in CP936, as lines to be shown: its control bytes are
+// no text (an escape sequence would act on the terminal), and a flood is cut short.
+std::string printedBy(int fd) {
+    constexpr std::size_t kShownAtMost = 1024;
+    std::string host(kShownAtMost, '\0');
+    const ssize_t n = pread(fd, host.data(), host.size(), 0);
+    host.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::string shown;
+    for (std::string_view line : splitAt(host, '\n')) {
+        std::string clean;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            if (b == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
+                i += 2;  // to the sequence's final byte
+                while (i < line.size() && (line[i] < 0x40 || line[i] > 0x7E)) ++i;
+            } else if (b == 0x1B) {
+                ++i;
+            } else if (b == '\t') {
+                clean += ' ';
+            } else if (b >= 0x20 && b != 0x7F) {
+                clean += line[i];
+            }
+        }
+        if (!trimmed(clean).empty()) shown += winnames::inCp936(clean) + std::string(kLineEnd);
+    }
+    return shown;
+}
+
+// How long a desktop's opener may take to say whether it could open the file: one that hands
+// it to the desktop ends at once, one that fails does too, and one still running by then runs
+// the program that opened it and is left to it.
+constexpr int kDesktopAnswerMs = 5000;
+
+enum class Desktop { kOpened, kFailed, kMissing };
+
+// xdg-open, in a session of its own, so that nothing it starts can take the terminal, with
+// nothing to read and what it prints kept apart: a failure gives its words in said. With wait
+// ("start /wait") it is waited for to its end.
+Desktop openOnDesktop(const std::string& target, bool wait, std::string& said) {
+    Words words = {"xdg-open", target};
+    const int printed = outputFile();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd < 3; ++fd) {
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    for (int fd = 1; fd < 3; ++fd) {
+        if (printed >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, printed, fd);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+        }
     }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -104,7 +158,27 @@ int startDetached(Words words) {
     int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    return error;
+    Desktop outcome = Desktop::kMissing;
+    if (error == 0) {
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; ended == 0 && (wait || waited < kDesktopAnswerMs); waited += 10) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended < 0 && errno == EINTR) ended = 0;
+            if (ended == 0) usleep(10000);
+        }
+        // Still at work, ended well, or out of sight: the desktop has it. A shell's "cannot
+        // run" (126) or "not found" (127) is no opener at all.
+        const int code = ended == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended <= 0 || code == 0) {
+            outcome = Desktop::kOpened;
+        } else {
+            outcome = code == 126 || code == 127 ? Desktop::kMissing : Desktop::kFailed;
+            if (printed >= 0) said = printedBy(printed);
+        }
+    }
+    if (printed >= 0) close(printed);
+    return outcome;
 }
 
 volatile sig_atomic_t gWaitedFor = 0;
@@ -115,6 +189,16 @@ void passOnAndEnd(int signal) {
     const pid_t child = gWaitedFor;
     if (child > 0) kill(child, signal);
     raise(signal);  // reset on entry: the usual end once the handler returns
+}
+
+// A full-screen program (vi, nano, a text browser) leaves the terminal's alternate screen when
+// it ends, for the user's own: the program's screen comes back before anything more is written,
+// so that nothing the interpreter says next lands on the user's screen.
+void programScreenBack() {
+    if (valueOf(std::string(posix::kScreenVariable).c_str()) != posix::kOnAlternateScreen) return;
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (isatty(fd)) return writeBytes(fd, posix::kEnterAlternateScreen);
+    }
 }
 
 // Runs a program on the terminal and waits for it: an editor or a text browser shares the
@@ -159,6 +243,7 @@ int runAndWait(Words words, int& status) {
     while (error == 0 && waitpid(pid, &waited, 0) < 0 && errno == EINTR) {
     }
     gWaitedFor = 0;
+    if (error == 0) programScreenBack();
     sigaction(SIGTERM, &oldTerm, nullptr);
     sigaction(SIGHUP, &oldHup, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
@@ -233,17 +318,20 @@ Words browserCommand(std::string_view entry, const std::string& address) {
     return words;
 }
 
-// $BROWSER (a list parted by ":", as sensible-browser and xdg-open read it), then the desktop's
-// opener, or on a terminal alone www-browser and the common text browsers.
-std::vector<Words> browserChain(const std::string& address, bool desktop) {
+// $BROWSER: a list parted by ":", as sensible-browser and xdg-open read it.
+std::vector<Words> usersBrowsers(const std::string& address) {
     std::vector<Words> chain;
-    if (isSet("BROWSER")) {
-        for (std::string_view entry : splitAt(valueOf("BROWSER"), ':')) {
-            Words words = browserCommand(entry, address);
-            if (!words.empty()) chain.push_back(words);
-        }
+    if (!isSet("BROWSER")) return chain;
+    for (std::string_view entry : splitAt(valueOf("BROWSER"), ':')) {
+        Words words = browserCommand(entry, address);
+        if (!words.empty()) chain.push_back(words);
     }
-    if (desktop) return chain;
+    return chain;
+}
+
+// www-browser and the common text browsers, run on the terminal.
+std::vector<Words> terminalBrowsers(const std::string& address) {
+    std::vector<Words> chain;
     for (const char* browser : {"www-browser", "links2", "elinks", "links", "lynx", "w3m"}) {
         if (onPath(browser)) chain.push_back({browser, address});
     }
@@ -282,12 +370,12 @@ std::string inHostCharset(const std::string& cp936) {
     return hostUserText(cp936);
 }
 
+// The desktop's opener first, then, when it fails or cannot run, the terminal's editors: a
+// desktop that cannot show a window (ssh -X, WSL, sudo keeping DISPLAY) still gets the file
+// opened. What the opener said stays for the message when nothing could open it.
 int openFile(const std::string& shown, const std::string& file, bool wait) {
-    if (haveDesktop()) {
-        Words opener = {"xdg-open", file};
-        int status = 0;
-        if ((wait ? runAndWait(opener, status) : startDetached(opener)) == 0) return 0;
-    }
+    std::string desktopSaid;
+    if (haveDesktop() && openOnDesktop(file, wait, desktopSaid) == Desktop::kOpened) return 0;
     for (const Words& editor : editorChain(file)) {
         switch (onTerminal(editor)) {
             case Outcome::kMissing:
@@ -297,28 +385,43 @@ int openFile(const std::string& shown, const std::string& file, bool wait) {
                 return 0;  // the user has seen the editor; what it says is its own affair
         }
     }
-    showUntilAKey(std::string(text::kNoEditorStart) + shown + std::string(text::kNoEditorEnd));
+    showUntilAKey(desktopSaid + std::string(text::kNoEditorStart) + shown +
+                  std::string(text::kNoEditorEnd));
     return 1;
 }
 
+// The user's $BROWSER, then the desktop's opener, then the terminal's browsers: the first that
+// opens the address ends the search, one that failed ends it with the address to be copied.
 int openAddress(const std::string& shown, const std::string& address) {
-    const bool desktop = haveDesktop();
-    for (const Words& browser : browserChain(address, desktop)) {
-        switch (onTerminal(browser)) {
-            case Outcome::kMissing:
-                continue;
-            case Outcome::kOpened:
-                return 0;
-            case Outcome::kFailed:
-                showUntilAKey(std::string(text::kBrowserFailed) + std::string(kLineEnd) +
-                              std::string(text::kAddressToCopy) + std::string(kLineEnd) + shown);
-                return 1;
+    const std::string toCopy =
+        std::string(kLineEnd) + std::string(text::kAddressToCopy) + std::string(kLineEnd) + shown;
+    std::string desktopSaid;
+    auto tryEach = [&](const std::vector<Words>& chain) -> std::optional<int> {
+        for (const Words& browser : chain) {
+            switch (onTerminal(browser)) {
+                case Outcome::kMissing:
+                    continue;
+                case Outcome::kOpened:
+                    return 0;
+                case Outcome::kFailed:
+                    showUntilAKey(desktopSaid + std::string(text::kBrowserFailed) + toCopy);
+                    return 1;
+            }
         }
+        return std::nullopt;
+    };
+    if (auto done = tryEach(usersBrowsers(address))) return *done;
+    const bool desktop = haveDesktop();
+    Desktop onDesktop = Desktop::kMissing;
+    if (desktop) {
+        onDesktop = openOnDesktop(address, false, desktopSaid);
+        if (onDesktop == Desktop::kOpened) return 0;
     }
-    if (desktop && startDetached({"xdg-open", address}) == 0) return 0;
-    showUntilAKey(std::string(desktop ? text::kNoOpener : text::kNoBrowser) +
-                  std::string(kLineEnd) + std::string(text::kAddressToCopy) +
-                  std::string(kLineEnd) + shown);
+    if (auto done = tryEach(terminalBrowsers(address))) return *done;
+    // On a desktop without xdg-open the missing piece is named.
+    const bool noOpener = desktop && onDesktop == Desktop::kMissing;
+    showUntilAKey(desktopSaid + std::string(noOpener ? text::kNoOpener : text::kNoBrowser) +
+                  toCopy);
     return 1;
 }
 
@@ -354,10 +457,16 @@ int explorer(Interpreter&, std::string_view arguments) {
     if (!haveDesktop()) {
         fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoDesktopEnd));
     }
-    if (startDetached({"xdg-open", asArgument(hostName(shown).host)}) != 0) {
-        fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoOpenerEnd));
+    std::string said;
+    switch (openOnDesktop(asArgument(hostName(shown).host), false, said)) {
+        case Desktop::kOpened:
+            return 0;
+        case Desktop::kMissing:
+            fail(std::string(text::kCannotOpenStart) + shown + std::string(text::kNoOpenerEnd));
+        case Desktop::kFailed:
+            break;
     }
-    return 0;
+    fail(said + std::string(text::kCannotOpenStart) + shown + std::string(text::kDesktopFailedEnd));
 }
 
 }  // namespace tolvandrick::hostcmd::verbs

@@ -1,6 +1,5 @@
 #include "hostcmd/output.h"
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,12 +28,7 @@ const TerminalCharset& terminalCharset() {
     return charset;
 }
 
-iconv_t terminalConverter() {
-    static const iconv_t converter = iconv_open(terminalCharset().name.c_str(), "CP936");
-    return converter;
-}
-
-// Character by character, "?" for each that does not convert, as the iconv loop below does.
+// Character by character, "?" for each that does not convert.
 template <typename Convert>
 std::string eachCharacter(std::string_view cp936, Convert convert) {
     std::string out;
@@ -44,30 +38,6 @@ std::string eachCharacter(std::string_view cp936, Convert convert) {
         out += one ? *one : std::string("?");
         i += len;
     }
-    return out;
-}
-
-std::string byIconv(std::string_view cp936) {
-    iconv_t cd = terminalConverter();
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(cp936);
-    std::string out;
-    char buffer[512];
-    std::size_t i = 0;
-    while (i < cp936.size()) {
-        char* in = const_cast<char*>(cp936.data() + i);
-        std::size_t inLeft = cp936.size() - i;
-        char* dst = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t done = iconv(cd, &in, &inLeft, &dst, &outLeft);
-        out.append(buffer, sizeof buffer - outLeft);
-        i = cp936.size() - inLeft;
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // A byte pair CP936 does not know, or a character the terminal cannot show.
-            out += '?';
-            i += cp936::interpreterCharacterLength(cp936, i);
-        }
-    }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return out;
 }
 
@@ -96,16 +66,17 @@ std::string inTerminalCharset(std::string_view cp936) {
         case posix::CharsetKind::kUtf8:
             if (auto whole = cp936ToUtf8(cp936)) return *whole;
             return eachCharacter(cp936, [](std::string_view c) { return cp936ToUtf8(c); });
-        case posix::CharsetKind::kAscii:
-            return eachCharacter(cp936, [](std::string_view c) {
-                return ascii::isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
-            });
         case posix::CharsetKind::kGbk:
             return std::string(cp936);
+        case posix::CharsetKind::kAscii:
         case posix::CharsetKind::kOther:
             break;
     }
-    return byIconv(cp936);
+    // A charset the program's tables do not know (the program refuses such a terminal): ASCII
+    // alone, without a charset library at run time.
+    return eachCharacter(cp936, [](std::string_view c) {
+        return ascii::isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
+    });
 }
 
 }  // namespace tolvandrick::hostcmd

@@ -18,8 +18,9 @@ inline void complainText(std::string_view cp936) {
 // Unconverted bytes, such as terminal control sequences.
 void writeBytes(int fd, std::string_view bytes);
 
-// CP936 text in the charset of the user's locale, "?" for what it cannot show; unchanged when
-// that charset cannot be had. The locale and the converter are only set up on first need.
+// CP936 text in the charset of the user's locale, "?" for what it cannot show (in a charset
+// other than UTF-8 and the GB ones, every character but ASCII). The charset is looked up on
+// first need.
 std::string inTerminalCharset(std::string_view cp936);
 
 }  // namespace tolvandrick::hostcmd

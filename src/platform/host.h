@@ -139,6 +139,32 @@ bool hostWriteUserText(int stream, std::string_view cp936);
 // Where the data directory lies, as the user finds it (CP936).
 std::string hostDataDirectoryShown();
 
+// --- The command line and the user's language ----------------------------------------------
+
+// The language of what the program says outside its screens (the command line's answers and
+// every refusal on the standard streams); its screens are Chinese whatever it is.
+enum class Language { kEnglish, kChinese };
+// The user's: on POSIX the language of the locale's messages, read as gettext reads it
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); on Windows the user's display language. Chinese only
+// where the user's charset (the locale's; the ANSI code page) holds the program's Chinese texts.
+Language hostLanguage();
+
+// How the platform's programs read their arguments: the GNU way, where an argument the program
+// does not take is refused; or the Windows way, where /? asks for help and any other argument
+// (the path of a file dropped onto the program, a shortcut's arguments) is left alone.
+enum class CommandLineRules { kGnu, kWindows };
+CommandLineRules hostCommandLineRules();
+
+// After an answer of the command line on the standard output: a Windows console window opened
+// for the program alone (a shortcut's /?) waits for a key, so that the answer is read before
+// the window closes.
+void hostAnswered();
+
+// Whether the command interpreter can run in the working folder: cmd.exe refuses a UNC path
+// (\\server\share) as its current directory and runs in %SystemRoot% instead, so every command
+// would act there.
+bool hostInterpreterTakesWorkingFolder();
+
 // --- The host: console primitives and the child start ---------------------------------------
 
 // Destroying the host gives the console back as it was found.

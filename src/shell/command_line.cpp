@@ -1,21 +1,34 @@
 #include "shell/command_line.h"
 
+#include <optional>
+
+#include "core/cp936.h"
+#include "core/stream_texts.h"
 #include "core/texts.h"
 
 namespace tolvandrick {
 namespace {
 
-std::string helpText(std::string_view dataDirectory) {
-    std::string out;
-    for (std::string_view line : text::kHelpHead) out += std::string(line) + "\n";
-    out += std::string(text::kHelpDataDirectory) + std::string(dataDirectory) + "\n";
-    for (std::string_view line : text::kHelpTail) out += std::string(line) + "\n";
-    return out;
+enum class Asked { kHelp, kVersion };
+
+std::string helpText(const CommandLineSetting& setting) {
+    const bool gnu = setting.rules == CommandLineRules::kGnu;
+    return inLanguage(gnu ? text::kHelpUsageGnu : text::kHelpUsageWindows, setting.language) +
+           inLanguage(text::kHelpBody, setting.language, setting.dataDirectory) +
+           inLanguage(gnu ? text::kHelpOptionsGnu : text::kHelpOptionsWindows, setting.language);
 }
 
-std::string versionText() {
-    return std::string(text::kVersionName) + std::string(text::kBanben) + "\n" +
-           std::string(text::kVersionMadeBy) + "\n";
+std::string versionText(Language language) {
+    return versionLine() + "\n" + inLanguage(text::kVersionProduct, language) +
+           inLanguage(text::kVersionCopyright, language) +
+           inLanguage(text::kVersionLicence, language);
+}
+
+CommandLineAnswer answered(Asked asked, const CommandLineSetting& setting) {
+    CommandLineAnswer answer;
+    answer.interactive = false;
+    answer.output = asked == Asked::kHelp ? helpText(setting) : versionText(setting.language);
+    return answer;
 }
 
 // A control byte of an argument would act on the terminal the complaint is shown on.
@@ -25,18 +38,12 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
-CommandLineAnswer refused(std::string_view start, std::string_view argument, std::string_view end) {
+CommandLineAnswer refused(const Bilingual& fault, std::string_view detail, Language language) {
     CommandLineAnswer answer;
     answer.interactive = false;
     answer.status = kUsageStatus;
-    answer.complaint = std::string(start) + shown(argument) + std::string(end) + "\n";
-    return answer;
-}
-
-CommandLineAnswer answered(std::string output) {
-    CommandLineAnswer answer;
-    answer.interactive = false;
-    answer.output = std::move(output);
+    answer.complaint =
+        errorLine(fault, language, shown(detail)) + inLanguage(text::kTryHelp, language) + "\n";
     return answer;
 }
 
@@ -45,32 +52,69 @@ bool abbreviates(std::string_view given, std::string_view option) {
     return given.size() > 2 && option.substr(0, given.size()) == given;
 }
 
-}  // namespace
+std::optional<Asked> longOption(std::string_view name) {
+    if (abbreviates(name, "--help")) return Asked::kHelp;
+    if (abbreviates(name, "--version")) return Asked::kVersion;
+    return std::nullopt;
+}
 
-CommandLineAnswer answerCommandLine(const std::vector<std::string>& arguments,
-                                    std::string_view dataDirectory) {
+CommandLineAnswer answerGnu(const std::vector<std::string>& arguments,
+                            const CommandLineSetting& setting) {
+    const Language language = setting.language;
+    std::optional<std::string_view> firstOperand;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--") {
-            if (i + 1 < arguments.size()) {
-                return refused(text::kExtraArgument, arguments[i + 1], text::kSeeHelp);
-            }
+            if (!firstOperand && i + 1 < arguments.size()) firstOperand = arguments[i + 1];
             break;
         }
         if (argument.size() < 2 || argument[0] != '-') {
-            return refused(text::kExtraArgument, argument, text::kSeeHelp);
+            if (!firstOperand) firstOperand = argument;
+            continue;
+        }
+        if (argument[1] != '-') {
+            // The first letter, as getopt names it; a Chinese one whole.
+            return refused(text::kInvalidOption,
+                           argument.substr(1, cp936::characterLength(argument, 1)), language);
         }
         const std::string_view name = argument.substr(0, argument.find('='));
-        const bool help = abbreviates(name, "--help");
-        const bool version = abbreviates(name, "--version");
-        if (!help && !version) return refused(text::kUnknownOption, argument, text::kSeeHelp);
+        const std::optional<Asked> asked = longOption(name);
+        if (!asked) return refused(text::kUnrecognizedOption, argument, language);
         if (name.size() != argument.size()) {
-            return refused(text::kOptionTakesNoValue, help ? "--help" : "--version",
-                           text::kOptionTakesNoValueEnd);
+            return refused(text::kOptionTakesNoValue,
+                           *asked == Asked::kHelp ? "--help" : "--version", language);
         }
-        return answered(help ? helpText(dataDirectory) : versionText());
+        return answered(*asked, setting);
+    }
+    if (firstOperand) return refused(text::kExtraOperand, *firstOperand, language);
+    return {};
+}
+
+CommandLineAnswer answerWindows(const std::vector<std::string>& arguments,
+                                const CommandLineSetting& setting) {
+    for (const std::string& argument : arguments) {
+        if (argument == "/?" || argument == "-?" || argument == "-h") {
+            return answered(Asked::kHelp, setting);
+        }
+        if (argument.rfind("--", 0) != 0 || argument.find('=') != std::string::npos) continue;
+        if (const std::optional<Asked> asked = longOption(argument)) {
+            return answered(*asked, setting);
+        }
     }
     return {};
+}
+
+}  // namespace
+
+std::string versionLine() {
+    const std::string_view banben = text::kBanben;
+    return "tolvandrick " + std::string(banben.substr(0, banben.find(' ')));
+}
+
+CommandLineAnswer answerCommandLine(const std::vector<std::string>& arguments,
+                                    const CommandLineSetting& setting) {
+    return setting.rules == CommandLineRules::kGnu ? answerGnu(arguments, setting)
+                                                   : answerWindows(arguments, setting);
 }
 
 }  // namespace tolvandrick

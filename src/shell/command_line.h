@@ -1,12 +1,20 @@
 #pragma once
-// The command line, the GNU way: --help and --version (or a prefix of either) answer on
-// standard output and end the program; any other option or argument is refused in one line on
-// standard error with status 2; no argument at all starts the interactive program. "--" ends
-// the options.
+// The command line, read as the platform's programs read theirs (hostCommandLineRules), and
+// answered in the user's language:
+// - GNU: --help and --version (or a prefix of either) answer on standard output and end the
+//   program, whichever place they take among the operands, as getopt_long permutes them; the
+//   first option decides. Any other option, an option given a value, or an operand, is refused
+//   in the GNU form (an error line, then where to find help) on standard error with status 2.
+//   "--" ends the options. No argument at all starts the interactive program.
+// - Windows: /?, -?, -h and --help answer with the help, --version (or a prefix of either long
+//   option) with the version; any other argument starts the program as if none were given:
+//   Explorer passes the path of a file dropped onto the program, shortcuts pass their own.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace tolvandrick {
 
@@ -14,13 +22,22 @@ struct CommandLineAnswer {
     bool interactive = true;  // nothing asked: the program runs
     int status = 0;
     std::string output;     // CP936, for standard output
-    std::string complaint;  // CP936, one line for standard error
+    std::string complaint;  // CP936, for standard error
 };
 
-// arguments: CP936, without the program's name. dataDirectory: where the data directory lies
-// on this platform, as the user finds it (CP936).
+struct CommandLineSetting {
+    CommandLineRules rules = CommandLineRules::kGnu;
+    Language language = Language::kEnglish;
+    // Where the data directory lies on this platform, as the user finds it (CP936).
+    std::string_view dataDirectory;
+};
+
+// arguments: CP936, without the program's name.
 CommandLineAnswer answerCommandLine(const std::vector<std::string>& arguments,
-                                    std::string_view dataDirectory);
+                                    const CommandLineSetting& setting);
+
+// "tolvandrick 1.0.1.0", the first line of the version, as GNU programs begin it.
+std::string versionLine();
 
 // The status for a usage fault, as GNU programs give it.
 inline constexpr int kUsageStatus = 2;

@@ -25,6 +25,8 @@ void Program::main(bool folderClaimed) {
 // Before the first command, so nothing is written: two copies in one folder would write and
 // run each other's batch files, and an Open.bat of the user's would be written over.
 void Program::startUpChecks(bool folderClaimed) {
+    // Every command would run elsewhere.
+    if (!hostInterpreterTakesWorkingFolder()) refuseToStart(text::kNetworkFolder);
     if (!folderClaimed) refuseToStart(text::kFolderTaken);
     // One an earlier run left, whole or cut by a kill or a full disk, is written anew.
     if (!hostEntryExists("Open.bat") || isLeftover("Open.bat")) return;

@@ -201,6 +201,47 @@ TEST_F(Programs, OnADesktopFilesAndAddressesGoToXdgOpenUnlessBrowserIsSet) {
               "https://example.org/\r\n");
 }
 
+// A desktop whose opener cannot show anything (ssh -X, WSL, sudo keeping DISPLAY): xdg-open
+// fails, and the file goes to the terminal's editor, the address to its browser. When nothing
+// opens it, what xdg-open said comes before the interpreter's own message.
+TEST_F(Programs, OnADesktopAFailingXdgOpenPassesOnToTheTerminal) {
+    fs::path opener = root / "bin" / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nPATH=/usr/bin:/bin\necho \"$0 $1\" >> \""
+                          << record.string()
+                          << ".desktop\"\nprintf '\\033[2Jxdg-open: no method available for "
+                             "opening \\047%s\\047\\n' \"$1\" >&2\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    environment["DISPLAY"] = "localhost:10.0";
+    write("Codes.Txt", "");
+    fakeProgram("nano");
+    fakeProgram("w3m");
+    Result r = run(batch({"@echo off", "start Codes.txt"}));
+    EXPECT_EQ(recorded(), "nano\nCodes.Txt\n");
+    EXPECT_EQ(r.err, "");
+    r = run(batch({"@echo off", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(recorded(), "w3m\nhttps://example.org/\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readBytes(root / "record.txt.desktop"),
+              opener.string() + " Codes.Txt\n" + opener.string() + " https://example.org/\n");
+
+    fs::remove(root / "bin" / "nano");
+    fs::remove(root / "bin" / "w3m");
+    r = run(batch({"@echo off", "start Codes.txt", "explorer \"https://example.org/\""}));
+    EXPECT_EQ(r.err,
+              "xdg-open: no method available for opening 'Codes.Txt'\r\n"
+              "找不到可以打开 Codes.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
+              "xdg-open: no method available for opening 'https://example.org/'\r\n"
+              "找不到可以打开网址的浏览器：请设置 BROWSER 环境变量，或安装 w3m 或 lynx。\r\n"
+              "网址（可复制到浏览器中打开）：\r\nhttps://example.org/\r\n");
+
+    // One that cannot run at all is no opener either.
+    std::ofstream(opener) << "#!/no/such/shell\n";
+    fakeProgram("vi");
+    r = run(batch({"@echo off", "start Codes.txt"}));
+    EXPECT_EQ(recorded(), "vi\nCodes.Txt\n");
+    EXPECT_EQ(r.err, "");
+}
+
 // Alive and not a zombie waiting for its parent to collect it.
 bool running(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

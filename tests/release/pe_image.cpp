@@ -60,6 +60,34 @@ struct Reader {
             out.push_back(path);
         }
     }
+
+    std::string textAt(std::uint32_t rva) const {
+        const std::size_t at = offsetOf(rva);
+        const std::size_t end = file.find('\0', at);
+        if (end == std::string_view::npos) malformed("a name without its end");
+        return std::string(file.substr(at, end - at));
+    }
+
+    // The import descriptors, each a library and its table of names, up to the empty one.
+    void readImports(std::uint32_t directory, std::vector<Import>& out) const {
+        for (std::size_t descriptor = offsetOf(directory);; descriptor += 20) {
+            const std::uint32_t names = u32(file, descriptor);
+            const std::uint32_t library = u32(file, descriptor + 12);
+            const std::uint32_t bound = u32(file, descriptor + 16);
+            if (library == 0) return;
+            // The lookup table, or where a linker left none, the address table before binding.
+            std::size_t thunk = offsetOf(names != 0 ? names : bound);
+            for (;; thunk += 8) {
+                const std::uint64_t entry =
+                    u32(file, thunk) | static_cast<std::uint64_t>(u32(file, thunk + 4)) << 32;
+                if (entry == 0) break;
+                const bool byNumber = (entry >> 63) != 0;
+                out.push_back(
+                    {textAt(library), byNumber ? "#" + std::to_string(entry & 0xFFFF)
+                                               : textAt(static_cast<std::uint32_t>(entry) + 2)});
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -85,7 +113,9 @@ Image readImage(std::string_view file) {
     const std::size_t optional = coff + 20;
     const std::size_t optionalSize = u16(file, coff + 16);
     if (u16(file, optional) != 0x20B) malformed("not a 64-bit (PE32+) image");
-    constexpr std::size_t kResourceDirectory = 112 + 8 * 2;  // data directory 2 of PE32+
+    constexpr std::size_t kImportDirectory = 112 + 8 * 1;    // data directory 1 of PE32+
+    constexpr std::size_t kResourceDirectory = 112 + 8 * 2;  // and 2
+    const std::uint32_t importRva = u32(file, optional + kImportDirectory);
     const std::uint32_t resourceRva = u32(file, optional + kResourceDirectory);
 
     Reader reader{file, {}};
@@ -98,6 +128,7 @@ Image readImage(std::string_view file) {
         reader.sections.push_back(
             {u32(file, header + 12), u32(file, header + 8), u32(file, header + 20)});
     }
+    if (importRva != 0) reader.readImports(importRva, image.imports);
     if (resourceRva != 0) {
         reader.walk(reader.offsetOf(resourceRva), 0, 0, Resource{}, image.resources);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What the release tests read out of a Windows executable: its header's time stamp, its
-// sections, its resources, and the version information among them. A reader of the PE format
-// (the Microsoft "PE and COFF" layout), only as far as these need; a malformed file throws.
+// sections, its imports, its resources, and the version information among them. A reader of
+// the PE format (the Microsoft "PE and COFF" layout), only as far as these need; a malformed
+// file throws.
 
 #include <cstdint>
 #include <string>
@@ -17,12 +18,20 @@ struct Resource {
     std::string bytes;
 };
 
+// A function the image imports by name ("KERNEL32.dll", "CreateProcessA"), or by number
+// ("#12").
+struct Import {
+    std::string library;
+    std::string function;
+};
+
 struct Image {
     std::uint32_t timeDateStamp = 0;
     std::uint32_t symbolTable = 0;  // file offset of the COFF symbols; 0 when stripped
     std::uint32_t symbolCount = 0;
     std::vector<std::string> sections;
     std::vector<Resource> resources;
+    std::vector<Import> imports;
 
     // The resource of this type and id; throws when there is none.
     const Resource& resource(std::uint32_t type, std::uint32_t id) const;

@@ -2,7 +2,8 @@
 # The Windows release built as a user's download is: two clean builds of this tree, in build
 # folders of different paths, give the same executable byte for byte; the package target makes
 # the ZIP with that executable and the read-me for Windows users (UTF-8 with its byte-order mark
-# and CR LF line ends, as Notepad reads it); and the icon script draws the committed icon again.
+# and CR LF line ends, as Notepad reads it) and the licence; and the icon script draws the
+# committed icon again.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tolvandrick-release.XXXXXX")"
@@ -35,7 +36,7 @@ fi
 zip="$first/tolvandrick-1.0.1.0-win64.zip"
 [[ -f "$zip" ]] || fail "the package target made no $zip"
 listed="$(cmake -E tar tf "$zip" | LC_ALL=C sort | paste -sd' ')"
-[[ "$listed" == "README.txt tolvandrick.exe" ]] || fail "the package holds: $listed"
+[[ "$listed" == "LICENSE.txt README.txt tolvandrick.exe" ]] || fail "the package holds: $listed"
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip") || fail "the package does not unpack"
 cmp -s "$work/unpacked/tolvandrick.exe" "$first/tolvandrick.exe" ||
@@ -49,6 +50,12 @@ lines=$(wc -l <"$readme")
 [[ "$(LC_ALL=C grep -c $'\r$' "$readme")" == "$lines" && "$(tail -c 1 "$readme")" == "" ]] ||
     fail "a line of the read-me does not end in CR LF"
 grep -q '1.0.1.0 二周年特别版' "$readme" || fail "the read-me does not name the version"
+
+# The licence is the repository's, line by line, each ending in CR LF.
+license="$work/unpacked/LICENSE.txt"
+[[ "$(LC_ALL=C grep -c $'\r$' "$license")" == "$(wc -l <"$license")" ]] ||
+    fail "a line of the licence does not end in CR LF"
+tr -d '\r' <"$license" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the repository's LICENSE"
 
 bash "$source_dir/packaging/windows/make_icon.sh" "$work/icon.ico"
 cmp -s "$work/icon.ico" "$source_dir/packaging/windows/tolvandrick.ico" ||

@@ -84,6 +84,15 @@ TEST_F(WindowsRelease, VersionInformationIsTheProgramsOwnInChinese) {
     EXPECT_EQ(value(u"FileVersion"), "1.0.1.0");
     EXPECT_EQ(value(u"OriginalFilename"), "tolvandrick.exe");
     EXPECT_EQ(value(u"ProductVersion"), u8"1.0.1.0 二周年特别版");
+    // The licence of the repository's LICENSE, its year and its holder, the maker.
+    const std::string license = fileBytes(TOLVANDRICK_LICENSE);
+    ASSERT_EQ(license.rfind("MIT License\n", 0), 0u);
+    const std::string year = license.substr(license.find("Copyright (c) ") + 14, 4);
+    // Built apart: the check's own text of its arguments is CP936, which lacks the sign.
+    const std::string copyright = u8"版权所有 © " + year + " " +
+                                  between(text::kMadeBy, "软件来自：", "") +
+                                  u8"及 Tolvandrick 开发者；MIT 许可证";
+    EXPECT_EQ(value(u"LegalCopyright"), copyright);
 
     const std::string translation = root.child(u"VarFileInfo").child(u"Translation").value;
     EXPECT_EQ(translation, std::string("\x04\x08\xB0\x04", 4));  // 0x0804, code page 1200
@@ -110,33 +119,84 @@ TEST_F(WindowsRelease, ManifestAsksNoElevationNamesEveryWindowsAndLeavesTheCodeP
     EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos);
 }
 
-// The images of the icon are those of the icon file in the repository, at 16, 32 and 48 pixels.
+// The images of the icon are those of the icon file in the repository: bitmaps at 16, 32 and 48
+// pixels, and at 256 pixels a PNG image, as Windows takes that size, which Explorer's large
+// views show unscaled.
 TEST_F(WindowsRelease, IconIsOursAtEverySize) {
     const std::string group = image_->resource(kIconGroup, 1).bytes;
     const std::string icon = fileBytes(TOLVANDRICK_ICON);
     ASSERT_GE(group.size(), 6u);
     const std::size_t count = static_cast<std::uint8_t>(group[4]);
-    ASSERT_EQ(count, 3u);
+    ASSERT_EQ(count, 4u);
     ASSERT_EQ(group.size(), 6 + 14 * count);
+    auto le = [](std::string_view bytes, std::size_t at, std::size_t width) {
+        std::size_t value = 0;
+        for (std::size_t b = width; b-- > 0;) {
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + b]);
+        }
+        return value;
+    };
+    auto be32 = [](std::string_view bytes, std::size_t at) {
+        std::size_t value = 0;
+        for (std::size_t b = 0; b < 4; ++b) {
+            value = value << 8 | static_cast<std::uint8_t>(bytes[at + b]);
+        }
+        return value;
+    };
     std::set<int> sizes;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string entry = group.substr(6 + 14 * i, 14);
-        sizes.insert(static_cast<std::uint8_t>(entry[0]));
-        EXPECT_EQ(static_cast<std::uint8_t>(entry[6]), 32) << "bits per pixel";
-        const int id = static_cast<std::uint8_t>(entry[12]) | static_cast<std::uint8_t>(entry[13])
-                                                                  << 8;
+        const int width = static_cast<std::uint8_t>(entry[0]);
+        const int side = width == 0 ? 256 : width;
+        sizes.insert(side);
+        EXPECT_EQ(static_cast<std::uint8_t>(entry[1]), static_cast<std::uint8_t>(entry[0]));
+        EXPECT_EQ(le(entry, 6, 2), 32u) << "bits per pixel";
+        const auto id = static_cast<std::uint32_t>(le(entry, 12, 2));
         // The icon file's own directory entry i: its size in bytes at 8, its offset at 12.
         const std::string own = icon.substr(6 + 16 * i, 16);
-        auto le32 = [&](std::size_t at) {
-            std::size_t value = 0;
-            for (std::size_t b = 4; b-- > 0;)
-                value = value << 8 | static_cast<std::uint8_t>(own[at + b]);
-            return value;
-        };
-        EXPECT_EQ(image_->resource(kIcon, static_cast<std::uint32_t>(id)).bytes,
-                  icon.substr(le32(12), le32(8)));
+        const std::string& bytes = image_->resource(kIcon, id).bytes;
+        EXPECT_EQ(bytes, icon.substr(le(own, 12, 4), le(own, 8, 4))) << side;
+        if (side == 256) {
+            // The PNG signature, then the header chunk: 256 x 256, 8 bits a channel, RGBA.
+            ASSERT_GE(bytes.size(), 33u);
+            EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+            EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+            EXPECT_EQ(be32(bytes, 16), 256u);
+            EXPECT_EQ(be32(bytes, 20), 256u);
+            EXPECT_EQ(bytes.substr(24, 2), std::string("\x08\x06", 2));
+        } else {
+            // A bitmap's header: its width, and twice its height (the colours and the mask).
+            ASSERT_GE(bytes.size(), 40u);
+            EXPECT_EQ(le(bytes, 0, 4), 40u);
+            EXPECT_EQ(le(bytes, 4, 4), static_cast<std::size_t>(side));
+            EXPECT_EQ(le(bytes, 8, 4), static_cast<std::size_t>(2 * side));
+        }
     }
-    EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
+    EXPECT_EQ(sizes, (std::set<int>{16, 32, 48, 256}));
+}
+
+// The program starts no thread and touches no other process: a virus scanner reads the functions
+// that suspend a thread, rewrite its registers or write into another process, beside the start
+// of freshly written batch files, as an injector's. It needs no DLL but the system's.
+TEST_F(WindowsRelease, ImportsNothingThatControlsAThreadOrAnotherProcess) {
+    std::set<std::string> libraries;
+    std::set<std::string> functions;
+    for (const pe::Import& import : image_->imports) {
+        libraries.insert(import.library);
+        functions.insert(import.function);
+    }
+    EXPECT_EQ(libraries, (std::set<std::string>{"KERNEL32.dll", "msvcrt.dll"}));
+    for (const char* needed : {"CreateProcessA", "WaitForSingleObject", "WriteConsoleW"}) {
+        EXPECT_EQ(functions.count(needed), 1u) << needed << " (the program's own calls)";
+    }
+    for (const char* control :
+         {"SuspendThread", "ResumeThread", "GetThreadContext", "SetThreadContext",
+          "Wow64GetThreadContext", "Wow64SetThreadContext", "CreateThread", "CreateRemoteThread",
+          "CreateRemoteThreadEx", "QueueUserAPC", "OpenThread", "OpenProcess", "ReadProcessMemory",
+          "WriteProcessMemory", "VirtualAllocEx", "VirtualProtectEx", "_beginthread",
+          "_beginthreadex"}) {
+        EXPECT_EQ(functions.count(control), 0u) << control << " is imported";
+    }
 }
 
 TEST_F(WindowsRelease, StrippedAndWithoutATimeStamp) {

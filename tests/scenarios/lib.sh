@@ -873,14 +873,16 @@ expect_editor_opened() {
 
 # install_recording_browser: the browser web addresses go to is a stub that writes each down
 # (xdg-open, which Wine's explorer also hands addresses to). The native build hands an address to
-# xdg-open only in a desktop session, so there it also makes one. Before start.
+# xdg-open only in a desktop session, so there it also makes one. A file handed to it goes to the
+# recording editor where there is one, and is opened by the desktop where there is none. Before
+# start.
 install_recording_browser() {
     mkdir -p "$ROOT/bin"
     cat >"$ROOT/bin/xdg-open" <<EOF
 #!/bin/sh
 case "\$1" in
     *://*) printf '%s\n' "\$1" >>'$ROOT/browser.log' ;;
-    *) exec '$ROOT/bin/editor' "\$1" ;;
+    *) if [ -x '$ROOT/bin/editor' ]; then exec '$ROOT/bin/editor' "\$1"; fi ;;
 esac
 EOF
     chmod +x "$ROOT/bin/xdg-open"

@@ -39,6 +39,6 @@ home_unset
 run_as_unknown_account
 start
 expect_exit 1
-expect_row 1 "tolvandrick: no home folder: HOME is not absolute, and the account has none"
+expect_row 1 "tolvandrick: 没有主文件夹：HOME 不是绝对路径，账户也没有主文件夹"
 expect_terminal_restored
 expect_files "$WORK"

@@ -43,3 +43,18 @@ expect_build_done
 expect_file "$DRIVE/$(gbk 大纲)/$(gbk 树.txt)"
 leave
 expect_terminal_restored
+
+# A terminal in a charset that is neither UTF-8 nor a GB one: the texts reach the terminal
+# through the program's own CP936 tables alone, with no charset library at run time, so the
+# program says on its standard error that they cannot be shown there, names a locale to use and
+# ends before it takes the terminal. The locale is made here (LOCPATH), as few systems have one.
+mkdir -p "$SCRATCH/locales"
+localedef -i en_US -f ISO-8859-1 "$SCRATCH/locales/en_US.ISO-8859-1" >/dev/null 2>&1 ||
+    setup_fail "cannot make the en_US.ISO-8859-1 locale with localedef"
+use_made_locale "$SCRATCH/locales" en_US.ISO-8859-1
+start
+expect_exit 1
+expect_eq "what the program said" "$(screen | head -n 3 | tr -d '\n')" \
+    "tolvandrick: the terminal's charset ISO-8859-1 cannot show the program's Chinese texts; start it in a UTF-8 or GBK locale, such as LANG=zh_CN.UTF-8"
+expect_terminal_restored
+expect_files "$WORK"

@@ -58,6 +58,9 @@ class VirtualTerminal : public Terminal {
     void setAttribute(std::uint8_t attribute) override { attribute_ = attribute; }
     std::uint8_t attribute() const override { return attribute_; }
     KeyEvent readKeyEvent() override;
+    bool hasPromptKeys() const override { return promptKeys_; }
+    // A POSIX terminal's line input: the control keys of a shell's prompt edit the line.
+    void usePromptKeys() { promptKeys_ = true; }
 
   private:
     void put(char c);
@@ -71,6 +74,7 @@ class VirtualTerminal : public Terminal {
     std::deque<KeyEvent> keys_;
     std::vector<Screen> atKeys_;
     int clears_ = 0;
+    bool promptKeys_ = false;
 };
 
 }  // namespace tolvandrick::testing

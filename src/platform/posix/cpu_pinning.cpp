@@ -62,7 +62,9 @@ PinnedToThisCpu::~PinnedToThisCpu() {
 }
 
 void takeBackHandedDownCpus() {
-    const char* given = std::getenv(std::string(kCpusVariable).c_str());
+    // The name is a literal, so its bytes end in a NUL: no string is made for it on the heap,
+    // first thing in every run of the stand-in.
+    const char* given = std::getenv(kCpusVariable.data());
     cpu_set_t cpus;
     if (given != nullptr && readCpuList(given, cpus)) sched_setaffinity(0, sizeof cpus, &cpus);
 }

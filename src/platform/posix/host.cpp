@@ -6,15 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/program_exit.h"
+#include "core/stream_texts.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/posix_terminal.h"
-#include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
+#include "platform/posix/terminal_type.h"
 
 namespace tolvandrick {
 namespace {
@@ -56,8 +59,10 @@ class FolderClaim {
 
 class PosixHost : public Host {
   public:
-    PosixHost(const std::string& localeCharset, const std::string& interpreter)
-        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset)),
+    PosixHost(const std::string& localeCharset, const std::string& interpreter,
+              posix::TerminalAbilities abilities)
+        : terminal_(STDIN_FILENO, STDOUT_FILENO, posix::terminalCharset(localeCharset), abilities,
+                    posix::PosixTerminal::kAnswerWaitMs),
           starter_(interpreter, terminal_, localeCharset) {
         posix::exitsignals::install(STDIN_FILENO, terminal_.userSettings(), STDOUT_FILENO,
                                     terminal_.givingBackBytes());
@@ -89,19 +94,33 @@ bool runnable(const std::string& program) {
 // Everything the program needs of its host is looked at before the terminal is taken, so a
 // program that cannot run says why on the terminal as the user left it.
 std::unique_ptr<Host> makeHost() {
-    if (!isatty(STDIN_FILENO)) cannotRun(posix::text::kNotATerminal);
-    if (!isatty(STDOUT_FILENO)) cannotRun(posix::text::kOutputNotATerminal);
-    const std::string interpreter = posix::interpreterPlace();
-    if (!runnable(interpreter)) {
-        cannotRun(std::string(posix::text::kNoInterpreter) + interpreter +
-                  posix::text::kNoInterpreterEnd);
+    if (!isatty(STDIN_FILENO)) cannotRun(errorLine(text::kNotATerminal));
+    if (!isatty(STDOUT_FILENO)) cannotRun(errorLine(text::kOutputNotATerminal));
+    // The texts reach the terminal through the program's own CP936 tables, and no charset
+    // library is loaded at run time: a terminal in another charset cannot show them (nor the
+    // Chinese words of the refusal, so the run's language is English there).
+    const std::string localeCharset = posix::localeCharset();
+    const std::string terminalCharset = posix::terminalCharset(localeCharset);
+    if (!posix::canShowTexts(terminalCharset)) {
+        cannotRun(errorLine(text::kCharsetCannotShow, terminalCharset));
     }
-    if (posix::homeFolder().empty()) cannotRun(posix::text::kNoProfile);
-    return std::make_unique<PosixHost>(posix::localeCharset(), interpreter);
+    const std::string interpreter = posix::interpreterPlace();
+    if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
+    if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
+    // Every screen of the program places the cursor; a terminal that cannot would show them as
+    // a stream of stray characters.
+    const char* term = std::getenv("TERM");
+    const std::string type = term != nullptr ? term : "";
+    const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
+    if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
+    return std::make_unique<PosixHost>(localeCharset, interpreter, abilities);
 }
 
 void hostShowReport(std::string_view report) {
     if (!report.empty()) hostWriteUserText(1, report);
 }
+
+// A terminal stays when the program ends.
+void hostAnswered() {}
 
 }  // namespace tolvandrick

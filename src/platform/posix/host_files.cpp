@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "core/ascii.h"
 #include "core/cp936.h"
@@ -68,6 +69,45 @@ bool entryOf(std::string_view programName, struct stat& st) {
     return !host.empty() && lstat(host.c_str(), &st) == 0;
 }
 
+// A stream on the descriptor that asks the system nothing more: fdopen asks for the
+// descriptor's flags and the stream's first write for the file's size, for every Open.bat of a
+// build.
+int descriptorOf(void* cookie) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+}
+
+ssize_t readDescriptor(void* cookie, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = read(descriptorOf(cookie), buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// All of it or a failure, with errno telling which (a full disk).
+ssize_t writeDescriptor(void* cookie, const char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(descriptorOf(cookie), buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int closeDescriptor(void* cookie) {
+    return close(descriptorOf(cookie));
+}
+
+std::FILE* streamOn(int fd, bool writing) {
+    cookie_io_functions_t calls{};
+    calls.read = readDescriptor;
+    calls.write = writeDescriptor;
+    calls.close = closeDescriptor;
+    return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
+                       writing ? "wb" : "rb", calls);
+}
+
 }  // namespace
 
 // Never through a link, never waiting on a pipe (platform/posix/file_opening.h).
@@ -81,7 +121,7 @@ std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
     const int fd =
         writing ? posix::openForWritingOwnFile(name, O_TRUNC) : posix::openFileForReading(name);
     if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, writing ? "wb" : "rb");
+    std::FILE* file = streamOn(fd, writing);
     if (file == nullptr) {
         const int error = errno;
         close(fd);
@@ -94,17 +134,20 @@ std::string hostShownPath(std::string_view programName) {
     std::string host = hostFileName(programName);
     if (host.empty()) return std::string(programName);  // a name no file can have, as named
     if (host.front() != '/') {
-        std::error_code failed;
-        const std::filesystem::path folder = std::filesystem::current_path(failed);
-        if (!failed) host = (folder / host).string();
+        // By the system's calls, as below: the file system library would bring the stream and
+        // locale library, and with it glibc's charset modules, into the program.
+        if (char* folder = getcwd(nullptr, 0)) {
+            host = std::string(folder) + (std::string_view(folder) == "/" ? "" : "/") + host;
+            std::free(folder);
+        }
     }
     return winnames::listingName(host);
 }
 
 bool hostIsFile(std::string_view programName) {
     if (programName.empty()) return false;
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(hostFileName(programName), ignored);
+    struct stat st;
+    return stat(hostFileName(programName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool hostIsPlainFile(std::string_view programName) {
@@ -119,8 +162,11 @@ bool hostEntryExists(std::string_view programName) {
 
 bool hostSameFile(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
-    std::error_code ignored;
-    return std::filesystem::equivalent(hostFileName(a), hostFileName(b), ignored);
+    struct stat first;
+    struct stat second;
+    return stat(hostFileName(a).c_str(), &first) == 0 &&
+           stat(hostFileName(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
@@ -188,9 +234,7 @@ bool hostNameTooLong(std::string_view programName) {
     for (std::size_t i = 0; i <= programName.size();) {
         if (i == programName.size() || programName[i] == '\\' || programName[i] == '/') {
             std::string_view name = programName.substr(start, i - start);
-            if (name.size() > NAME_MAX / 3 && hostSpellingSize(name) > NAME_MAX) {
-                return true;
-            }
+            if (name.size() > NAME_MAX / 3 && hostSpellingSize(name) > NAME_MAX) return true;
             start = i + 1;
             ++i;
         } else {

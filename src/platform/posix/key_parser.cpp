@@ -282,6 +282,9 @@ void KeyParser::finishCsi(std::uint8_t final) {
         if (auto code = tildeKey(number)) extended(*code);
         return;
     }
+    // A key sends "1;" and its modifiers before P to S; a row of its own is a cursor position
+    // report that came late, which is no key.
+    if (final == 'R' && !parameters_.empty() && parameters_.rfind("1;", 0) != 0) return;
     if (auto code = cursorOrFunctionKey(final)) extended(*code);  // modifiers are not looked at
 }
 

@@ -10,12 +10,23 @@
 namespace tolvandrick::posix {
 
 std::string localeCharset() {
-    std::setlocale(LC_CTYPE, "");
+    const char* name = std::setlocale(LC_CTYPE, "");
+#ifdef __GLIBC__
+    static_cast<void>(name);
     return nl_langinfo(CODESET);
+#else
+    // musl (the stand-in's C library) has UTF-8 alone and names it for every locale but C; the
+    // charset the locale's name gives ("zh_CN.GBK") is the terminal's.
+    std::string_view given = name != nullptr ? name : "";
+    const std::size_t dot = given.find('.');
+    if (dot == std::string_view::npos) return nl_langinfo(CODESET);
+    given.remove_prefix(dot + 1);
+    return std::string(given.substr(0, given.find('@')));
+#endif
 }
 
 std::string handedDownCharset() {
-    const char* given = std::getenv(std::string(kCharsetVariable).c_str());
+    const char* given = std::getenv(kCharsetVariable.data());  // a literal: it ends in a NUL
     if (given != nullptr && *given != '\0') return given;
     return localeCharset();
 }

@@ -11,7 +11,7 @@ namespace tolvandrick::posix {
 // locale, so that the stand-in need not load the locale itself in each of its many runs.
 constexpr std::string_view kCharsetVariable = "TOLVANDRICK_CHARSET";
 
-// The charset of the user's locale, as the C library names it.
+// The charset of the user's locale, as the C library names it (with musl, as its name does).
 std::string localeCharset();
 // The charset handed down in kCharsetVariable; the locale's when none is.
 std::string handedDownCharset();

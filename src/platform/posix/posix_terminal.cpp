@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/program_exit.h"
+#include "core/stream_texts.h"
 #include "platform/host.h"
 #include "platform/posix/exit_signals.h"
-#include "platform/posix/posix_texts.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick::posix {
@@ -41,11 +43,10 @@ termios programSettingsFrom(const termios& user) {
     return raw;
 }
 
+// UTF-8 through the program's tables; a GB charset holds the CP936 bytes as they stand.
 ScreenWriter::ToTerminal converterTo(const std::string& charset) {
-    // The built-in tables for the usual terminal, iconv for any other.
     if (isUtf8(charset)) return [](std::string_view cp936) { return cp936ToUtf8(cp936); };
-    auto conversion = std::make_shared<Conversion>(charset, "CP936");
-    return [conversion](std::string_view cp936) { return conversion->convert(cp936); };
+    return [](std::string_view cp936) { return std::optional<std::string>(cp936); };
 }
 
 // Keypad in application mode, so its Enter and "/" are told from the main keys.
@@ -67,13 +68,6 @@ constexpr std::string_view kUserScreen = "\x1b[?1049l";
 constexpr std::string_view kKeepTitle = "\x1b[22;0t";
 constexpr std::string_view kTitleBack = "\x1b[23;0t";
 
-// The colours, margins, keypad and plain pastes the user had, on the user's own screen.
-std::string leavingBytes() {
-    return "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
-           std::string(kRestoreCursor) + std::string(kKeypadTyping) + std::string(kPlainPastes) +
-           std::string(kUserScreen);
-}
-
 std::optional<winsize> windowSize(int fd) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
@@ -91,26 +85,83 @@ std::string sizeBackFor(std::optional<winsize> size) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& charset)
+PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& charset,
+                             TerminalAbilities abilities, std::int64_t askWithinMs)
     : inputFd_(inputFd),
       outputFd_(outputFd),
+      alternateScreen_(abilities.alternateScreen),
       writer_(converterTo(charset), isUtf8(charset)),
       parser_(decoderFor(charset)) {
     if (tcgetattr(inputFd_, &userSettings_) != 0)
-        throw ProgramExit{1, text::kNoTerminalSettings, true};
+        throw ProgramExit{1, errorLine(text::kNoTerminalSettings), true};
     programSettings_ = programSettingsFrom(userSettings_);
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     sizeBack_ = sizeBackFor(windowSize(inputFd_));
-    followWidth();
-    writeAll(std::string(kKeepTitle) + programModeBytes());
+    followSize();
+    std::string start;
+    if (askWithinMs > 0) {
+        const std::optional<CursorReport> cursor =
+            askForAlternateScreen(askWithinMs, alternateScreen_);
+        if (!alternateScreen_) start = userTextOutOfTheWay(cursor);
+    }
+    if (!alternateScreen_) writer_.clearKeepingNoHistory();
+    // The stand-in gives this screen back after a full-screen program of the user's.
+    const std::string screenVariable(kScreenVariable);
+    if (alternateScreen_) {
+        setenv(screenVariable.c_str(), std::string(kOnAlternateScreen).c_str(), 1);
+    } else {
+        unsetenv(screenVariable.c_str());
+    }
+    writeAll(start + std::string(kKeepTitle) + programModeBytes());
+}
+
+std::optional<CursorReport> PosixTerminal::askForAlternateScreen(std::int64_t withinMs,
+                                                                 bool& alternateScreen) {
+    if (!writeAll(kAlternateScreenProbe)) return std::nullopt;
+    std::string read;
+    std::vector<CursorReport> answers;
+    const std::int64_t deadline = nowMs() + withinMs;
+    for (std::int64_t now = nowMs(); answers.size() < kProbeAnswers && now < deadline;
+         now = nowMs()) {
+        pollfd input{inputFd_, POLLIN, 0};
+        const int ready = poll(&input, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char bytes[256];
+        const ssize_t n = ::read(inputFd_, bytes, sizeof bytes);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        read.append(bytes, static_cast<std::size_t>(n));
+        for (const CursorReport& report : takeCursorReports(read)) answers.push_back(report);
+    }
+    if (!read.empty()) parser_.feed(read, nowMs());
+    if (auto verdict = alternateScreenFrom(answers)) alternateScreen = *verdict;
+    if (answers.empty()) return std::nullopt;
+    return answers.front();
+}
+
+// Line feeds on the terminal's bottom row scroll its top rows into its history: as many as the
+// user's text takes, or the whole screen where the cursor's row is not known.
+std::string PosixTerminal::userTextOutOfTheWay(std::optional<CursorReport> cursor) const {
+    const auto size = windowSize(inputFd_);
+    const int terminalRows = size ? size->ws_row : ScreenWriter::kRows;
+    int lines = terminalRows;
+    if (cursor) lines = cursor->column > 1 ? cursor->row : cursor->row - 1;
+    if (lines > terminalRows) lines = terminalRows;
+    if (lines <= 0) return {};
+    return "\x1b[" + std::to_string(terminalRows) + ";1H" +
+           std::string(static_cast<std::size_t>(lines), '\n');
 }
 
 // The last screen stays readable: drawn once more as text on the user's screen, where the
-// shell's prompt follows it.
+// shell's prompt follows it; on the terminal's one screen, in the place it has, without the
+// program's colours.
 PosixTerminal::~PosixTerminal() {
     writer_.finishCharacter();
-    writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + writer_.asText());
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    std::string lastScreen = writer_.asText();
+    if (!alternateScreen_) lastScreen = "\x1b[0m" + std::string(writer_.clearBytes()) + lastScreen;
+    writeAll(pendingModes_ + writer_.takeOutput() + givingBackBytes() + lastScreen);
+    apply(userSettings_);
     // Keys and pasted text still waiting were meant for the program: the shell must not run them.
     tcflush(inputFd_, TCIFLUSH);
 }
@@ -119,22 +170,46 @@ std::string PosixTerminal::givingBackBytes() const {
     return leavingBytes() + std::string(kTitleBack) + sizeBack_;
 }
 
+// The colours, margins, keypad and plain pastes the user had, on the user's own screen.
+std::string PosixTerminal::leavingBytes() const {
+    std::string bytes = "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
+                        std::string(kRestoreCursor) + std::string(kKeypadTyping) +
+                        std::string(kPlainPastes);
+    // Only a screen that was left: leaving one never entered moves the cursor in some terminals.
+    if (alternateScreen_) bytes += kUserScreen;
+    return bytes;
+}
+
 // On a taller terminal the window is the top 22 rows: output that scrolls stays within them.
 std::string PosixTerminal::programModeBytes() const {
-    std::string bytes =
-        std::string(kProgramScreen) + std::string(kPasteMarks) + std::string(kKeypadKeys);
+    std::string bytes = alternateScreen_ ? std::string(kProgramScreen) : std::string();
+    bytes += std::string(kPasteMarks) + std::string(kKeypadKeys);
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
 }
 
-void PosixTerminal::followWidth() {
-    if (auto size = windowSize(inputFd_)) writer_.setColumns(size->ws_col);
+// The size is asked for at the start and after each change of the window (SIGWINCH, which the
+// next flush acts on), not for every folder of a build.
+void PosixTerminal::followSize() {
+    const auto size = windowSize(inputFd_);
+    if (size) {
+        writer_.setColumns(size->ws_col);
+        writer_.setRows(size->ws_row);
+    }
+    windowRows_ = size ? size->ws_row : 0;
 }
 
 bool PosixTerminal::tallerThanWindow() const {
-    auto size = windowSize(inputFd_);
-    return size && size->ws_row > ScreenWriter::kRows;
+    return windowRows_ > ScreenWriter::kRows;
+}
+
+// The one system call that sets the terminal's settings once its output is drained: glibc's
+// tcsetattr reads them before and after, two calls more each way for every folder of a build.
+// The C library's termios starts as the kernel's own does (musl's tcsetattr is this very call).
+void PosixTerminal::apply(const termios& settings) {
+    while (ioctl(inputFd_, TCSETSW, &settings) != 0 && errno == EINTR) {
+    }
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
@@ -161,7 +236,7 @@ KeyEvent PosixTerminal::readKeyEvent() {
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        throw ProgramExit{1, text::kKeyInputEnded};
+        throw ProgramExit{1, errorLine(text::kKeyInputEnded)};
     }
 }
 
@@ -171,11 +246,11 @@ KeyEvent PosixTerminal::readKeyEvent() {
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
     flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::takeBack() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     // The program's screen again: a full-screen editor the child ran leaves for the user's.
     pendingModes_ += programModeBytes();
     writer_.resumeAfterOthers();
@@ -188,7 +263,7 @@ void PosixTerminal::takeBack() {
 void PosixTerminal::actOnJobControl() {
     if (exitsignals::takeStopRequest()) {
         flush(leavingBytes());
-        tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+        apply(userSettings_);
         exitsignals::stopHere();
         takeAgain();
     } else if (exitsignals::takeResumed()) {
@@ -197,7 +272,7 @@ void PosixTerminal::actOnJobControl() {
 }
 
 void PosixTerminal::takeAgain() {
-    tcsetattr(inputFd_, TCSADRAIN, &programSettings_);
+    apply(programSettings_);
     pendingModes_ += programModeBytes();
     writer_.redraw();
 }
@@ -207,7 +282,7 @@ void PosixTerminal::takeAgain() {
 void PosixTerminal::stopWhileHandedOver() {
     writeAll(leavingBytes());
     exitsignals::stopHere();
-    tcsetattr(inputFd_, TCSADRAIN, &userSettings_);
+    apply(userSettings_);
 }
 
 void PosixTerminal::flush(std::string_view modesAfter) {
@@ -216,7 +291,7 @@ void PosixTerminal::flush(std::string_view modesAfter) {
     const bool resized = exitsignals::takeWindowChange();
     if (resized) {
         // A resize resets the margins of many terminals, and may leave the window garbled.
-        followWidth();
+        followSize();
         bytes += std::string(kSaveCursor) +
                  std::string(tallerThanWindow() ? kWindowMargins : kFullMargins) +
                  std::string(kRestoreCursor);

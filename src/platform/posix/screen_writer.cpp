@@ -73,7 +73,7 @@ void ScreenWriter::write(std::string_view cp936) {
 void ScreenWriter::clear() {
     heldLead_.reset();
     useAttribute();
-    out_ += "\x1b[H\x1b[2J";
+    out_ += clearBytes();
     column_ = 1;
     row_ = 1;
     for (Row& row : shown_) row.fill(Cell{' ', attribute_});
@@ -84,8 +84,19 @@ void ScreenWriter::setColumns(int terminalColumns) {
     if (column_ > columns_) column_ = columns_;
 }
 
+// Clearing from the home position counts as clearing the whole screen there too; from the
+// second row on it does not.
+std::string_view ScreenWriter::clearBytes() const {
+    return clearByRows_ ? "\x1b[H\x1b[2K\x1b[2H\x1b[J\x1b[H" : "\x1b[H\x1b[2J";
+}
+
+void ScreenWriter::setRows(int terminalRows) {
+    rows_ = terminalRows < 2 ? 2 : terminalRows > kRows ? kRows : terminalRows;
+    if (row_ > rows_) row_ = rows_;
+}
+
 void ScreenWriter::moveCursor(int column, int row) {
-    if (column < 1 || column > columns_ || row < 1 || row > kRows) return;
+    if (column < 1 || column > columns_ || row < 1 || row > rows_) return;
     finishCharacter();
     column_ = column;
     row_ = row;
@@ -95,7 +106,7 @@ void ScreenWriter::moveCursor(int column, int row) {
 CursorPosition ScreenWriter::cursor() const {
     if (!heldLead_) return {column_, row_};
     if (column_ < columns_) return {column_ + 1, row_};
-    return {1, row_ < kRows ? row_ + 1 : kRows};
+    return {1, row_ < rows_ ? row_ + 1 : rows_};
 }
 
 void ScreenWriter::finishCharacter() {
@@ -121,7 +132,7 @@ std::string ScreenWriter::takeOutput() {
 void ScreenWriter::redraw() {
     out_.clear();
     shownAttribute_.reset();
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= rows_; ++row) {
         out_ += "\x1b[" + std::to_string(row) + ";1H";
         out_ += shownRow(shown_[static_cast<std::size_t>(row - 1)], columns_, true);
     }
@@ -137,7 +148,7 @@ std::string ScreenWriter::asText() const {
         return true;
     };
     int last = column_ == 1 ? row_ - 1 : row_;
-    for (int row = last + 1; row <= kRows; ++row) {
+    for (int row = last + 1; row <= rows_; ++row) {
         if (!blank(shown_[static_cast<std::size_t>(row - 1)])) last = row;
     }
     std::string text;
@@ -214,12 +225,13 @@ void ScreenWriter::pair(std::uint8_t lead, std::uint8_t trail) {
 void ScreenWriter::lineFeed() {
     useAttribute();  // a scrolled-in row takes the current background
     out_ += '\n';
-    if (row_ < kRows) {
+    if (row_ < rows_) {
         ++row_;
         return;
     }
-    for (std::size_t row = 1; row < shown_.size(); ++row) shown_[row - 1] = shown_[row];
-    shown_.back().fill(Cell{' ', attribute_});
+    const auto bottom = static_cast<std::size_t>(rows_);
+    for (std::size_t row = 1; row < bottom; ++row) shown_[row - 1] = shown_[row];
+    shown_[bottom - 1].fill(Cell{' ', attribute_});
 }
 
 // The console moves to the next row as soon as the last column is written; a terminal waits

@@ -1,7 +1,8 @@
 #pragma once
 // The console's output as bytes for a terminal: an 80 x 22 window of one column a byte (fewer
-// columns on a narrower terminal, which would wrap its rows earlier), whose cursor is known here
-// at every moment without asking the terminal. No I/O: the bytes gather
+// columns on a narrower terminal, which would wrap its rows earlier, and fewer rows on a shorter
+// one, which would scroll sooner), whose cursor is known here at every moment without asking the
+// terminal. No I/O: the bytes gather
 // until the terminal takes them, once a screen change. What the window shows is kept too, so
 // that it can be drawn again when the terminal lost it (the program was stopped, the window
 // resized) and written out as text when the program leaves its screen.
@@ -36,9 +37,16 @@ class ScreenWriter {
     void clear();
     void moveCursor(int column, int row);
     void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
-    // The terminal's width, up to the window's 80 columns.
+    // The terminal's width, up to the window's 80 columns, and its height, up to its 22 rows.
     void setColumns(int terminalColumns);
+    void setRows(int terminalRows);
     int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    // A terminal without an alternate screen keeps what a clear of the whole screen wipes in its
+    // history (GNU screen, tmux's scroll-on-clear): the window is cleared so that it does not.
+    void clearKeepingNoHistory() { clearByRows_ = true; }
+    // The bytes of a clear, colours aside.
+    std::string_view clearBytes() const;
     std::uint8_t attribute() const { return attribute_; }
     // Where the next byte goes; a lead byte that waits for its trail counts as written.
     CursorPosition cursor() const;
@@ -81,6 +89,8 @@ class ScreenWriter {
     bool utf8Terminal_;
     std::string out_;
     int columns_ = kColumns;
+    int rows_ = kRows;
+    bool clearByRows_ = false;
     int column_ = 1;
     int row_ = 1;
     std::uint8_t attribute_ = 0x07;

@@ -1,9 +1,8 @@
 #pragma once
-// The terminal's charset and the conversions between it and the program's CP936.
+// The terminal's charset and the conversions between it and the program's CP936, all through
+// the program's own tables: no charset library is loaded at run time.
 
-#include <iconv.h>
-
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,43 +15,24 @@ namespace tolvandrick::posix {
 // is taken as UTF-8: that is what the terminals behind it speak.
 std::string terminalCharset(const std::string& localeCharset);
 bool isUtf8(std::string_view charset);
+// UTF-8 or a GB charset: the charsets the program's texts can be shown in.
+bool canShowTexts(std::string_view terminalCharset);
 
-// One iconv conversion, kept open for the life of the terminal.
-class Conversion {
-  public:
-    Conversion(const std::string& to, const std::string& from);
-    ~Conversion();
-    Conversion(const Conversion&) = delete;
-    Conversion& operator=(const Conversion&) = delete;
-
-    enum class Outcome { kDone, kUnfinished, kInvalid };
-
-    bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    // Nothing when the text does not convert whole.
-    std::optional<std::string> convert(std::string_view text);
-    // Appends the converted text when it converts whole; kUnfinished when it ends halfway
-    // through a character.
-    Outcome convertInto(std::string_view text, std::string& out);
-
-  private:
-    iconv_t cd_;
-};
-
-// Typed text in a charset other than UTF-8. Bytes below 128 belong to the text only inside a
+// Typed text in a GB charset: GBK's pairs are CP936's as they stand, and GB18030's four-byte
+// characters, which CP936 lacks, go whole. Bytes below 128 belong to the text only inside a
 // character, as the trail bytes of GBK do.
-class IconvDecoder : public TextDecoder {
+class GbDecoder : public TextDecoder {
   public:
-    explicit IconvDecoder(const std::string& charset)
-        : toCp936_("CP936", charset), check_("UTF-8", charset) {}
+    explicit GbDecoder(bool fourByteCharacters) : fourByteCharacters_(fourByteCharacters) {}
     bool push(std::uint8_t byte, std::string& cp936) override;
     bool midCharacter() const override { return !pending_.empty(); }
 
   private:
-    Conversion toCp936_;
-    Conversion check_;  // tells a character CP936 lacks from bytes that form none
+    bool fourByteCharacters_;  // GB18030
     std::string pending_;
 };
 
+// The decoder for a terminal that can show the texts; UTF-8's for any other.
 std::unique_ptr<TextDecoder> decoderFor(const std::string& charset);
 
 }  // namespace tolvandrick::posix

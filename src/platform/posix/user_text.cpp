@@ -11,7 +11,6 @@
 #include "core/utf8.h"
 #include "platform/host.h"
 #include "platform/posix/locale_charset.h"
-#include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick {
 namespace posix {
@@ -45,9 +44,10 @@ std::string inCharset(std::string_view cp936, const std::string& charset) {
         case CharsetKind::kOther:
             break;
     }
-    Conversion conversion(charset, "CP936");
-    return eachCharacter(cp936, cp936::interpreterCharacterLength,
-                         [&](std::string_view c) { return conversion.convert(c); });
+    // Any other charset: ASCII alone, without a charset library at run time.
+    return eachCharacter(cp936, cp936::interpreterCharacterLength, [](std::string_view c) {
+        return ascii::isAscii(c) ? std::optional<std::string>(c) : std::nullopt;
+    });
 }
 
 std::string fromCharset(std::string_view text, const std::string& charset) {
@@ -63,9 +63,11 @@ std::string fromCharset(std::string_view text, const std::string& charset) {
         case CharsetKind::kOther:
             break;
     }
-    Conversion conversion("CP936", charset);
-    auto whole = conversion.convert(text);
-    return whole ? *whole : std::string(text.size(), '?');
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+    return out;
 }
 
 }  // namespace posix

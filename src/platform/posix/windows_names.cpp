@@ -70,9 +70,13 @@ std::string join(const std::string& folder, std::string_view name) {
     return folder + "/" + std::string(name);
 }
 
+bool exists(const std::string& path, struct stat& st) {
+    return lstat(path.c_str(), &st) == 0;
+}
+
 bool exists(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    return exists(path, st);
 }
 
 // The components of a name as written, split at real separators only.
@@ -185,8 +189,10 @@ std::size_t listingCost(off_t folderSize) {
     return 2 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 600;
 }
 
-// Another letter case of name in hostFolder, the name as written being known to be missing.
-std::optional<std::string> otherSpelling(const std::string& hostFolder, std::string_view name) {
+// Another letter case of name in hostFolder, the name as written being known to be missing;
+// the folder's size when it is known already.
+std::optional<std::string> otherSpelling(const std::string& hostFolder, std::string_view name,
+                                         std::optional<off_t> folderSize = std::nullopt) {
     std::vector<std::size_t> letters;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (isLetter(name[i])) letters.push_back(i);
@@ -194,9 +200,12 @@ std::optional<std::string> otherSpelling(const std::string& hostFolder, std::str
     if (letters.empty()) return std::nullopt;  // no other spelling of the name can exist
     const std::size_t spellings = letters.size() < 16 ? std::size_t{1} << letters.size() : 0;
     struct stat folder;
-    if (spellings != 0 && (spellings <= listingCost(0) ||
-                           (stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0 &&
-                            spellings <= listingCost(folder.st_size)))) {
+    if (!folderSize && spellings > listingCost(0) &&
+        stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0) {
+        folderSize = folder.st_size;
+    }
+    if (spellings != 0 &&
+        (spellings <= listingCost(0) || (folderSize && spellings <= listingCost(*folderSize)))) {
         return spellingByAsking(hostFolder, name, letters);
     }
     return spellingInListing(hostFolder, name);
@@ -273,9 +282,23 @@ Resolved resolve(std::string_view name) {
     std::string asWritten = base;
     for (const auto& part : parts) asWritten = join(asWritten, part);
     if (asWritten.empty()) asWritten = ".";
-    if (parts.empty() || exists(asWritten)) {
+    if (parts.empty() || exists(asWritten, result.entry)) {
         result.host = asWritten;
+        result.found = !parts.empty();
         return result;
+    }
+    // Most often only the last name is new, in a folder that is there as written: one question
+    // for every folder on the way, and the folder's size for the cost of reading it.
+    struct stat folder;
+    if (parts.size() > 1 && parts.back() != "..") {
+        std::string parent = base;
+        for (std::size_t k = 0; k + 1 < parts.size(); ++k) parent = join(parent, parts[k]);
+        if (exists(parent, folder) && S_ISDIR(folder.st_mode)) {
+            std::optional<std::string> entry = otherSpelling(parent, parts.back(), folder.st_size);
+            result.host = join(parent, entry ? *entry : parts.back());
+            result.missing = !entry;
+            return result;
+        }
     }
     // Walk the components while they exist; the first missing one and all behind it are new.
     std::string path = base;

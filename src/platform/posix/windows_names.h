@@ -13,6 +13,8 @@
 // another folder to stand for it. Only the stand-in interpreter and the tests set it, so that a
 // test of names such as "\Top" or "C:\Users" never writes into the real root.
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,10 @@ struct Resolved {
     bool endsInSeparator = false;  // "Root\": the name can only be a folder
     // Nothing was there under the name, in any letter case: a folder on the way, or the last.
     bool missing = false;
+    // The entry was there under its name as written: what lstat told of it, so that a command
+    // need not ask again.
+    bool found = false;
+    struct stat entry {};
     bool ok() const { return fault == Fault::none; }
 };
 

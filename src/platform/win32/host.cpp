@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/program_exit.h"
+#include "core/stream_texts.h"
 #include "platform/win32/child_start.h"
 #include "platform/win32/console_window.h"
 #include "platform/win32/interruption_files.h"
 #include "platform/win32/key_translation.h"
-#include "platform/win32/texts.h"
 #include "platform/win32/win32_terminal.h"
 
 namespace tolvandrick {
@@ -104,6 +104,18 @@ void waitForKey(HANDLE input) {
     }
 }
 
+// A window opened for the program alone closes with it: what it shows last waits for a key.
+void keepWindowForReading(HANDLE output, bool shown, std::string_view prompt) {
+    DWORD processes[2];
+    const DWORD count = GetConsoleProcessList(processes, 2);
+    if (!win32::waitsBeforeWindowCloses(count, shown)) return;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!isConsoleInput(input) || !isConsoleOutput(output)) return;
+    writeToConsole(output, prompt);
+    waitForKey(input);
+    writeToConsole(output, "\r\n");
+}
+
 class Win32Host : public Host {
   public:
     Win32Host(HANDLE input, HANDLE output)
@@ -156,7 +168,7 @@ std::unique_ptr<Host> makeHost() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!isConsoleInput(input) || !isConsoleOutput(output)) {
-        throw ProgramExit{kNoConsoleStatus, std::string(text::kNeedsConsole), true};
+        throw ProgramExit{kNoConsoleStatus, errorLine(text::kNeedsConsole), true};
     }
     return std::make_unique<Win32Host>(input, output);
 }
@@ -173,14 +185,15 @@ void hostShowReport(std::string_view report) {
             std::fflush(stdout);
         }
     }
-    DWORD processes[2];
-    const DWORD count = GetConsoleProcessList(processes, 2);
-    if (!win32::waitsBeforeWindowCloses(count, !report.empty())) return;
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (!isConsoleInput(input) || !isConsoleOutput(output)) return;
-    writeToConsole(output, text::kPressKeyToClose);
-    waitForKey(input);
-    writeToConsole(output, "\r\n");
+    // The report is the program's own, in Chinese as all of them.
+    keepWindowForReading(output, !report.empty(), text::kPressKeyToClose.chinese);
+}
+
+// The help or the version: on the console, in the run's language.
+void hostAnswered() {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    keepWindowForReading(output, isConsoleOutput(output),
+                         inLanguage(text::kPressKeyToClose, runLanguage()));
 }
 
 }  // namespace tolvandrick

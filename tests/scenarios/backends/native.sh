@@ -21,6 +21,8 @@ SETTLE_SECONDS=0.5
 DRIVE_LETTER=C
 NATIVE_WRAP=()
 NATIVE_RELAY=()
+NATIVE_LOCALE_VARIABLES=()
+NATIVE_TERM=()
 
 backend_prepare() {
     local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
@@ -47,9 +49,20 @@ backend_prepare() {
 backend_command() {
     local -n out="$1"
     shift
-    out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "${NATIVE_HOME[@]}"
-        LANG="$NATIVE_LOCALE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
+    local -a locale_words
+    native_locale_env locale_words "${NATIVE_HOME[@]}" "${NATIVE_TERM[@]}"
+    out=("${locale_words[@]}" TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin"
         "${NATIVE_RELAY[@]}" "${NATIVE_WRAP[@]}" "$PROGRAM" "$@")
+}
+
+# native_locale_env NAME [ENV_WORD...]: into the array NAME, the env command of the program's
+# locale: LANG and the scenario's locale_variables, none of the test run's own; ENV_WORD (-u HOME,
+# HOME=...) before them.
+native_locale_env() {
+    local -n locale_out="$1"
+    shift
+    locale_out=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE "$@" LANG="$NATIVE_LOCALE"
+        "${NATIVE_LOCALE_VARIABLES[@]}")
 }
 
 # A run ended by its pane's end: the program must not outlive it.
@@ -148,6 +161,24 @@ use_locale() {
     fi
 }
 
+# use_made_locale FOLDER LOCALE: the next starts run the program in LOCALE, which localedef made
+# in FOLDER (LOCPATH), where few systems have it, on the pane's own UTF-8 terminal.
+use_made_locale() {
+    NATIVE_LOCALE="$2"
+    NATIVE_RELAY=()
+    NATIVE_WRAP=("$(command -v env)" LOCPATH="$1")
+}
+
+# locale_variables VARIABLE=VALUE...: the next starts and runs also get these (LC_ALL=C,
+# LANGUAGE=zh_CN:en), after the LANG of their locale; none at all without arguments.
+locale_variables() {
+    local variable
+    for variable in "$@"; do
+        [[ "$variable" =~ ^(LC_[A-Z]+|LANGUAGE)= ]] || setup_fail "not a locale variable: $variable"
+    done
+    NATIVE_LOCALE_VARIABLES=("$@")
+}
+
 # no_desktop: no desktop session from the next start on.
 no_desktop() { unset DISPLAY WAYLAND_DISPLAY; }
 
@@ -162,7 +193,9 @@ interpreter_missing() {
 # without_console: the program with no terminal, standard input from /dev/null (run_without_console
 # in lib.sh takes its output).
 without_console() {
-    (cd "$WORK" && env LANG="$NATIVE_LOCALE" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
+    local -a locale_words
+    native_locale_env locale_words
+    (cd "$WORK" && "${locale_words[@]}" HOME="$PROFILE" TOLVANDRICK_DRIVE_ROOT="$DRIVE" \
         timeout 10 "$PROGRAM" </dev/null)
 }
 
@@ -172,7 +205,9 @@ without_console() {
 run_with_arguments() {
     local output="$1" errors="$2"
     shift 2
-    (cd "$WORK" && timeout 10 env LANG="$NATIVE_LOCALE" HOME="$PROFILE" \
+    local -a locale_words
+    native_locale_env locale_words
+    (cd "$WORK" && timeout 10 "${locale_words[@]}" HOME="$PROFILE" \
         TOLVANDRICK_DRIVE_ROOT="$DRIVE" PATH="$ROOT/bin" "$PROGRAM" "$@" </dev/null >"$output" 2>"$errors")
     EXIT_STATUS=$?
 }
@@ -235,6 +270,48 @@ expect_program_call() {
 output_into() {
     # shellcheck disable=SC2016  # expanded by that shell
     NATIVE_WRAP=("$(command -v sh)" -c 'exec "$@" >"$0"' "$1")
+}
+
+# terminal_type TYPE: the next starts run the program with TERM=TYPE, the pane as it is.
+terminal_type() { NATIVE_TERM=(TERM="$1"); }
+
+# under_gnu_screen: the next start runs the program in a window of GNU screen in the pane, with
+# the settings GNU screen comes with (the system's screenrc, no user's), in the scenario's locale;
+# the window's shell shows the text of shown_before_start first, and after the program it stays,
+# so that what the program left there can be read (screen_history). The program's status is in
+# screen_status. Ended with the scenario.
+under_gnu_screen() {
+    type -P screen >/dev/null || setup_fail "GNU screen is not installed (apt-get install screen)"
+    export SCREENDIR="$ROOT/screens"
+    mkdir -p "$SCREENDIR"
+    chmod 700 "$SCREENDIR"
+    GNU_SCREEN_SESSION="tolvandrick-$$"
+    at_exit "$(type -P screen)" -S "$GNU_SCREEN_SESSION" -X quit
+    # shellcheck disable=SC2016  # expanded by that shell
+    NATIVE_WRAP=("$(type -P screen)" -U -c /dev/null -S "$GNU_SCREEN_SESSION" --
+        "$(command -v sh)" -c 'stubs=$PATH; PATH=/usr/bin:/bin; printf "%s\n" "$1"; shift 2
+            PATH=$stubs "$@"; echo $? >"$0.part"; mv "$0.part" "$0"; exec sleep 86400' \
+        "$ROOT/screen.status" "$SHOWN_BEFORE" --)
+    SHOWN_BEFORE=""
+    TITLE_BEFORE=""
+}
+
+# screen_status: the status of the program run under_gnu_screen, once it has ended.
+screen_status() {
+    eventually "$WAIT_SECONDS" test -f "$ROOT/screen.status" ||
+        fail "the program in GNU screen has not ended"
+    cat "$ROOT/screen.status"
+}
+
+# screen_history: GNU screen's window as its history and screen hold it, blank rows dropped.
+# GNU screen 4.9 writes a double-width character into the copy as its code's low byte and a
+# 0xff: its rows are told by their ASCII.
+screen_history() {
+    rm -f "$ROOT/screen.copy"
+    command screen -S "$GNU_SCREEN_SESSION" -X hardcopy -h "$ROOT/screen.copy" ||
+        fail "GNU screen gave no copy of its window"
+    eventually "$WAIT_SECONDS" test -s "$ROOT/screen.copy" || fail "GNU screen wrote no copy"
+    LC_ALL=C tr -d '\000' <"$ROOT/screen.copy" | LC_ALL=C sed -e 's/[[:space:]]*$//' -e '/^$/d'
 }
 
 # home_given VALUE / home_unset: the next starts give the program HOME=VALUE, or no HOME at all,

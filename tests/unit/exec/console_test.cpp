@@ -306,16 +306,21 @@ TEST(LineEditor, InputAfterAPromptWrapsFromWhereItStarts) {
 }
 
 // Whatever the keys, the line holds whole characters only and its echo reads as the line
-// written afresh from the same place: random edits on windows of several widths.
+// written afresh from the same place: random edits on windows of several widths, with the
+// keys of a Windows console and then with those of a POSIX terminal's prompt.
 TEST(LineEditor, EchoAlwaysShowsTheLineKept) {
     std::mt19937 random(14);
     const std::vector<std::string> typing = {"a", "Z", " ", "甲", "乙", "運"};
     const std::vector<std::uint8_t> moves = {keycode::kLeft, keycode::kRight, keycode::kHome,
                                              keycode::kEnd};
-    for (int round = 0; round < 400; ++round) {
+    const std::vector<std::string> promptKeys = {"\x01", "\x02", "\x05", "\x06",
+                                                 "\x0b", "\x15", "\x17"};
+    for (int round = 0; round < 800; ++round) {
+        const bool withPromptKeys = round >= 400;
         const int width = std::vector<int>{7, 10, 11, 80}[random() % 4];
         const int column = 1 + static_cast<int>(random() % static_cast<unsigned>(width));
         VirtualTerminal t(width);
+        if (withPromptKeys) t.usePromptKeys();
         t.moveCursor(column, 2);
         const int keyCount = static_cast<int>(random() % 90);
         for (int k = 0; k < keyCount; ++k) {
@@ -326,6 +331,8 @@ TEST(LineEditor, EchoAlwaysShowsTheLineKept) {
                 t.extended(moves[random() % moves.size()]);
             } else if (pick < 9) {
                 t.type("\b");
+            } else if (withPromptKeys && random() % 2 == 0) {
+                t.type(promptKeys[random() % promptKeys.size()]);
             } else if (random() % 8 == 0) {
                 t.type("\x1b");
             }
@@ -337,6 +344,9 @@ TEST(LineEditor, EchoAlwaysShowsTheLineKept) {
             ASSERT_FALSE(cp936::characterLength(line, i) == 1 &&
                          cp936::isLeadByte(static_cast<std::uint8_t>(line[i])))
                 << "round " << round;
+            if (withPromptKeys) {
+                ASSERT_GE(static_cast<std::uint8_t>(line[i]), 0x20) << "round " << round;
+            }
         }
         VirtualTerminal fresh(width);
         fresh.moveCursor(column, 2);
@@ -344,6 +354,47 @@ TEST(LineEditor, EchoAlwaysShowsTheLineKept) {
         ASSERT_EQ(t.screensAtKeys().back().text(), fresh.screen().text())
             << "round " << round << ", width " << width << ", from column " << column;
     }
+}
+
+// On a POSIX terminal the control keys of a shell's prompt move and erase by whole characters
+// and type nothing; what follows an erased part closes up behind it.
+TEST(LineEditor, PromptKeysOfAPosixTerminal) {
+    const std::vector<EditCase> cases = {
+        {"Ctrl-A to the start", keys({"甲乙\x01丙"}), "丙乙", 3},
+        {"Ctrl-E to the end", keys({"甲乙\x01\x05", "c"}), "甲乙c", 6},
+        {"Ctrl-B a character back", keys({"甲乙\x02丙"}), "甲丙", 5},
+        {"Ctrl-F a character on", keys({"甲乙\x01\x06丙"}), "甲丙", 5},
+        {"Ctrl-B at the start and Ctrl-F at the end stay", keys({"a\x06\x01\x02", "b"}), "b", 2},
+        {"Ctrl-U erases up to the cursor", keys({"ab甲cd", kLeft, kLeft, "\x15"}), "cd", 1},
+        {"Ctrl-U at the end erases the line", keys({"甲乙\x15x"}), "x", 2},
+        {"Ctrl-K erases from the cursor", keys({"ab甲cd", kLeft, kLeft, kLeft, "\x0b"}), "ab", 3},
+        {"Ctrl-K at the end erases nothing", keys({"ab\x0b"}), "ab", 3},
+        {"Ctrl-W erases the word before the cursor and the blanks after it",
+         keys({"C:\\My Files\\甲乙  \x17"}), "C:\\My ", 7},
+        {"Ctrl-W twice", keys({"a b/c  \x17\x17"}), "", 1},
+        {"Ctrl-W in the middle keeps what follows", keys({"one two", kLeft, kLeft, kLeft, "\x17"}),
+         "two", 1},
+        {"a word of double-byte characters", keys({"x 甲乙\x17"}), "x ", 3},
+        {"nothing to erase", keys({"\x15\x0b\x17", "ab"}), "ab", 3},
+        {"a lead byte waiting is dropped by a prompt key", keys({"a\xBC\x01", "b"}), "b", 2},
+    };
+    for (const auto& c : cases) {
+        VirtualTerminal t;
+        t.usePromptKeys();
+        Console con(t);
+        for (auto k : c.keys) t.press(k);
+        t.type("\r");
+        EXPECT_EQ(con.readLine().str(), c.result) << c.what;
+        const Screen& beforeEnter = t.screensAtKeys().back();
+        const std::string shown = c.result.substr(0, c.result.find_last_not_of(' ') + 1);
+        EXPECT_EQ(beforeEnter.row(1), shown) << c.what;
+        EXPECT_EQ(beforeEnter.cursor.column, c.cursorColumn) << c.what;
+    }
+    // A Windows console types them as bytes, as its own line input does.
+    VirtualTerminal t;
+    Console con(t);
+    t.type("\x01\x02\x05\x06\x0b\x15\x17\r");
+    EXPECT_EQ(con.readLine().str(), "\x01\x02\x05\x06\x0b\x15\x17");
 }
 
 // Pasted text types its first line; the rest of the paste is dropped and Enter is still the

@@ -139,7 +139,9 @@ TEST(LocaleCharset, KindOfTheNameWhateverItsSpelling) {
 }
 
 // The user's text (a tutorial for the user's editor, the help) in the charset of the locale,
-// and what the user typed back in CP936: "?" for a character the other side cannot hold.
+// and what the user typed back in CP936: "?" for a character the other side cannot hold. No
+// charset library is loaded at run time, so a charset that is neither UTF-8 nor a GB one holds
+// ASCII alone.
 TEST(UserText, InTheLocalesCharsetAndBack) {
     struct Case {
         const char* charset;
@@ -150,10 +152,7 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
         {"UTF-8", "规则：①a\t", u8"规则：①a\t"},
         {"GBK", "规则：①a\t", "规则：①a\t"},
         {"GB18030", "规则：\x81", "规则：\x81"},  // as it stands, whatever the bytes
-        {"EUC-JP", "中文a",
-         "\xc3\xe6\xca\xb8"
-         "a"},
-        {"EUC-JP", "规a", "?a"},  // a simplified character that JIS lacks
+        {"EUC-JP", "中文a", "??a"},
         {"ISO-8859-1", "规a", "?a"},
     };
     for (const Case& c : cases) {
@@ -165,6 +164,18 @@ TEST(UserText, InTheLocalesCharsetAndBack) {
     EXPECT_EQ(posix::inCharset("中\x81 x", "UTF-8"), u8"中?x")
         << "a broken character costs one \"?\" (its lead byte takes the next one along)";
     EXPECT_EQ(posix::fromCharset(u8"中\xf0\x9f\x98\x80x", "UTF-8"), "中?x") << "what CP936 lacks";
+    EXPECT_EQ(posix::fromCharset("\xc3\xe6x", "EUC-JP"), "??x");
+}
+
+// The charsets a terminal can show the program's texts in; the program refuses any other.
+TEST(LocaleCharset, TheTextsShowInUtf8AndTheGbCharsetsAlone) {
+    for (const char* charset : {"UTF-8", "utf8", "GBK", "GB18030", "GB2312", "EUC-CN", "CP936"}) {
+        EXPECT_TRUE(posix::canShowTexts(charset)) << charset;
+    }
+    for (const char* charset : {"ISO-8859-1", "EUC-JP", "BIG5", "KOI8-R", "ANSI_X3.4-1968"}) {
+        EXPECT_FALSE(posix::canShowTexts(charset)) << charset;
+    }
+    EXPECT_TRUE(posix::canShowTexts(posix::terminalCharset("ANSI_X3.4-1968"))) << "C: UTF-8";
 }
 
 // The report the program ends with reaches the terminal in its charset, whatever it holds.

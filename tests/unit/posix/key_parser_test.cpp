@@ -146,6 +146,9 @@ TEST(KeyParserTest, AltChordsAndUnknownSequences) {
              {{0, "\x1b[4294967299~\x1b[0222222022222222~x"}},
              typed("x")},
             {"a terminal's answer goes whole", {{0, "\x1b[?1;2c\x1b[>0;95;0cx"}}, typed("x")},
+            {"a cursor position report that came late is no F3",
+             {{0, "\x1b[12;40R\x1b[5;1R\x1b[1;2R\x1b[R"}},
+             {ext(61), ext(61)}},
             {"an intermediate byte makes it unknown", {{0, "\x1b[1 qx"}}, typed("x")},
             {"a byte no sequence holds drops it", {{0, "\x1b[1\rx"}}, typed("x")},
             {"ESC starts afresh inside a sequence", {{0, "\x1b[1\x1b[A"}}, {ext(72)}},
@@ -174,10 +177,18 @@ TEST(KeyParserTest, OtherTerminalCharsets) {
             {"a trail byte below 128 stays with its lead", {{0, "\x81\x40"}}, typed("\x81\x40")},
             {"a lead byte without trail is dropped", {{0, "\x81\x1b[A"}}, {ext(72)}},
             {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
+            {"a pair CP936 does not assign is dropped", {{0, "\xa2\xab\xd6\xd0"}}, typed("中")},
+            {"a character split between reads", {{0, "\xd6"}, {5, "\xd0"}}, typed("中")},
         },
         "GBK");
     expectCases(
-        {{"a four-byte character CP936 lacks goes whole", {{0, "\x81\x30\x81\x30x"}}, typed("x")}},
+        {
+            {"a four-byte character CP936 lacks goes whole",
+             {{0, "\x81\x30\x81\x30x"}},
+             typed("x")},
+            {"a four-byte character broken off goes", {{0, "\x81\x30x\xd6\xd0"}}, typed("x中")},
+            {"two-byte characters as in GBK", {{0, "\xd6\xd0\x81\x40"}}, typed("中\x81\x40")},
+        },
         "GB18030");
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "core/program_exit.h"
 
@@ -51,6 +52,12 @@ class PosixTerminalTest : public ::testing::Test {
     }
     void type(std::string_view keys) {
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    void answerWithoutEcho(std::string_view answers) {
+        termios quiet = settings();
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(slave_, TCSANOW, &quiet);
+        type(answers);
     }
     termios settings() const {
         termios t{};
@@ -162,6 +169,79 @@ TEST_F(PosixTerminalTest, KeysStillWaitingAreDiscardedWhenTheTerminalIsGivenBack
     int waiting = -1;
     ASSERT_EQ(ioctl(slave_, FIONREAD, &waiting), 0);
     EXPECT_EQ(waiting, 0);
+}
+
+// The rows of a terminal shorter than the window, up to the window's 22.
+TEST_F(PosixTerminalTest, RowsFollowAShortTerminal) {
+    for (auto [terminalRows, rows] : {std::pair{20, 20}, {22, 22}, {50, 22}}) {
+        setRows(static_cast<unsigned short>(terminalRows));
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        EXPECT_EQ(terminal.rows(), rows) << terminalRows;
+    }
+}
+
+constexpr std::string_view kProbe = kAlternateScreenProbe;
+// The answers are written before the terminal asks (with no echo, which would race the
+// program's own settings); one that does not answer is waited for this long.
+constexpr std::int64_t kAsk = 100;
+
+std::string screenVariable() {
+    const char* value = std::getenv(std::string(kScreenVariable).c_str());
+    return value != nullptr ? value : "(unset)";
+}
+
+// Asked, a terminal whose cursor comes back where it was has an alternate screen: the program
+// runs there, and tells the stand-in so. What the user typed while it asked is still a key.
+TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
+    answerWithoutEcho("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
+        EXPECT_TRUE(terminal.onAlternateScreen());
+        const std::string first = sent();
+        EXPECT_EQ(first.substr(0, kProbe.size()), kProbe);
+        EXPECT_NE(first.find("\x1b[?1049h", kProbe.size()), std::string::npos);
+        EXPECT_EQ(screenVariable(), kOnAlternateScreen);
+        EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('x'));
+    }
+    EXPECT_NE(sent().find("\x1b[?1049l"), std::string::npos);
+}
+
+// GNU screen as it comes: the user's rows above the cursor go up into the terminal's history
+// before anything is drawn, no alternate screen is entered or left, the window is cleared so
+// that nothing more goes there, and the last screen is drawn where it was, without colours.
+TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
+    answerWithoutEcho("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
+        EXPECT_FALSE(terminal.onAlternateScreen());
+        const std::string first = sent().substr(kProbe.size());
+        EXPECT_EQ(first.substr(0, 11), "\x1b[22;1H\n\n\n\n") << "four rows of the user's text";
+        EXPECT_EQ(first.find("\x1b[?1049h"), std::string::npos);
+        EXPECT_EQ(screenVariable(), "(unset)");
+        terminal.setAttribute(0x0F);
+        terminal.clear();
+        terminal.write("x");
+        terminal.handOver();
+        const std::string screen = sent();
+        EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos);
+        EXPECT_NE(screen.find("\x1b[2H\x1b[J"), std::string::npos);
+    }
+    const std::string last = sent();
+    EXPECT_EQ(last.find("\x1b[?1049l"), std::string::npos);
+    // The terminal's own settings are back by then: its line feeds take a carriage return.
+    const std::string lastScreen = "\x1b[0m\x1b[H\x1b[2K\x1b[2H\x1b[J\x1b[Hx\r\r\n";
+    EXPECT_EQ(last.substr(last.size() - lastScreen.size()), lastScreen);
+}
+
+// A terminal that does not answer: after a while its type decides. Without an alternate screen
+// the whole screen goes up into the history, where the user's text ends not being known.
+TEST_F(PosixTerminalTest, ATerminalThatDoesNotAnswer) {
+    TerminalAbilities noAlternateScreen;
+    noAlternateScreen.alternateScreen = false;
+    PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAsk);
+    EXPECT_FALSE(terminal.onAlternateScreen());
+    const std::string rows = "\x1b[22;1H" + std::string(22, '\n');
+    EXPECT_EQ(sent().substr(kProbe.size(), rows.size()), rows);
 }
 
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/posix/terminal_charset.h"
+#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -33,8 +33,7 @@ struct WriteCase {
 };
 
 ScreenWriter utf8Writer() {
-    auto conversion = std::make_shared<Conversion>("UTF-8", "CP936");
-    return ScreenWriter([conversion](std::string_view c) { return conversion->convert(c); }, true);
+    return ScreenWriter([](std::string_view c) { return cp936ToUtf8(c); }, true);
 }
 
 TEST(ScreenWriterTest, OutputAndCursor) {
@@ -207,6 +206,45 @@ TEST(ScreenWriterTest, ARedrawShowsTheWholeWindowInItsColoursWithTheCursorInPlac
     EXPECT_EQ(out.substr(out.size() - 7), "\x1b[2;49H");
     w.write("z");
     EXPECT_EQ(w.takeOutput(), "z") << "the colours the terminal has are known";
+}
+
+// A terminal shorter than the window: the window is as tall, so it scrolls where the terminal
+// does, places no cursor below it, and is drawn and written out within it.
+TEST(ScreenWriterTest, AShorterTerminalHasAsManyRows) {
+    ScreenWriter w = utf8Writer();
+    w.setRows(20);
+    EXPECT_EQ(w.rows(), 20);
+    for (int i = 1; i <= 21; ++i) w.write(std::to_string(i) + "\r\n");
+    EXPECT_EQ(w.cursor().row, 20);
+    std::string rows;
+    for (int i = 3; i <= 21; ++i) rows += std::to_string(i) + "\r\n";
+    EXPECT_EQ(w.asText(), rows) << "rows 1 and 2 scrolled off the top";
+    w.moveCursor(5, 21);
+    EXPECT_EQ(w.cursor().row, 20) << "row 21 is below the window";
+    w.moveCursor(5, 20);
+    EXPECT_EQ(w.cursor().column, 5);
+    w.takeOutput();
+    w.redraw();
+    const std::string drawn = w.takeOutput();
+    EXPECT_NE(drawn.find("\x1b[19;1H21 "), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\x1b[20;1H "), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("\x1b[21;1H"), std::string::npos);
+    for (auto [terminalRows, windowRows] : {std::pair{1, 2}, {22, 22}, {60, 22}}) {
+        w.setRows(terminalRows);
+        EXPECT_EQ(w.rows(), windowRows) << terminalRows;
+    }
+}
+
+// Where the terminal keeps what a clear of its whole screen wipes (no alternate screen), the
+// window is cleared without one: the first row, then from the second row down.
+TEST(ScreenWriterTest, AClearThatLeavesNothingInTheTerminalsHistory) {
+    ScreenWriter w = utf8Writer();
+    w.write("old");
+    w.clearKeepingNoHistory();
+    w.clear();
+    w.write("new");
+    EXPECT_EQ(w.takeOutput(), "old\x1b[H\x1b[2K\x1b[2H\x1b[J\x1b[Hnew");
+    EXPECT_EQ(w.asText(), "new\r\n");
 }
 
 }  // namespace
