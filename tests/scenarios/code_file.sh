@@ -196,9 +196,10 @@ expect_files "$DRIVE/我的 代码" Codes.Txt
 start_in "$DATA_DIR"
 to_menu
 editor_will_save "$(text replaced)"
+stored_size="$(stat -c %s "$DATA_DIR/Codes.Txt")"
 press 2
-expect_editor_opened "$((calls + 1))" "$DATA_DIR/Codes.Txt" "$(stat -c %s "$DATA_DIR/Codes.Txt")"
 calls=$((calls + 1))
+expect_editor_opened "$calls" "$DATA_DIR/Codes.Txt" "$stored_size"
 wait_for "[3]已完成"
 press 3
 expect_places
