@@ -1,9 +1,9 @@
 // The bytes of a code file, read the way the tree builder reads its working copy: the first pass
-// that decides the encoding and counts the folders, then every line through the depth count,
-// the control-byte stop, the path steps and the md command. Checks the line rules against a plain
-// model of them, and that every md command is one command making one folder: at most 255 bytes, "md
-// \"" in front, no line break, no double quote of the path's own, every percent sign doubled, and
-// the path it names is the path the steps made.
+// that decides the encoding and counts the folders, then every line through the depth count, the
+// lines kept from every command, the path steps and the md command. Checks the line rules against
+// a plain model of them, and that every md command is one command making one folder: at most 255
+// bytes, "md \"" in front, no line break, no double quote of the path's own, every percent sign
+// doubled, and the path it names is the path the steps made.
 
 #include <cstdint>
 #include <optional>
@@ -194,8 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++NOW;
             X.erase(1);
         }
-        if (codetext::nameFault(X)) {
-            stopped = true;  // a control byte stops the build before any command
+        if (NOW > LAST + 1) {
+            stopped = true;  // a depth jump stops the build
+            break;
+        }
+        // A line the builder keeps from every command (a control byte, a drive-relative name, a
+        // path too long for one command) is named, with those below it: the model ends there.
+        const std::string whole = steps::nextPath(PATH.view(), LAST, NOW, X.view());
+        if (codetext::nameFault(X) || X.view().find(':') != std::string_view::npos ||
+            !steps::fitsOneCommand(whole)) {
+            stopped = true;
             break;
         }
         if (NOW == LAST) {
@@ -208,15 +216,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Str kept = steps::backUpWalk(PATH, LAST, NOW);
             checkBackUpWalk(PATH, LAST, NOW, kept);
             PATH = kept + X;
-        } else {
-            stopped = true;  // a depth jump stops the build
-            break;
         }
+        expect(PATH.view() == whole, "the path steps on a path of any length agree");
         const Str command = steps::makeFolderCommand(PATH);
         checkCommand(command, PATH);
-        expect(command.view().find_first_of(std::string_view("\0\t\x1b\x7f", 4)) ==
-                   std::string_view::npos,
-               "no control byte in a command");
+        for (char c : command.view()) {
+            expect(static_cast<unsigned char>(c) >= 32, "no control byte in a command");
+        }
+        expect(command.last() == '"', "no command is cut");
         LAST = NOW;
     } while (!lines.atEnd());
     if (F.isOpen()) F.close();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/short_string.h"
@@ -16,6 +17,10 @@
 #include "platform/host.h"
 
 namespace tolvandrick {
+
+namespace messages {
+enum class NotMade : int;  // why a build made no folder for a line (outline/messages.h)
+}
 
 class Program {
   public:
@@ -79,29 +84,47 @@ class Program {
     // Start-up (shell/main_menu.cpp): a folder another copy runs in, or whose Open.bat is not
     // one of the program's own, is left as it is.
     void startUpChecks(bool folderClaimed);
-    [[noreturn]] void refuseToStart(const Str& row);
+    [[noreturn]] void refuseToStart(std::string_view row);
 
-    // The working files (exec/working_files.cpp). The program writes over only a file this run
-    // wrote, or one that holds what it would write anyway (leftover: the bytes, when the program
-    // always writes the same ones), and else says on one row that the user's file stays as it
-    // is; a key returns.
-    bool mayWrite(std::string_view name, std::string_view leftover = {}) const;
+    // The working files (exec/working_files.cpp). The program writes over or deletes only a
+    // file this run wrote, or one of its own left by an earlier run, told by what it holds
+    // (isLeftover); else it says on one row that the user's file stays as it is, where it is and
+    // what to do, and a key returns.
+    bool mayWrite(std::string_view name) const;
+    // A plain file of a working name (Open.bat, Fixit.bat, Learn.Txt, Path.Txt, Codes.Txt) that
+    // holds nothing, or what the program writes there, whole or cut anywhere; a Path.Txt that
+    // reads as a listing of the working directory or of the data directory.
+    bool isLeftover(std::string_view name) const;
     void leaveAsItIs(std::string_view name);
+    // The tutorial as STUDY writes it, in the user's charset (shell/tutorial.cpp).
+    std::string tutorialBytes() const;
 
     // RUN, with one row on the cleared screen while the command runs.
     void runShowing(Str command, std::string_view row);
+    // Open.bat is held for an interruption to remove: written and read by runShowing.
+    bool runnerHeld_ = false;
 
     // Folder outlines.
     bool listDataDirectory();
-    void takePathStep(std::int64_t lineNumber);
+    // Nothing when PATH now names the line's folder; else why it is not asked for.
+    std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber);
+    messages::NotMade whyNotMade(const std::string& folder) const;
+    void deleteWorkingCopy();
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
-    bool storedCopyArrived(std::string_view quotedFolder);
-    // What SIFOK's listing must show of G besides its name, where that is not enough: written
-    // by storedCopyArrived around its SIFOK, read by SIFOK.
-    std::optional<FileStamp> soughtStamp_;
+    bool storedCopyArrived(std::string_view storedName);
+    void refuseToStore(std::string_view folder);
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;
+    // Within one build (written and read by buildTree's path step): the line whose folder no
+    // command asked for, while the lines below it follow (its depth, and the path its name was
+    // put on); and the depth of the line whose md made nothing, while the lines below it follow.
+    struct Unasked {
+        std::int32_t depth;
+        std::string base;
+    };
+    std::optional<Unasked> unasked_;
+    std::optional<std::int32_t> notMadeDepth_;
     // The working files this run wrote and has not deleted: written by every procedure that
     // writes or deletes one, read by those and by DOUTING, whose clean-up deletes only these.
     working::OwnFiles ownFiles_;

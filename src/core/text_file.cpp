@@ -63,8 +63,12 @@ void TextFile::close() {
     std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
-    bool writeFailed = writing_ && std::ferror(f);
+    // Flushed here rather than by fclose: a C library may report a flush it does itself as a
+    // close that worked (Wine's msvcrt does, on a full disk), and the file would pass for whole.
+    bool writeFailed = writing_ && (std::fflush(f) != 0 || std::ferror(f));
+    const int error = errno;
     if (std::fclose(f) != 0 || writeFailed) {
+        if (writeFailed) errno = error;
         fail(writing_ ? numberForErrno(errno, ioerror::kDiskWrite) : ioerror::kDiskRead,
              Failed::kClose);
     }

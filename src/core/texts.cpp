@@ -30,9 +30,6 @@ const std::array<std::string_view, 7> kMainMenu = {
 const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
 const std::string_view kNetworkFolder =
     "网络路径上不能运行，请从带盘符的文件夹（本地或映射的驱动器）运行，按任意键退出";
-const std::string_view kAnotherFile = "此文件夹中已有另一个 ";
-const std::string_view kStartElsewhere = "，请在其他文件夹中运行本软件，按任意键退出";
-const std::string_view kLeftAsItIs = "，未作改动，请按任意键返回主面板";
 
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
@@ -94,17 +91,14 @@ const std::string_view kDepthJumpLine = "代码文件第 ";
 const std::string_view kDepthJumpDetail = " 行缩进错误：比上一行多了不止一个制表符，创建已停止！";
 const std::string_view kUnconvertibleDetail = " 行含有无法用于文件夹名称的字符，创建已停止！";
 const std::string_view kNotUtf16Detail = " 行不是完整的 UTF-16 文本，创建已停止！";
-const std::string_view kTabInNameDetail =
-    " 行的文件夹名称中含有制表符（制表符只能写在行首），创建已停止！";
-const std::string_view kControlByteStart = " 行含有控制字符 0x";
-const std::string_view kControlByteEnd = "，不能用于文件夹名称，创建已停止！";
 const std::string_view kProgramStops = "已创建的文件夹保留不变。请修改代码后重试，按任意键退出";
 const std::string_view kProgressStart = "正在创建文件夹 ";
 const std::string_view kProgressName = "：";
 const std::string_view kMissingHeadStart = "有 ";
 const std::string_view kMissingHeadEnd = " 个文件夹未能创建：";
 const std::string_view kMissingLineStart = "  第 ";
-const std::string_view kMissingLineEnd = " 行：";
+const std::string_view kMissingLineWhy = " 行（";
+const std::string_view kMissingLineEnd = "）：";
 const std::string_view kMissingMoreStart = "  另有 ";
 const std::string_view kMissingMoreEnd = " 个未列出";
 
@@ -116,5 +110,29 @@ const std::string_view kCustomWarning = "输入错误概不负责！";
 const std::string_view kCustomPrompt = "请输入（或拖动）文件夹名称：";
 const std::string_view kCodeFileKept =
     "代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中";
+
+const std::string_view kUsersFileStart = "已有另一个 ";
+const std::string_view kUsersFileEnd = "，未作改动；请将它改名或移走后重试，按任意键返回主面板";
+const std::string_view kRunsFileStart = "本次保存的 ";
+const std::string_view kRunsFileEnd = " 未作改动；请将它改名或移走后重试，按任意键返回主面板";
+const std::string_view kStartElsewhereEnd =
+    "，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出";
+const std::string_view kDirectoryOf = " 的目录";
+const std::string_view kNotMadeTooLong = "路径太长";
+const std::string_view kNotMadeRefusedName = "名称无效";
+const std::string_view kNotMadeControlByte = "含控制字符";
+const std::string_view kNotMadeTabInName = "名称中有制表符";
+const std::string_view kNotMadeParent = "上级文件夹未创建";
+const std::string_view kNotMadeFileThere = "已有同名文件";
+const std::string_view kNotMadeUnknown = "原因不明";
+const std::string_view kStoreNoFolder =
+    "未输入文件夹名称，代码未保存，仍在软件所在目录的 Codes.Txt 中；请按任意键返回主面板";
+const std::string_view kStoreFolderStart = "文件夹 ";
+const std::string_view kStoreFolderMissing =
+    " 不存在，代码未保存，仍在软件所在目录的 Codes.Txt 中；请先建好该文件夹或另选位置，"
+    "按任意键返回主面板";
+const std::string_view kStoreFolderIsFile =
+    " 是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
+    "按任意键返回主面板";
 
 }  // namespace tolvandrick::text

@@ -16,13 +16,9 @@ extern const std::array<std::string_view, 9> kNew;  // the start-up notes
 extern const std::string_view kPressAnyKey;
 extern const std::array<std::string_view, 7> kMainMenu;
 
-// A working folder the program does not start in, on one row before a key ends the program;
-// and a file of the user's that a flow leaves as it is.
-extern const std::string_view kFolderTaken;     // another copy runs in this folder
-extern const std::string_view kNetworkFolder;   // a UNC path, where the interpreter cannot run
-extern const std::string_view kAnotherFile;     // "此文件夹中已有另一个 ", then the name
-extern const std::string_view kStartElsewhere;  // after the name: start in another folder
-extern const std::string_view kLeftAsItIs;      // after the name: untouched, back to the menu
+// A working folder the program does not start in, on one row before a key ends the program.
+extern const std::string_view kFolderTaken;    // another copy runs in this folder
+extern const std::string_view kNetworkFolder;  // a UNC path, where the interpreter cannot run
 
 // Farewell.
 extern const std::string_view kThanks;
@@ -56,16 +52,14 @@ extern const std::string_view kDepthJumpLine;    // "第 " ... line number follo
 extern const std::string_view kDepthJumpDetail;  // ... what is wrong with it
 extern const std::string_view kUnconvertibleDetail;
 extern const std::string_view kNotUtf16Detail;
-extern const std::string_view kTabInNameDetail;
-extern const std::string_view kControlByteStart;  // ... the byte in hex follows
-extern const std::string_view kControlByteEnd;
 extern const std::string_view kProgramStops;      // the key prompt before the stop
 extern const std::string_view kProgressStart;     // "正在创建文件夹 " count/total ...
 extern const std::string_view kProgressName;      // ... then the name
 extern const std::string_view kMissingHeadStart;  // "有 " count ...
 extern const std::string_view kMissingHeadEnd;
 extern const std::string_view kMissingLineStart;  // "  第 " line number ...
-extern const std::string_view kMissingLineEnd;    // ... then the name
+extern const std::string_view kMissingLineWhy;    // " 行（" ... why ...
+extern const std::string_view kMissingLineEnd;    // ... "）：" then the name
 extern const std::string_view kMissingMoreStart;  // "  另有 " count ...
 extern const std::string_view kMissingMoreEnd;
 
@@ -77,5 +71,25 @@ extern const std::string_view kSaveChoices;
 extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
 extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
+
+// A file that keeps a flow from going on, named by its full path with what to do; what a build
+// could not make, and why; the listing heading's closing words, as the Chinese dir writes them.
+extern const std::string_view kUsersFileStart;  // "已有另一个 ", then the full path
+extern const std::string_view kUsersFileEnd;    // ... untouched, rename or move it
+extern const std::string_view kRunsFileStart;   // a file this run saved, then the full path
+extern const std::string_view kRunsFileEnd;
+extern const std::string_view kStartElsewhereEnd;  // after the full path of Open.bat
+extern const std::string_view kDirectoryOf;        // " 的目录"
+extern const std::string_view kNotMadeTooLong;     // why a folder was not made, in a few words
+extern const std::string_view kNotMadeRefusedName;
+extern const std::string_view kNotMadeControlByte;
+extern const std::string_view kNotMadeTabInName;
+extern const std::string_view kNotMadeParent;
+extern const std::string_view kNotMadeFileThere;
+extern const std::string_view kNotMadeUnknown;
+extern const std::string_view kStoreNoFolder;       // storing into a folder typed as nothing
+extern const std::string_view kStoreFolderStart;    // "文件夹 ", then its full path
+extern const std::string_view kStoreFolderMissing;  // ... is not there: nothing stored
+extern const std::string_view kStoreFolderIsFile;   // ... is a file: nothing stored
 
 }  // namespace tolvandrick::text

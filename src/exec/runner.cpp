@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 #include "core/working_files.h"
+#include "platform/host.h"
 #include "program.h"
 
 namespace tolvandrick {
@@ -18,6 +19,11 @@ void Program::runShowing(Str command, std::string_view row) {
     // Written with the clear, before the child starts: the child draws nothing over it unless
     // its command has something to say.
     if (!row.empty()) console_.write(row);
+    // While the program runs, Open.bat is its own: every command writes it anew.
+    if (!runnerHeld_) {
+        hostRemoveOnInterruption("Open.bat");
+        runnerHeld_ = true;
+    }
     TextFile batch;  // the runner's own file, never the shared F
     batch.openForWriting("Open.bat");
     for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/texts.h"
+#include "core/working_files.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
 #include "platform/host.h"
@@ -9,13 +10,19 @@
 namespace tolvandrick {
 namespace {
 
-constexpr std::string_view kDataDirectory =
-    "\"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"";
-constexpr std::string_view kStoreCommands[] = {
+constexpr std::string_view kMakeDataDirectory[] = {
     "md \"%userprofile%\\Application Data\\Vantoq\"",
     "md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
-    "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
 };
+constexpr std::string_view kStoreInDataDirectory =
+    "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"";
+
+// The name the copy gives the code file in a folder: its own.
+std::string codeFileIn(std::string_view folder) {
+    std::string name(folder);
+    if (!name.empty() && name.back() != '\\' && name.back() != '/') name += '\\';
+    return name + "Codes.Txt";
+}
 
 }  // namespace
 
@@ -48,32 +55,39 @@ void Program::codeFileEditing() {
         CH = console_.readKey();
     } while (CH != '1' && CH != '2' && CH != '3');
 
-    // Storing lists the target into Path.Txt to see the copy there; a Path.Txt of the user's
-    // stays, and the code file with it.
-    if (CH != '1' && !mayWrite("Path.Txt")) {
-        ownFiles_.disown("Codes.Txt");
-        return leaveAsItIs("Path.Txt");
-    }
-    bool kept = false;
+    // Where the code file is to be kept; empty for the working directory (choice "1").
+    std::string folder;
     if (CH == '2') {
-        for (std::string_view command : kStoreCommands) RUN(command);
-        kept = !storedCopyArrived(kDataDirectory);
+        for (std::string_view command : kMakeDataDirectory) RUN(command);
+        folder = hostProfileName(working::kDataDirectoryBelowProfile);
     } else if (CH == '3') {
         console_.clearScreen();
         console_.writeLine(text::kCustomWarning);
         console_.write(text::kCustomPrompt);
         X = console_.readLine();
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
-        std::string folder = outside::unquoted(X);
+        folder = outside::unquoted(X);
         X = "\"" + folder + "\"";
-        std::string copy = "copy Codes.Txt " + outside::quoted(folder);
-        RUN(Str(copy));
-        // A cut command names another place than the one typed; an empty name or the working
-        // directory itself would have the copy land on the code file.
-        bool whole = copy.size() <= Str::capacity();
-        bool elsewhere =
-            !folder.empty() && !hostSameFile(folder, ".") && !hostSameFile(folder, "Codes.Txt");
-        kept = !(whole && elsewhere && storedCopyArrived(outside::quoted(folder)));
+    }
+    // Copied to a file, or to a folder that is not there, the code file would become a file of
+    // that name, in the place of a user's file or of the folder meant.
+    if (CH != '1' && (folder.empty() || !hostFolderExists(folder))) return refuseToStore(folder);
+    // Kept in the working directory, the code file stays this run's only for choice "1", whose
+    // code file the farewell deletes; stored here otherwise (the data directory or the folder
+    // typed is the working directory), it is the stored copy, which stays.
+    bool stored = CH == '1';
+    bool kept = false;
+    if (CH != '1' && hostSameFile(folder, ".")) {
+        ownFiles_.disown("Codes.Txt");
+        console_.clearScreen();
+        stored = true;
+    }
+    if (!stored) {
+        // A cut command names another place than the one meant: it is not run.
+        const std::string copy = CH == '2' ? std::string(kStoreInDataDirectory)
+                                           : "copy Codes.Txt " + outside::quoted(folder);
+        if (copy.size() <= Str::capacity()) RUN(Str(copy));
+        kept = copy.size() > Str::capacity() || !storedCopyArrived(codeFileIn(folder));
     }
     // A code file kept for the user is the user's from now on: the farewell leaves it, and the
     // next "2" opens it as it is.
@@ -86,24 +100,31 @@ void Program::codeFileEditing() {
 }
 
 // The copy reports nothing back, and Codes.Txt is the user's only copy until another is known
-// to exist: the interpreter lists the target and the listing must show a file of that name, of
-// this one's size and with the time of its last change, which a copy keeps. An older Codes.Txt
-// that a failed copy left in its place shows another size or time.
-// The folder stands last on the line: a folder ending in a lone lead byte would have the
-// interpreter take it and the closing quote for one character, and whatever followed for quoted
-// text.
-bool Program::storedCopyArrived(std::string_view quotedFolder) {
-    ownFiles_.wrote("Path.Txt");
-    RUN(Str("dir >Path.Txt " + std::string(quotedFolder)));
-    soughtStamp_ = hostFileStamp("Codes.Txt");
-    if (soughtStamp_) SIFOK("Codes.Txt", kListingInPlace);
-    const bool arrived = soughtStamp_ && OKTMP;
-    soughtStamp_.reset();
+// to hold it: the stored file, read back, must hold the same bytes and be a file of its own
+// (not the working one by another name, through a link).
+bool Program::storedCopyArrived(std::string_view storedName) {
+    const bool arrived =
+        !hostSameFile(storedName, "Codes.Txt") && hostSameBytes(storedName, "Codes.Txt");
     if (arrived) {
         RUN("del Codes.Txt");
         ownFiles_.disown("Codes.Txt");
     }
     return arrived;
+}
+
+// Nothing is copied; the code file stays here, the user's.
+void Program::refuseToStore(std::string_view folder) {
+    ownFiles_.disown("Codes.Txt");
+    console_.clearScreen();
+    std::string row;
+    if (folder.empty()) {
+        row = text::kStoreNoFolder;
+    } else {
+        row = std::string(text::kStoreFolderStart) + hostShownPath(folder);
+        row += hostIsFile(folder) ? text::kStoreFolderIsFile : text::kStoreFolderMissing;
+    }
+    console_.writeLine(row);
+    console_.readKey();
 }
 
 }  // namespace tolvandrick

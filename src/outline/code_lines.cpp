@@ -178,7 +178,7 @@ Survey surveyCodeFile(TextFile& file, std::string_view name) {
 std::optional<NameFault> nameFault(std::string_view name) {
     for (char c : name) {
         auto b = static_cast<std::uint8_t>(c);
-        if (b < 0x20 || b == 0x7F) return NameFault{b};
+        if (b < 0x20) return NameFault{b};
     }
     return std::nullopt;
 }

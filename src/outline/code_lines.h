@@ -88,7 +88,8 @@ struct Survey {
 Survey surveyCodeFile(TextFile& file, std::string_view name);
 
 // What keeps a folder name (the line's text after its leading TABs) out of a command line: a
-// TAB, which no Windows name may hold, or another control byte (below 32, or 127).
+// TAB, which no Windows name may hold, or another control byte below 32 (a NUL makes cmd.exe
+// spin for ever). DEL (127) is no such byte: Windows makes a folder of a name that holds it.
 struct NameFault {
     std::uint8_t byte = 0;
 };

@@ -95,85 +95,29 @@ std::string_view from(std::string_view line, std::size_t column) {
     return column <= line.size() ? line.substr(column - 1) : std::string_view();
 }
 
-// The numbers of a date or a time, in their order, up to N of them.
-template <std::size_t N>
-void readNumbers(std::string_view t, std::array<int, N>& numbers) {
-    std::size_t i = 0;
-    std::size_t n = 0;
-    while (i < t.size() && n < N && isDigit(t[i])) {
-        int value = 0;
-        for (; i < t.size() && isDigit(t[i]); ++i) {
-            if (value < 100000) value = value * 10 + (t[i] - '0');
-        }
-        numbers[n++] = value;
-        if (i < t.size() && !isDigit(t[i]) && n < N && i + 1 < t.size() && isDigit(t[i + 1])) ++i;
-    }
-}
-
-std::optional<unsigned long long> sizeOf(std::string_view t) {
-    unsigned long long size = 0;
-    for (char c : t) {
-        if (!isDigit(c)) continue;
-        if (size > (~0ULL - 9) / 10) return std::nullopt;
-        size = size * 10 + static_cast<unsigned long long>(c - '0');
-    }
-    return size;
-}
-
-bool sameDate(const std::array<int, 3>& shown, const LocalMinute& t) {
-    auto year = [&](int n) { return n == t.year || (n < 100 && n == t.year % 100); };
-    const auto& [a, b, c] = shown;
-    return (year(a) && b == t.month && c == t.day) || (a == t.month && b == t.day && year(c)) ||
-           (a == t.day && b == t.month && year(c));
-}
-
-bool sameMinute(const Entry& entry, const LocalMinute& t) {
-    const bool hour = entry.twelveHour ? entry.hour % 12 == t.hour % 12 : entry.hour == t.hour;
-    return hour && entry.minute == t.minute && sameDate(entry.date, t);
-}
-
 }  // namespace
 
 std::optional<Entry> parseEntry(std::string_view line) {
     auto date = nextToken(line, 0);
     if (!date || !isDate(textOf(line, *date))) return std::nullopt;
     Entry entry;
-    readNumbers(textOf(line, *date), entry.date);
+    // A marker such as "PM" or "下午" may stand before the time or after it.
     auto token = nextToken(line, date->end);
-    if (token && isMarker(textOf(line, *token))) {
-        entry.twelveHour = true;
-        token = nextToken(line, token->end);
-    }
+    if (token && isMarker(textOf(line, *token))) token = nextToken(line, token->end);
     if (!token || !isTime(textOf(line, *token))) return std::nullopt;
-    std::array<int, 2> time{};
-    std::string_view timeText = textOf(line, *token);
-    readNumbers(timeText, time);
-    if (!isDigit(timeText.back())) entry.twelveHour = true;  // a marker glued on, as "12:52p"
-    entry.hour = time[0];
-    entry.minute = time[1];
     token = nextToken(line, token->end);
-    if (token && isMarker(textOf(line, *token))) {
-        entry.twelveHour = true;
-        token = nextToken(line, token->end);
-    }
+    if (token && isMarker(textOf(line, *token))) token = nextToken(line, token->end);
     if (!token) return std::nullopt;
     std::string_view field = textOf(line, *token);
     if (isTag(field)) {
         entry.folder = isFolderTag(field);
     } else if (!isSize(field)) {
         return std::nullopt;
-    } else {
-        entry.size = sizeOf(field);
     }
     entry.fieldEnd = token->end;
     std::size_t name = line.find_first_not_of(' ', token->end);
     entry.nameStart = (name == std::string_view::npos ? line.size() : name) + 1;
     return entry;
-}
-
-bool showsStamp(const Entry& entry, const FileStamp& stamp) {
-    return !entry.folder && entry.size == stamp.size &&
-           (sameMinute(entry, stamp.written) || sameMinute(entry, stamp.writtenRoundedUp));
 }
 
 bool classicDate(std::string_view line) {
@@ -209,12 +153,7 @@ std::string_view classicName(std::string_view line) {
     return from(line, column + 1);
 }
 
-Search::Search(std::string_view sought, std::optional<FileStamp> stamp)
-    : sought_(upcased(sought)), stamp_(stamp) {}
-
-bool Search::showsSought(const std::optional<Entry>& entry) const {
-    return !stamp_ || (entry && showsStamp(*entry, *stamp_));
-}
+Search::Search(std::string_view sought) : sought_(upcased(sought)) {}
 
 bool Search::feed(std::string_view line) {
     if (ended_) return false;
@@ -228,7 +167,7 @@ bool Search::feed(std::string_view line) {
         return !ended_;
     }
     if (classicLayout(line) || (classicDate(line) && !entry)) {
-        if (upcased(classicName(line)) == sought_ && showsSought(entry)) {
+        if (upcased(classicName(line)) == sought_) {
             found_ = true;
             end();
         }
@@ -257,7 +196,6 @@ bool Search::nameAt(std::string_view line, std::size_t column) const {
 void Search::fileEntry(std::string_view line, const Entry& entry) {
     if (leftmost_ == 0 || entry.nameStart < leftmost_) leftmost_ = entry.nameStart;
     std::size_t earliest = entry.fieldEnd + 2;
-    if (!showsSought(entry)) return;
     if (column_ != 0) {
         if (nameAt(line, column_ > earliest ? column_ : earliest)) {
             found_ = true;

@@ -13,14 +13,11 @@
 // listing has none (a drive's root), from the entry whose name starts furthest left. A name's
 // own leading blanks are therefore kept.
 
-#include <array>
 #include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/host.h"
 
 namespace tolvandrick::listing {
 
@@ -29,24 +26,11 @@ struct Entry {
     bool folder = false;
     std::size_t fieldEnd = 0;   // the last column of the tag or the size
     std::size_t nameStart = 0;  // the first non-blank column behind it; the line's size + 1 if none
-    // What the line shows of the entry: the three numbers of its date in the layout's own order,
-    // the time (a 12-hour one where a marker such as "PM" or "下午" stands beside it), and the
-    // size of a file (nothing for a folder, or for a size too large to hold).
-    std::array<int, 3> date{};
-    int hour = 0;
-    int minute = 0;
-    bool twelveHour = false;
-    std::optional<unsigned long long> size;
 };
 
 // An entry line of any layout, classic included; nothing for a heading or summary line. The
 // date may stand behind blanks: Wine pads a short date such as "2020/3/4" on the left.
 std::optional<Entry> parseEntry(std::string_view line);
-
-// The entry shows this size, and this local date and minute in one of the orders a date is
-// written in (year, month, day; month, day, year; day, month, year; the year perhaps in two
-// digits).
-bool showsStamp(const Entry& entry, const FileStamp& stamp);
 
 // The classic fixed-column rules.
 bool classicDate(std::string_view line);    // yyyy-MM-dd in columns 1-10
@@ -55,12 +39,11 @@ bool classicLayout(std::string_view line);  // a classic date, then HH:mm in col
 std::string_view classicName(std::string_view line);
 
 // One pass over a listing, line by line, looking for a file of the sought name, compared
-// without regard to the letter case of a..z, and where a stamp is given, showing that stamp
-// too. Folders never match. The first match ends the search, as does the first line after the
-// entries that is not an entry line.
+// without regard to the letter case of a..z. Folders never match. The first match ends the search,
+// as does the first line after the entries that is not an entry line.
 class Search {
   public:
-    explicit Search(std::string_view sought, std::optional<FileStamp> stamp = std::nullopt);
+    explicit Search(std::string_view sought);
 
     // Takes the next line; false once the search has ended.
     bool feed(std::string_view line);
@@ -75,10 +58,7 @@ class Search {
     void settle(std::size_t column);
     void end();
 
-    bool showsSought(const std::optional<Entry>& entry) const;
-
     std::string sought_;
-    std::optional<FileStamp> stamp_;
     bool inEntries_ = false;
     bool ended_ = false;
     bool found_ = false;

@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 #include "outline/listing.h"
+#include "platform/host.h"
 #include "program.h"
 
 namespace tolvandrick {
@@ -8,11 +9,12 @@ void Program::SIFOK(Str G, std::int32_t V) {
     OKTMP = false;
     if (V == kListAfresh) {
         ownFiles_.wrote("Path.Txt");
+        hostRemoveOnInterruption("Path.Txt");
         RUN("Dir >Path.Txt");
     }
     TextFile listing;  // the check's own file, never the shared F
     listing.openForReading("Path.txt");
-    listing::Search search(G, soughtStamp_);
+    listing::Search search(G);
     bool searching = true;
     while (searching && !listing.atEnd()) searching = search.feed(listing.readLine());
     search.finish();
@@ -20,6 +22,7 @@ void Program::SIFOK(Str G, std::int32_t V) {
     if (search.found()) OKTMP = true;
     RUN("del Path.Txt");
     ownFiles_.disown("Path.Txt");
+    hostKeepOnInterruption("Path.Txt");
     console_.clearScreen();
 }
 

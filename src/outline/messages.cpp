@@ -1,6 +1,5 @@
 #include "outline/messages.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/cp936.h"
@@ -16,11 +15,12 @@ Str badLine(std::int64_t lineNumber, std::string_view detail) {
     return Str(text::kDepthJumpLine) + std::to_string(lineNumber) + detail;
 }
 
-std::string nameFaultDetail(std::uint8_t byte) {
-    if (byte == '\t') return std::string(text::kTabInNameDetail);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", byte);
-    return std::string(text::kControlByteStart) + hex + std::string(text::kControlByteEnd);
+std::string shownName(std::string_view name) {
+    std::string shown(name);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 0x7F) c = '?';
+    }
+    return shown;
 }
 
 Str fitted(std::string_view text, int columns) {
@@ -38,7 +38,7 @@ Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int co
     std::string row(text::kProgressStart);
     row += std::to_string(number) + "/" + std::to_string(total);
     row += text::kProgressName;
-    row += name.view();
+    row += shownName(name.view());
     return fitted(row, columns);
 }
 
@@ -47,9 +47,33 @@ MissingFolders::MissingFolders(int screenRows, int screenColumns)
     : room_(screenRows > 4 ? static_cast<std::size_t>(screenRows - 3) : 1),
       columns_(screenColumns) {}
 
-void MissingFolders::add(std::int64_t lineNumber, const Str& name) {
+namespace {
+
+std::string_view reason(NotMade why) {
+    switch (why) {
+        case NotMade::tooLong:
+            return text::kNotMadeTooLong;
+        case NotMade::refusedName:
+            return text::kNotMadeRefusedName;
+        case NotMade::controlByte:
+            return text::kNotMadeControlByte;
+        case NotMade::tabInName:
+            return text::kNotMadeTabInName;
+        case NotMade::parentNotMade:
+            return text::kNotMadeParent;
+        case NotMade::fileThere:
+            return text::kNotMadeFileThere;
+        case NotMade::unknown:
+            break;
+    }
+    return text::kNotMadeUnknown;
+}
+
+}  // namespace
+
+void MissingFolders::add(std::int64_t lineNumber, const Str& name, NotMade why) {
     ++count_;
-    if (kept_.size() < room_) kept_.push_back({lineNumber, name});
+    if (kept_.size() < room_) kept_.push_back({lineNumber, name, why});
 }
 
 std::vector<Str> MissingFolders::rows() const {
@@ -64,8 +88,10 @@ std::vector<Str> MissingFolders::rows() const {
     for (std::size_t i = 0; i < listed; ++i) {
         std::string line(text::kMissingLineStart);
         line += std::to_string(kept_[i].lineNumber);
+        line += text::kMissingLineWhy;
+        line += reason(kept_[i].why);
         line += text::kMissingLineEnd;
-        line += kept_[i].name.view();
+        line += shownName(kept_[i].name.view());
         rows.push_back(fitted(line, columns_));
     }
     if (!allFit) {

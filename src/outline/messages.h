@@ -17,25 +17,39 @@ Str notFound(const Str& bareName);
 // stops, and what is wrong with it.
 Str badLine(std::int64_t lineNumber, std::string_view detail);
 
-// What is wrong with a folder name that holds this control byte.
-std::string nameFaultDetail(std::uint8_t byte);
-
 // The text cut to whole characters that fill at most columns - 1 columns, so that writing it
 // and a line end never takes two rows.
 Str fitted(std::string_view text, int columns);
+
+// A name as the screen may show it: every control byte (below 32, and 127) as "?", so that no
+// byte of a name reaches the console as a command of its own.
+std::string shownName(std::string_view name);
 
 // The one row a build shows while the md of a folder runs: the folder's number among the
 // outline lines, how many there are, and its name.
 Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int columns);
 
+// Why a line's folder was not made. The first four are known before any command runs, and such
+// a line's folder is never asked for: a path too long for one command (or for the host), a name
+// Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name.
+enum class NotMade : int {
+    tooLong,
+    refusedName,
+    controlByte,
+    tabInName,
+    parentNotMade,  // a line above it, whose folder it lies in
+    fileThere,
+    unknown,
+};
+
 // The folders a build could not make, for the rows above its completion line: as many lines
-// (number and name) as the screen has room for, in the order of the outline, and how many more
-// there were. Keeps no more than it can show.
+// (number, why, name) as the screen has room for, in the order of the outline, and how many
+// more there were. Keeps no more than it can show.
 class MissingFolders {
   public:
     MissingFolders(int screenRows, int screenColumns);
 
-    void add(std::int64_t lineNumber, const Str& name);
+    void add(std::int64_t lineNumber, const Str& name, NotMade why);
     std::int64_t count() const { return count_; }
     // Nothing when every folder was made; else a heading with the count, the lines, and the
     // number of those left out. The completion line below them and the row its line end moves
@@ -46,6 +60,7 @@ class MissingFolders {
     struct Missing {
         std::int64_t lineNumber;
         Str name;
+        NotMade why;
     };
     std::size_t room_;  // rows for lines when all of them fit
     int columns_;

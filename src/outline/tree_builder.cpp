@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ascii.h"
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "outline/code_lines.h"
@@ -23,6 +24,24 @@ std::string_view faultDetail(codetext::LineFault fault) {
                                                   : text::kUnconvertibleDetail;
 }
 
+// What keeps a name out of every command: a control byte, or a ":", which would make the name
+// drive-relative ("c:d" makes d in the current folder of drive C).
+std::optional<messages::NotMade> nameNeverRun(std::string_view name) {
+    if (auto fault = codetext::nameFault(name)) {
+        return fault->byte == '\t' ? messages::NotMade::tabInName : messages::NotMade::controlByte;
+    }
+    if (name.find(':') != std::string_view::npos) return messages::NotMade::refusedName;
+    return std::nullopt;
+}
+
+// The runner's batch file lies in the working directory while every md runs.
+bool namesTheRunnersBatch(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == ' ' || folder.back() == '.')) {
+        folder.remove_suffix(1);
+    }
+    return ascii::equalIgnoringCase(folder, "Open.bat");
+}
+
 }  // namespace
 
 void Program::buildTree() {
@@ -39,6 +58,8 @@ void Program::buildTree() {
     J = 0;
     LAST = 0;
     PATH = "";
+    unasked_.reset();
+    notMadeDepth_.reset();
     const int columns = console_.terminal().columns();
     messages::MissingFolders missing(console_.terminal().rows(), columns);
     std::int64_t lineNumber = 0;
@@ -57,42 +78,88 @@ void Program::buildTree() {
             ++NOW;
             X.erase(1);
         }
-        // A control byte in a command line is not to be trusted to the interpreter at all.
-        if (auto fault = codetext::nameFault(X)) {
-            stopBuilding(lineNumber, messages::nameFaultDetail(fault->byte));
-        }
-        takePathStep(lineNumber);
-        const Str command = steps::makeFolderCommand(PATH);
         ++folders;
+        if (std::optional<messages::NotMade> why = takePathStep(lineNumber)) {
+            missing.add(lineNumber, X, *why);
+            LAST = NOW;
+            continue;
+        }
+        const Str command = steps::makeFolderCommand(PATH);
         runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
         making.ran(command.view());
         // md says nothing the program could read; the disk answers by the interpreter's rules.
-        if (!hostFolderExists(steps::folderNamed(command))) missing.add(lineNumber, X);
+        const std::string folder = steps::folderNamed(command);
+        if (!hostFolderExists(folder)) {
+            missing.add(lineNumber, X, whyNotMade(folder));
+            if (!notMadeDepth_) notMadeDepth_ = NOW;
+        }
         LAST = NOW;
     } while (!lines.atEnd());
     F.close();
 
-    if (!keepWorkingCopy_) RUN(Str("del " + outside::quoted(X0)));
+    // The screen is cleared as the deletion's command would have cleared it.
+    if (keepWorkingCopy_) {
+        console_.clearScreen();
+    } else {
+        deleteWorkingCopy();
+    }
     for (const Str& row : missing.rows()) console_.writeLine(row);
     console_.writeLine(text::kDoneAnyKey);
     console_.readKey();
 }
 
-// The new PATH from the previous one, LAST and NOW; a depth jump stops the build.
-void Program::takePathStep(std::int64_t lineNumber) {
-    if (NOW == LAST) {
-        PATH = steps::siblingCutBack(PATH) + X;
-    } else if (NOW == LAST + 1) {
-        PATH = PATH + "\\" + X;
-    } else if (NOW < LAST) {
-        PATH = steps::backUpWalk(PATH, LAST, NOW) + X;
-    } else {
-        stopBuilding(lineNumber, text::kDepthJumpDetail);
+// The new PATH from the previous one, LAST and NOW; a depth jump stops the build. A line whose
+// folder no command may ask for is not run: it, and every line below it, are named instead, and
+// PATH stays the path of the folder made last, so that the lines after them find their place.
+std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) {
+    if (NOW > LAST + 1) stopBuilding(lineNumber, text::kDepthJumpDetail);
+    if (notMadeDepth_ && NOW <= *notMadeDepth_) notMadeDepth_.reset();
+    const std::optional<messages::NotMade> ownFault = nameNeverRun(X);
+    std::string path;
+    if (unasked_ && NOW > unasked_->depth) {
+        return ownFault ? ownFault : messages::NotMade::parentNotMade;
     }
+    if (unasked_) {
+        // The line that was not run stood at unasked_->depth, on the path given: as if its name
+        // had been one without a backslash.
+        path = steps::nextPath(unasked_->base + "x", unasked_->depth, NOW, X.view());
+        unasked_.reset();
+    } else {
+        path = steps::nextPath(PATH.view(), LAST, NOW, X.view());
+    }
+    std::optional<messages::NotMade> why = ownFault;
+    if (!why && (!steps::fitsOneCommand(path) || hostNameTooLong(path))) {
+        why = messages::NotMade::tooLong;
+    }
+    if (why) {
+        unasked_ = Unasked{NOW, path.substr(0, path.size() - X.size())};
+        return why;
+    }
+    PATH = path;
+    return std::nullopt;
 }
 
+// Why md made no folder, as far as the disk and the outline tell.
+messages::NotMade Program::whyNotMade(const std::string& folder) const {
+    if (notMadeDepth_) return messages::NotMade::parentNotMade;
+    if (steps::refusedByWindows(folder)) return messages::NotMade::refusedName;
+    if (hostEntryExists(folder) || namesTheRunnersBatch(folder)) {
+        return messages::NotMade::fileThere;
+    }
+    if (hostNameTooLong(folder)) return messages::NotMade::tooLong;
+    return messages::NotMade::unknown;
+}
+
+void Program::deleteWorkingCopy() {
+    RUN(Str("del " + outside::quoted(X0)));
+    hostKeepOnInterruption(X0);
+}
+
+// The working copy the build run brought in goes, so that the same build can be started again
+// once the line is mended; a file of the user's built in place stays.
 void Program::stopBuilding(std::int64_t lineNumber, std::string_view detail) {
     if (F.isOpen()) F.close();
+    if (!keepWorkingCopy_) deleteWorkingCopy();
     console_.clearScreen();
     console_.writeLine(messages::badLine(lineNumber, detail));
     console_.write(text::kProgramStops);

@@ -75,36 +75,22 @@ bool hostSameFile(std::string_view a, std::string_view b);
 // The bytes of a plain file (see hostIsPlainFile) of at most limit bytes; nothing for anything
 // else. Never waits: a pipe or a device is not opened.
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit);
+// The first bytes of a plain file, at most limit of them, however long the file is; nothing for
+// anything else.
+std::optional<std::string> hostPlainFileHead(std::string_view programName, std::size_t limit);
+// Both names are files (links followed) that hold the same bytes, read back from the disk in
+// pieces, however large they are. False for anything else, a device or a pipe unopened.
+bool hostSameBytes(std::string_view a, std::string_view b);
 
 // Whether the folder that an md command named now exists. The name is read as the interpreter
 // read it (CP936, Windows spelling, relative to the working directory or, with a leading
 // backslash, to the root of its drive), with the interpreter's own name rules: letter case,
 // the trailing blanks and dots Windows drops, the names it refuses.
 bool hostFolderExists(std::string_view programName);
-
-// A local time to the minute, as a listing shows it.
-struct LocalMinute {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    friend bool operator==(const LocalMinute& a, const LocalMinute& b) {
-        return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-               a.minute == b.minute;
-    }
-};
-
-// What a listing shows of a file: its size and the local time of its last change. A copy
-// keeps that time; a disk that keeps times in steps of two seconds (FAT) may round it up into
-// the next minute, so that minute comes too.
-struct FileStamp {
-    unsigned long long size = 0;
-    LocalMinute written;
-    LocalMinute writtenRoundedUp;
-};
-// Nothing when the name is no file.
-std::optional<FileStamp> hostFileStamp(std::string_view programName);
+// One of the names of such a path is longer than the host's disk keeps a name: on POSIX 255
+// bytes in the host's spelling (a CP936 character of two bytes takes three in UTF-8), on
+// Windows 255 characters.
+bool hostNameTooLong(std::string_view programName);
 
 // A place that the program's command lines name below "%userprofile%" (Windows spelling,
 // "application data\Vantoq\Tolvandrick"), found the way the interpreter finds it: where it lies,
@@ -114,6 +100,21 @@ struct ProfilePlace {
     bool present = false;
 };
 ProfilePlace hostProfilePlace(std::string_view belowProfile);
+// The same place as a name that the questions above take (CP936, Windows spelling); empty where
+// there is no profile folder.
+std::string hostProfileName(std::string_view belowProfile);
+
+// --- What an interruption removes ----------------------------------------------------------
+
+// A working file this run makes and holds (the runner's and Fixit.bat, the listing, the working
+// copy): from now on, an interruption that ends the program (Ctrl-C, Ctrl-Break, a closed
+// terminal or console window, a logoff or shutdown, SIGTERM, SIGHUP) removes it before the
+// program ends. The name is made into the host's once, here, so that what the interruption does
+// is a fixed list of removals. A kill that gives no notice (kill -9, a power loss) leaves it, and
+// the program tells it by what it holds at the next start.
+void hostRemoveOnInterruption(std::string_view programName);
+// The file is gone, or is to stay: an interruption leaves it from now on.
+void hostKeepOnInterruption(std::string_view programName);
 
 // --- Conversions between the program's code page 936 and UTF-8 ------------------------------
 

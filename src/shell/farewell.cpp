@@ -12,11 +12,14 @@
 namespace tolvandrick {
 
 void Program::DOUTING(Str message) {
-    // Only the working files this run wrote, and only files: a user's file of such a name stays,
-    // and so does a folder, which del would empty. With none there is nothing to run.
+    // Only the working files this run wrote and those an earlier run left, and only files: a
+    // user's file of such a name stays, and so does a folder, which del would empty. With none
+    // there is nothing to run.
     std::vector<std::string_view> names;
     for (std::string_view name : working::kCleanUpNames) {
-        if (ownFiles_.holds(name) && hostIsPlainFile(name)) names.push_back(name);
+        if ((ownFiles_.holds(name) || isLeftover(name)) && hostIsPlainFile(name)) {
+            names.push_back(name);
+        }
     }
     const std::string cleanUp = working::cleanUpCommand(names);
     if (cleanUp.empty()) {

@@ -28,14 +28,13 @@ void Program::startUpChecks(bool folderClaimed) {
     // Every command would run elsewhere.
     if (!hostInterpreterTakesWorkingFolder()) refuseToStart(text::kNetworkFolder);
     if (!folderClaimed) refuseToStart(text::kFolderTaken);
-    if (!hostEntryExists("Open.bat")) return;
-    std::optional<std::string> bytes = hostPlainFileBytes("Open.bat", 2 * Str::capacity());
-    if (!bytes || !working::isRunnerBatch(*bytes)) {
-        refuseToStart(Str(text::kAnotherFile) + "Open.bat" + text::kStartElsewhere);
-    }
+    // One an earlier run left, whole or cut by a kill or a full disk, is written anew.
+    if (!hostEntryExists("Open.bat") || isLeftover("Open.bat")) return;
+    refuseToStart(std::string(text::kUsersFileStart) + hostShownPath("Open.bat") +
+                  std::string(text::kStartElsewhereEnd));
 }
 
-void Program::refuseToStart(const Str& row) {
+void Program::refuseToStart(std::string_view row) {
     console_.clearScreen();
     console_.writeLine(row);
     console_.readKey();

@@ -26,18 +26,22 @@ std::vector<std::string> tutorialLines() {
 // uses (CP936 on Windows; on POSIX the locale's). Its example builds as it stands all the same:
 // the tree builder reads UTF-8 code files too.
 void Program::STUDY() {
-    const std::vector<std::string> lines = tutorialLines();
-    // A Learn.Txt this run did not write is the user's, unless it is the tutorial as it stands.
-    std::string tutorial;
-    for (const std::string& line : lines) tutorial += line + "\r\n";
-    if (!mayWrite("Learn.Txt", tutorial)) return leaveAsItIs("Learn.Txt");
+    // A Learn.Txt this run did not write is the user's, unless it is the tutorial, whole or cut.
+    if (!mayWrite("Learn.Txt")) return leaveAsItIs("Learn.Txt");
 
+    const std::vector<std::string> lines = tutorialLines();
     F.openForWriting("Learn.Txt");
     ownFiles_.wrote("Learn.Txt");
     for (const std::string& line : lines) F.writeLine(line);
     // Closed before the editor opens it, so the editor sees every line.
     F.close();
     RUN("start learn.txt");
+}
+
+std::string Program::tutorialBytes() const {
+    std::string tutorial;
+    for (const std::string& line : tutorialLines()) tutorial += line + "\r\n";
+    return tutorial;
 }
 
 }  // namespace tolvandrick

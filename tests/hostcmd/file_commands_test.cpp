@@ -1,9 +1,11 @@
 // md, copy, del, rd and cd on the disk, with Windows names and Windows answers.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -124,6 +126,64 @@ TEST_F(FileCommands, CopyOfWhatIsNotThere) {
     EXPECT_EQ(r.err,
               "系统找不到指定的文件。\r\n系统找不到指定的路径。\r\n系统找不到指定的路径。\r\n");
     EXPECT_FALSE(exists("nodir"));
+}
+
+// The file size limit stands in for a full disk (the signal it sends ignored, as the interpreter
+// inherits it), so that a write fails part of the way.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// A copy lands whole or not at all: one that fails part of the way (a full disk) leaves the file
+// it was to replace as it was, and nothing beside it; a read-only file is not written over, as
+// Windows refuses it; a file replaced keeps its mode.
+TEST_F(FileCommands, ACopyLeavesTheOldFileWholeWhenItFails) {
+    write("big.txt", std::string(200000, 'n'));
+    fs::create_directories(at("Store"));
+    write("Store/Codes.Txt", "the stored outline\r\n");
+    write("Store/locked.txt", "read-only\r\n");
+    fs::permissions(at("Store/locked.txt"), fs::perms::owner_read | fs::perms::group_read);
+    write("Store/shared.txt", "shared\r\n");
+    fs::permissions(at("Store/shared.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                                fs::perms::group_read | fs::perms::group_write);
+    write("small.txt", "new\r\n");
+    Result full;
+    {
+        FileSizeLimit limit(100000);
+        full = run(batch({"@echo off", "copy big.txt Store\\Codes.Txt"}));
+    }
+    EXPECT_EQ(read("Store/Codes.Txt"), "the stored outline\r\n");
+    EXPECT_EQ(full.err, "请求的操作失败。\r\n");
+    Result r = run(batch(
+        {"@echo off", "copy small.txt Store\\locked.txt", "copy small.txt Store\\shared.txt"}));
+    EXPECT_EQ(r.err, "拒绝访问。\r\n");
+    EXPECT_EQ(read("Store/locked.txt"), "read-only\r\n");
+    EXPECT_EQ(read("Store/shared.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(at("Store/shared.txt")).permissions() & fs::perms::group_write,
+              fs::perms::group_write);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(at("Store"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Codes.Txt", "locked.txt", "shared.txt"}));
 }
 
 // Nothing the interpreter writes goes through a link: a symbolic link or a hard link of the

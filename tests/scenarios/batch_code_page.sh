@@ -44,7 +44,8 @@ done_alone() {
 }
 done_naming_the_folders() {
     wait_for "$BUILD_DONE" "$BUILD_SECONDS"
-    expect_screen "有 2 个文件夹未能创建：" "  第 1 行：中文" "  第 2 行：目录" "$BUILD_DONE"
+    expect_screen "有 2 个文件夹未能创建：" "  第 1 行（原因不明）：中文" \
+        "  第 2 行（上级文件夹未创建）：目录" "$BUILD_DONE"
 }
 if [[ "$(interpreter_code_page)" == 936 ]]; then
     done_alone

@@ -1,34 +1,34 @@
 # shellcheck shell=bash
-# What a build tells the user: the folders it could not make, named above the completion line (a
-# name Windows refuses, a device name, a name with a trailing blank whose children then fail, the
-# children of a missing parent); a progress row while it runs; code files saved as UTF-16 (little-
-# and big-endian, as Notepad's "Unicode" saves them) built like any other; and a NUL byte, which
-# would make cmd.exe spin for ever, stopping the build with the line named.
-
-expect_stop_screen() {
-    wait_for "按任意键退出" "$BUILD_SECONDS"
-    expect_screen "$1" "已创建的文件夹保留不变。请修改代码后重试，按任意键退出"
-    press x
-    expect_exit 1
-}
+# What a build tells the user: the folders it could not make, named above the completion line
+# with why (a name Windows refuses, a device name, a name with a trailing blank whose children
+# then fail, the children of a missing parent, a file of the name); a progress row while it runs;
+# code files saved as UTF-16 (little- and big-endian, as Notepad's "Unicode" saves them) built like
+# any other; and a NUL byte, which would make cmd.exe spin for ever, and a TAB inside a name,
+# which Windows refuses, kept from every command while the build goes on.
 
 # Windows refuses "?" and the device name CON, and drops the trailing blank of "after " where it
 # is the last name only: its children name a folder "after " that md never made.
 code_file "$DRIVE/outlines/mixed.txt" "好目录" $'\t'"问答?" $'\t\t'"子目录" "CON" $'\t'"sub" \
-    "after " $'\t'"under after" $'\t\t'"deeper" "" "Fine" $'\t'"Child"
+    "after " $'\t'"under after" $'\t\t'"deeper" "" "Fine" $'\t'"Child" "taken.txt"
 utf16_file "$DRIVE/outlines/unicode.txt" le '根目录\r\n\t子目录\r\n\t业务\r\n'
 utf16_file "$DRIVE/outlines/big endian.txt" be '大端\r\n\t子目录\r\n'
 cp936_file "$DRIVE/outlines/zero byte.txt" 'Root\r\n\tA\0B\r\n\tC\r\n'
 
+cp936_file taken.txt 'mine\r\n'
 start_at_menu
 build_from '..\outlines\mixed.txt'
 wait_for "$BUILD_DONE" "$BUILD_SECONDS"
-expect_screen "有 6 个文件夹未能创建：" "  第 2 行：问答?" "  第 3 行：子目录" "  第 4 行：CON" \
-    "  第 5 行：sub" "  第 7 行：under after" "  第 8 行：deeper" "$BUILD_DONE"
-expect_cursor 1 9
+# Windows makes "after" of "after ", so md finds no parent for the line below it.
+expect_screen "有 7 个文件夹未能创建：" "  第 2 行（名称无效）：问答?" \
+    "  第 3 行（上级文件夹未创建）：子目录" "  第 4 行（名称无效）：CON" \
+    "  第 5 行（上级文件夹未创建）：sub" "  第 7 行（原因不明）：under after" \
+    "  第 8 行（上级文件夹未创建）：deeper" "  第 12 行（已有同名文件）：taken.txt" "$BUILD_DONE"
+expect_cursor 1 10
 press x
 expect_main_menu
 expect_folders "$WORK" 好目录 after Fine Fine/Child
+expect_cp936_file taken.txt 'mine\r\n'
+rm "$WORK/taken.txt"
 
 # 业 is U+4E1A: in the little-endian file its low byte is a Ctrl-Z, which ends no UTF-16 file.
 build_from '..\outlines\unicode.txt'
@@ -61,9 +61,20 @@ expect_main_menu
 expect_eq "folders made from many.txt" "$(find "$WORK" -maxdepth 1 -name '目录*' | wc -l)" "$total"
 leave
 
-# A NUL byte never reaches a command line: the build stops on its line, what was made stays.
+# A NUL byte never reaches a command line, nor a TAB inside a name: their lines are named, and
+# the build goes on.
+cp936_file "$DRIVE/outlines/tab inside.txt" 'Top\r\n\tNa\tme\r\n\tNext\r\n'
 start_at_menu
 build_from '"..\outlines\zero byte.txt"'
-expect_stop_screen "代码文件第 2 行含有控制字符 0x00，不能用于文件夹名称，创建已停止！"
-expect_dir Root
-expect_missing Root/A Root/AB Root/C
+wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+expect_screen "有 1 个文件夹未能创建：" "  第 2 行（含控制字符）：A?B" "$BUILD_DONE"
+press x
+expect_main_menu
+build_from '"..\outlines\tab inside.txt"'
+wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+expect_screen "有 1 个文件夹未能创建：" "  第 2 行（名称中有制表符）：Na?me" "$BUILD_DONE"
+press x
+expect_main_menu
+leave
+expect_folders Root C
+expect_folders Top Next

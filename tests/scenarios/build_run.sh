@@ -17,7 +17,8 @@ bytes_file "$DRIVE/utf8.txt" '\xef\xbb\xbf根目录\n\t子目录\n'
 code_file "$DRIVE/elsewhere/xyz.txt" "Elsewhere"
 code_file mine.txt "Mine" $'\t'"Own"
 code_file 我的代码.txt "我的" $'\t'"自己"
-own=(mine.txt 我的代码.txt)
+: >"$WORK/empty.txt"
+own=(mine.txt 我的代码.txt empty.txt)
 # The user's files as they were, to find them unchanged.
 keep_copy() { mkdir -p "$SCRATCH/kept/${1%/*}" && cp "$1" "$SCRATCH/kept/$1"; }
 for file in "$DATA_DIR/Codes.Txt" "$DRIVE/My Files/tree.txt" "$DRIVE/大纲/代码.txt" \
@@ -148,8 +149,18 @@ for location in xyz.txt ""; do
     expect_built
 done
 
+# A file of the user's built where it lies, by its bare name, is kept: no command deletes it, and
+# the completion line stands on row 1 all the same.
+start_at_menu
+build_from empty.txt
+expect_build_done
+leave
+expect_built
+expect_same_file empty.txt /dev/null
+
 # A depth jump stops the build with a message that names the line, and a key ends the program
-# with status 1, without the farewell. What was made stays, and so does the working copy.
+# with status 1, without the farewell. What was made stays; the working copy goes, so that the
+# same build works once the line is mended.
 code_file "$DRIVE/outlines/jump.txt" "甲" "" $'\t'"乙" $'\t\t\t'"丙" "丁"
 start_at_menu
 build_from "$(win_path "$DRIVE/outlines/jump.txt")"
@@ -162,5 +173,10 @@ expect_running
 press x
 expect_exit 1
 expect_terminal_restored
-own+=(jump.txt)
 expect_built "甲" "甲/乙"
+code_file "$DRIVE/outlines/jump.txt" "甲" "" $'\t'"乙" $'\t\t'"丙" "丁"
+start_at_menu
+build_from "$(win_path "$DRIVE/outlines/jump.txt")"
+expect_build_done
+leave
+expect_built "甲/乙/丙" "丁"

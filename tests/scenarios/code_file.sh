@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Menu "2": the code file Codes.Txt created empty and opened in the editor, the completion
 # question, and the three places the code file is kept in: the working folder, the data
-# directory, and a folder the user types (one that is there, with a blank; ones that are not,
-# where the code file is kept in the working folder, for good).
+# directory, and a folder the user types (one that is there, with a blank; ones that are not, and
+# a file, where nothing is copied and the code file is kept in the working folder, for good).
 install_recording_editor
 
 # What the user saves from the editor, one text for each purpose.
@@ -29,13 +29,12 @@ opened() {
     expect_editor_opened "$calls" Codes.Txt "$1"
 }
 
-# expect_done [NOTE]: the done screen, with the note that the code file was kept or without; one
-# key leads back to the main menu. The first time it is a digit, which must not pass on to the
-# menu.
+# expect_done: the done screen; one key leads back to the main menu. The first time it is a digit,
+# which must not pass on to the menu.
 key_on_done=3
 expect_done() {
     wait_for "$BUILD_DONE"
-    expect_screen "$BUILD_DONE" "${1:-}"
+    expect_screen "$BUILD_DONE"
     press "$key_on_done"
     expect_main_menu
     if [[ "$key_on_done" == 3 ]]; then
@@ -121,6 +120,20 @@ for name in stored replaced; do
     expect_same_file "$DATA_DIR/Codes.Txt" "$(text "$name")"
 done
 
+# Kept here ("1") beside a stored code file: building from the data directory would copy over it,
+# and the row says so, naming the code file this run saved as what it is, not "another".
+edit_and_finish kept
+press 1
+expect_done
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_wrapped_row 1 "本次保存的 $(shown_path Codes.Txt) 未作改动；请将它改名或移走后重试，按任意键返回主面板"
+press x
+expect_main_menu
+expect_same_file Codes.Txt "$(text kept)"
+expect_same_file "$DATA_DIR/Codes.Txt" "$(text replaced)"
+
 # "3": a folder with a blank, dragged onto the window, so in double quotes.
 edit_and_finish dragged
 custom_location "\"$(win_path "$DRIVE/我的 代码")\""
@@ -145,28 +158,55 @@ root of the drive and \"~\" for the home folder, and shell-escapes them as a ter
     expect_same_file "$PROFILE/Saved (old)/Codes.Txt" "$(text home)"
 fi
 
-# "3" with folders that are not there: under a missing folder the copy makes nothing; a missing
-# last folder becomes a file of that name. Either way there is no Codes.Txt there, so the code
-# file stays in the working folder and the done screen says so. The code file kept is the user's
-# from then on: the next "2" opens it as it is.
+# "3" with folders that are not there, or a file of the user's typed as the folder: nothing is
+# copied (the copy would make the code file a file of that name, over the user's), one row says
+# so and where the code file is, and the code file stays in the working folder, the user's from
+# then on: the next "2" opens it as it is.
+cp936_file "$DRIVE/notes.txt" 'my notes\r\n'
+cp "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 size=0
-for folder in "$DRIVE/no such/folder" "$DRIVE/missing/deeper" "$DRIVE/nowhere"; do
+for folder in "$DRIVE/no such/folder" "$DRIVE/nowhere" "$DRIVE/notes.txt"; do
     edit_and_finish lost "$size"
     custom_location "$(win_path "$folder")"
-    expect_done "$CODE_FILE_KEPT"
+    shown="$(by_build native "$folder" wine "$(win_path "$folder")")"
+    if [[ "$folder" == *.txt ]]; then
+        problem="是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
+    else
+        problem="不存在，代码未保存，仍在软件所在目录的 Codes.Txt 中；请先建好该文件夹或另选位置，"
+    fi
+    expect_wrapped_row 1 "文件夹 $shown ${problem}按任意键返回主面板"
+    press x
+    expect_main_menu
     expect_files "$WORK" Codes.Txt
     expect_same_file Codes.Txt "$(text lost)"
     size="$(stat -c %s "$(text lost)")"
 done
-expect_missing "$DRIVE/no such" "$DRIVE/missing"
-expect_same_file "$DRIVE/nowhere" "$(text lost)"
+expect_missing "$DRIVE/no such" "$DRIVE/nowhere"
+expect_same_file "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 
 # The stored copies outlive the program, and so does the code file kept in the working folder.
 leave
 expect_files "$WORK" Codes.Txt
 expect_same_file Codes.Txt "$(text lost)"
-expect_files "$DATA_DIR" Codes.Txt
+expect_files "$DATA_DIR" Codes.Txt path.txt
 expect_files "$DRIVE/我的 代码" Codes.Txt
+
+# Started inside the data directory itself, "2" stores the code file where it lies: it stays,
+# and the farewell leaves it.
+start_in "$DATA_DIR"
+to_menu
+editor_will_save "$(text replaced)"
+stored_size="$(stat -c %s "$DATA_DIR/Codes.Txt")"
+press 2
+calls=$((calls + 1))
+expect_editor_opened "$calls" "$DATA_DIR/Codes.Txt" "$stored_size"
+wait_for "[3]已完成"
+press 3
+expect_places
+press 2
+expect_done
+leave
+expect_same_file "$DATA_DIR/Codes.Txt" "$(text replaced)"
 
 # The next run opens the kept code file as it is; stored in the data directory at last, it goes
 # from the working folder, and the farewell has nothing to clean up.

@@ -70,7 +70,8 @@ done_alone() {
 }
 done_naming_the_tree() {
     wait_for "$BUILD_DONE" "$BUILD_SECONDS"
-    expect_screen "有 3 个文件夹未能创建：" "  第 1 行：中文" "  第 2 行：目录" "  第 3 行：文档" \
+    expect_screen "有 3 个文件夹未能创建：" "  第 1 行（原因不明）：中文" \
+        "  第 2 行（上级文件夹未创建）：目录" "  第 3 行（上级文件夹未创建）：文档" \
         "$BUILD_DONE"
 }
 if reads_936; then

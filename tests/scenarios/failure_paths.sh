@@ -41,7 +41,7 @@ fresh
 user_file "$WORK/Learn.Txt" "my notes" 444
 start_at_menu
 press 1
-wait_for "此文件夹中已有另一个 Learn.Txt，未作改动，请按任意键返回主面板"
+expect_wrapped_row 1 "已有另一个 $(shown_path Learn.Txt)，未作改动；请将它改名或移走后重试，按任意键返回主面板"
 press x
 expect_main_menu
 leave
@@ -73,7 +73,7 @@ start_at_menu
 press 3
 wait_for "[1]默认保存目录"
 press 1
-wait_for "此文件夹中已有另一个 Fixit.bat，未作改动，请按任意键返回主面板"
+expect_wrapped_row 1 "已有另一个 $(shown_path Fixit.bat)，未作改动；请将它改名或移走后重试，按任意键返回主面板"
 press x
 expect_main_menu
 leave
@@ -100,7 +100,7 @@ start_at_menu
 press 3
 wait_for "[1]默认保存目录"
 press 2
-wait_for "此文件夹中已有另一个 Path.Txt，未作改动，请按任意键返回主面板"
+expect_wrapped_row 1 "已有另一个 $(shown_path Path.Txt)，未作改动；请将它改名或移走后重试，按任意键返回主面板"
 press x
 expect_main_menu
 leave

@@ -2,8 +2,8 @@
 # shellcheck source-path=SCRIPTDIR
 # Outside text that would be a command of its own if a batch line took it for one: outline names,
 # typed locations and the folder the code file is stored in, holding " % & | < > ^ !,
-# %userprofile%, %0, "..", and 250, 251 and 254 bytes (a control byte stops a build before its
-# line reaches any command: the differential test's nul_byte, control_byte and tab_in_name).
+# %userprofile%, %0, "..", and 250, 251 and 254 bytes (a control byte keeps its line from every
+# command: the differential test's nul_byte, control_byte and tab_in_name).
 # Every batch line must do its one command: no folder SENTINEL<n> ever appears, nothing changes
 # outside the expected folders, and the folders made are what cmd.exe makes of the md lines (the
 # differential test builds the same code files on both builds side by side).
@@ -46,7 +46,7 @@ long() { printf "$1%.0s" $(seq "$2"); }
 
 # Names Windows refuses (a|b, <in, out>, "|" and ">" with a sentinel) are made by no md; ".."
 # climbs out of the working folder into the drive; "..\..\..\clamped" stops at the drive root; a
-# name of 251 bytes or more is cut to its 251st byte.
+# name of 251 bytes or more does not fit one md command and is never run cut.
 check_case injection 0 "d clamped
 d up
 d work
@@ -65,8 +65,6 @@ d work/^
 d work/^& md SENTINEL6
 d work/ab
 d work/$(long p 250)
-d work/$(long q 251)
-d work/$(long r 251)
 d work/x^
 d work/x^y"
 check_case injection_location 0 $'d work\nd work/Loc\nd work/Loc/Sub'
@@ -117,38 +115,15 @@ wait_for "请输入（或拖动）文件夹名称："
 type_text '..\store\R&D %userprofile% " & md SENTINEL8 & " ^x !y! 50%'
 press Enter
 wait_for "$BUILD_DONE"
-# The copy arrived: the program's listing of the folder finds it, and the working folder's code
-# file goes.
-copy_found() {
-    expect_screen "$BUILD_DONE"
-    expect_files "$WORK"
-}
-# The copy not seen: the code file stays in the working folder, and the done screen says so.
-copy_not_found() {
-    expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
-    expect_files "$WORK" Codes.Txt
-}
-wine_differs "the dir of Wine 8's cmd.exe, given a folder whose name ends in \"%\", lists the
-parent's entry for that folder instead of the folder's contents (Windows lists its contents), so
-the program finds no Codes.Txt there and keeps its own" copy_found copy_not_found
+# The copy arrived, read back, and the working folder's code file went.
+expect_screen "$BUILD_DONE"
+expect_files "$WORK"
 press x
 expect_main_menu
 leave
 expect_no_sentinel
 expect_same_file "$DRIVE/$store/Codes.Txt" "$SCRATCH/outline.txt"
-stored_only() {
-    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
+expect_eq "$case_name: the drive" "$(drive_listing)" "d store
 d $store
 d work
 f $store/Codes.Txt"
-}
-# A code file kept for the user outlives the program.
-kept_too() {
-    expect_eq "$case_name: the drive" "$(drive_listing)" "d store
-d $store
-d work
-f $store/Codes.Txt
-f work/Codes.Txt"
-}
-wine_differs "the code file Wine's listing did not show is kept in the working folder" \
-    stored_only kept_too

@@ -404,6 +404,107 @@ run_without_console() {
     EXIT_STATUS=$?
 }
 
+# ---- interruptions -------------------------------------------------------------------------
+
+# The ways a run is interrupted: the interrupt key (Ctrl-C), the terminal or console window
+# closed, SIGTERM to the program, kill -9 of the program, and kill -9 of the interpreter running
+# the command (the program goes on).
+INTERRUPTIONS=(ctrl_c closed term kill kill_child)
+
+# A helper of the tests (tests/support), built with the native build.
+test_helper() {
+    local helper="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}/tests/support/$1"
+    [[ -x "$helper" ]] || setup_fail "no test helper $helper: build the native build with its tests"
+    echo "$helper"
+}
+
+# interrupt_at COMMAND WAY [DELAY]: arms an interruption of the copy in use: the moment the
+# program hands a command holding COMMAND to the interpreter (it writes it into Open.bat), and
+# DELAY milliseconds later (0), WAY lands. expect_interrupted waits for it.
+interrupt_at() { interrupt_when_written Open.bat "$1" "$2" "${3:-0}"; }
+
+# interrupt_when_written NAME TEXT WAY DELAY: the same, the moment a file NAME of the working
+# folder is written holding TEXT ("" for anything).
+interrupt_when_written() {
+    local ready="$ROOT/interrupt.ready" helper
+    helper="$(test_helper when_written)"
+    rm -f "$ready"
+    local -a action
+    backend_interruption action "$3"
+    "$helper" "$ready" "$WORK" "$1" "$2" "$4" "${action[@]}" >"$ROOT/interrupt.log" 2>&1 &
+    INTERRUPTER=$!
+    eventually 5 test -f "$ready" ||
+        setup_fail "when_written did not start: $(cat "$ROOT/interrupt.log")"
+}
+
+# fill_disk_when_written NAME TEXT FILE: the moment a file NAME of the working folder is written
+# holding TEXT, FILE is written until its disk is full (a user's large file). expect_interrupted
+# waits for it, as for an interruption (WAY "fill").
+fill_disk_when_written() {
+    local ready="$ROOT/interrupt.ready" helper
+    helper="$(test_helper when_written)"
+    rm -f "$ready"
+    "$helper" "$ready" "$WORK" "$1" "$2" 0 fill "$3" >"$ROOT/interrupt.log" 2>&1 &
+    INTERRUPTER=$!
+    eventually 5 test -f "$ready" ||
+        setup_fail "when_written did not start: $(cat "$ROOT/interrupt.log")"
+}
+
+# small_disk FOLDER KILOBYTES: FOLDER (made if missing, and emptied) is a file system of its own
+# of that size, until the scenario ends: a tmpfs, or where none can be mounted a loop file of
+# ext2. Root alone mounts either; the CI runs as root.
+small_disk() {
+    mkdir -p "$1"
+    # Lazily: the panes' shells, ended a moment before, may still stand in it.
+    if mount -t tmpfs -o "size=${2}k" tmpfs "$1" 2>/dev/null; then
+        at_exit umount -l "$1"
+        return
+    fi
+    local image="$ROOT/disk-$RANDOM.img"
+    if ! { dd if=/dev/zero of="$image" bs=1k count="$2" 2>/dev/null &&
+        mkfs.ext2 -q -F "$image" && mount -o loop "$image" "$1" 2>/dev/null; }; then
+        setup_fail "cannot mount a small disk on $1 (a tmpfs or a loop file): run as root"
+    fi
+    at_exit umount -l "$1"
+    rm -rf "$1/lost+found"
+}
+
+# expect_interrupted WAY: the interruption armed has landed, and the program has ended (unless only
+# its interpreter was killed); no interpreter of the run is left.
+expect_interrupted() {
+    wait "$INTERRUPTER" || fail "the interruption $1 did not land: $(cat "$ROOT/interrupt.log")"
+    [[ "$1" == kill_child || "$1" == fill ]] || backend_expect_interrupted "$1"
+}
+
+# user_files FILE...: files of the user's (host paths, or in the working folder) whose bytes are
+# noted to compare: expect_user_files finds each as it was. The working folder's files beside them
+# are the user's too: expect_only_user_files finds none of the program's there.
+USER_FILES=()
+user_files() {
+    local file
+    for file in "$@"; do USER_FILES+=("$(in_work "$file")"); done
+    mkdir -p "$SCRATCH/user-files"
+    md5sum "${USER_FILES[@]}" >"$SCRATCH/user-files/sums" || setup_fail "no such user's files"
+}
+user_files_unchanged() { md5sum --quiet -c "$SCRATCH/user-files/sums" >/dev/null 2>&1; }
+expect_user_files() {
+    eventually "$WAIT_SECONDS" user_files_unchanged ||
+        fail "files of the user's changed: $(md5sum --quiet -c "$SCRATCH/user-files/sums" 2>&1 | head -5)"
+}
+expect_only_user_files() {
+    local file names=()
+    for file in "${USER_FILES[@]}"; do
+        [[ "$(dirname "$file")" != "$WORK" ]] || names+=("$(basename "$file")")
+    done
+    expect_files "$WORK" "${names[@]}"
+    expect_user_files
+}
+
+# cleans_up WAY: the program hears of WAY before it ends, so it removes what it holds. Windows
+# gives a console program its control events for the key and the closed window (and a logoff or
+# shutdown); under Wine only the key arrives as one.
+cleans_up() { backend_cleans_up "$1"; }
+
 # ---- keys ----------------------------------------------------------------------------------
 
 # press KEY...: keys by tmux's names (x, 0, Enter, Escape, Up, F1, KPEnter, M-b, C-c ...), one
@@ -582,6 +683,10 @@ win_path() {
     esac
     echo "$DRIVE_LETTER:\\${rest//\//\\}"
 }
+
+# shown_path HOST_PATH: a place on the drive as the program's rows name it: the host path on the
+# native build (where a user of it finds the file), the Windows path under Wine.
+shown_path() { by_build native "$(in_work "$1")" wine "$(win_path "$(in_work "$1")")"; }
 
 # bytes_file PATH TEXT: the bytes of TEXT (printf escapes such as \xef, \r\n) as they stand.
 bytes_file() {

@@ -1,12 +1,15 @@
 # shellcheck shell=bash
 # A stored Codes.Txt that another program holds open: storing the new code file over it fails,
-# and the listing's older Codes.Txt must not pass for the new one, so the new one stays in the
-# working folder and the done screen says so; removing the records leaves the data directory,
-# and the farewell says so and where it is, instead of "shredded".
+# and the older Codes.Txt, of the same size and written the same minute, must not pass for the
+# new one (the stored file is read back), so the new one stays in the working folder and the
+# done screen says so; removing the records leaves the data directory, and the farewell says so
+# and where it is, instead of "shredded".
 install_recording_editor
-code_file "$DATA_DIR/Codes.Txt" "旧代码"
+code_file "$DATA_DIR/Codes.Txt" "旧代码一"
 cp "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
-code_file "$SCRATCH/new.txt" "新代码" $'\t'"子目录"
+code_file "$SCRATCH/new.txt" "新代码二"
+[[ "$(stat -c %s "$SCRATCH/new.txt")" == "$(stat -c %s "$SCRATCH/old.txt")" ]] ||
+    setup_fail "the two code files are meant to be of one size"
 hold_open "$DATA_DIR/Codes.Txt"
 
 start_at_menu

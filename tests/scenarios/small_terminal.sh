@@ -17,8 +17,8 @@ to_menu
 expect_eq "the pane's size" "$(tmux_cmd display-message -p -t "=$INSTANCE:" '#{pane_width}x#{pane_height}')" 60x20
 build_from 'C:\outlines\tree.txt'
 wait_for "$BUILD_DONE" "$BUILD_SECONDS"
-listed=("有 30 个文件夹未能创建：" "  第 2 行：坏?01" "  第 3 行：${long:0:48}")
-for n in $(seq 4 17); do listed+=("  第 $n 行：坏?$(printf '%02d' $((n - 1)))"); done
+listed=("有 30 个文件夹未能创建：" "  第 2 行（名称无效）：坏?01" "  第 3 行（名称无效）：${long:0:36}")
+for n in $(seq 4 17); do listed+=("  第 $n 行（名称无效）：坏?$(printf '%02d' $((n - 1)))"); done
 expect_screen "${listed[@]}" "  另有 14 个未列出" "$BUILD_DONE"
 expect_cursor 1 20
 expect_folders "$WORK" 根

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # A user's own files of the program's working names stay byte for byte: an Open.bat that is not
 # one the program left keeps it from starting there; a Learn.Txt, Fixit.bat or Path.Txt of the
-# user's stops the flow that would write it, on one row, before anything is written or run. A
-# location copies only a file, and never over another file of the user's under its bare name.
+# user's stops the flow that would write it, on one row that names it by its full path and says
+# to rename or move it, before anything is written or run. A location copies only a file, and
+# never over another file of the user's under its bare name.
 # The data directory's code file with nothing stored yet: not found, and no listing written
 # anywhere.
 
@@ -14,11 +15,14 @@ mine() {
 }
 expect_mine() { expect_same_file "$1" "$SCRATCH/kept/$1"; }
 
-# expect_left_as_it_is NAME: the one row, then a key back to the main menu.
+# expect_left_as_it_is NAME [SPELLED]: the one row (carried over into the next where the path is
+# long), then a key back to the main menu. The file is named as it is spelled on the disk, or
+# under Wine as SPELLED (the name as the program asked for it).
 expect_left_as_it_is() {
-    wait_for "此文件夹中已有另一个 $1，未作改动，请按任意键返回主面板"
-    expect_screen "此文件夹中已有另一个 $1，未作改动，请按任意键返回主面板"
-    expect_cursor 1 2
+    local shown
+    shown="$(shown_path "$1")"
+    [[ -z "${2:-}" ]] || shown="$(by_build native "$shown" wine "$(shown_path "$2")")"
+    expect_wrapped_row 1 "已有另一个 $shown，未作改动；请将它改名或移走后重试，按任意键返回主面板"
     press x
     expect_main_menu
 }
@@ -26,8 +30,8 @@ expect_left_as_it_is() {
 # An Open.bat of the user's: the program does not start in that folder.
 mine Open.bat '@echo off\r\necho my own\r\n'
 start
-wait_for "请在其他文件夹中运行本软件" "$START_SECONDS"
-expect_screen "此文件夹中已有另一个 Open.bat，请在其他文件夹中运行本软件，按任意键退出"
+wait_for "已有另一个" "$START_SECONDS"
+expect_wrapped_row 1 "已有另一个 $(shown_path Open.bat)，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出"
 press x
 expect_exit 1
 expect_mine Open.bat
@@ -81,7 +85,7 @@ cp "$DRIVE/outlines/tree.txt" "$SCRATCH/tree.txt"
 rmdir "$DRIVE/outlines/Tree.txt" 2>/dev/null
 start_at_menu
 build_from "$(win_path "$DRIVE/outlines/tree.txt")"
-expect_left_as_it_is tree.txt
+expect_left_as_it_is Tree.txt tree.txt
 leave
 expect_mine Tree.txt
 expect_same_file "$DRIVE/outlines/tree.txt" "$SCRATCH/tree.txt"

@@ -7,7 +7,8 @@ code_file "$DRIVE/tree.txt" "Before" "open.BAT." "After" "OPEN.BAT"
 start_at_menu
 build_from "$(win_path "$DRIVE/tree.txt")"
 wait_for "$BUILD_DONE" "$BUILD_SECONDS"
-expect_screen "有 2 个文件夹未能创建：" "  第 2 行：open.BAT." "  第 4 行：OPEN.BAT" "$BUILD_DONE"
+expect_screen "有 2 个文件夹未能创建：" "  第 2 行（已有同名文件）：open.BAT." \
+    "  第 4 行（已有同名文件）：OPEN.BAT" "$BUILD_DONE"
 press x
 expect_main_menu
 expect_folders "$WORK" Before After

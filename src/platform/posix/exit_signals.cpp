@@ -1,9 +1,14 @@
 #include "platform/posix/exit_signals.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "platform/posix/interruption_files.h"
 
 namespace tolvandrick::posix::exitsignals {
 namespace {
@@ -31,6 +36,18 @@ sigset_t gMaskBeforeInstall;
 bool gInstalled = false;
 sigset_t gMaskBeforeStart;
 
+// The child ends first, so that no file it was writing comes back once removed; one that does
+// not end soon (an editor that ignores the signal) is waited for no longer.
+void waitForChild(pid_t child) {
+    constexpr int kTries = 100;
+    constexpr int kPauseMilliseconds = 10;
+    for (int i = 0; i < kTries; ++i) {
+        const pid_t ended = waitpid(child, nullptr, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) return;
+        poll(nullptr, 0, kPauseMilliseconds);
+    }
+}
+
 void onEnding(int signal) {
     tcsetattr(gTerminalFd, TCSANOW, &gSettings);
     tcflush(gTerminalFd, TCIFLUSH);  // what waits for the program never reaches the shell
@@ -43,9 +60,10 @@ void onEnding(int signal) {
     const pid_t child = gChild;
     if (child > 0) {
         for (int passed : kPassedOn) {
-            if (passed == signal) kill(child, signal);
+            if (passed == signal && kill(child, signal) == 0) waitForChild(child);
         }
     }
+    interruption::removeHeldFiles();
     // The handler was reset on entry, so the signal ends the program the usual way once the
     // handler returns and it is no longer blocked.
     raise(signal);

@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide part of giving the terminal back: a signal that ends the program restores
 // the terminal's settings, discards the keys still waiting, passes the signal on to a running
-// child and then takes its usual course. The handler only calls tcsetattr, tcflush, write, kill
-// and raise; the other handlers only note what came.
+// child and waits a moment for its end, removes the working files the program holds
+// (platform/posix/interruption_files.h) and then takes its usual course. The handler only calls
+// tcsetattr, tcflush, write, kill, waitpid, poll, unlink and raise; the other handlers only note
+// what came.
 
 #include <signal.h>
 #include <sys/types.h>

@@ -2,15 +2,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <string_view>
 
+#include "core/ascii.h"
 #include "core/cp936.h"
 #include "platform/host.h"
 #include "platform/posix/file_opening.h"
+#include "platform/posix/locale_charset.h"
 #include "platform/posix/profile_folder.h"
 #include "platform/posix/windows_names.h"
 
@@ -36,18 +40,27 @@ std::string_view withoutEmptiedLastName(std::string_view name) {
     return start == 0 ? std::string_view(".") : name.substr(0, start);
 }
 
-// The stand-in's dir shows times in the local time of the process, as this does.
-LocalMinute localMinute(time_t when) {
-    struct tm t {};
-    localtime_r(&when, &t);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
+// As many bytes as there are up to size: short only at the end of the file. -1 on a failure.
+ssize_t fullRead(int fd, char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = read(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
 }
 
-// FAT keeps a file's time in steps of two seconds.
-time_t roundedUpToTwoSeconds(const timespec& t) {
-    time_t up = t.tv_sec % 2 != 0 ? t.tv_sec + 1 : t.tv_sec;
-    if (t.tv_sec % 2 == 0 && t.tv_nsec != 0) up += 2;
-    return up;
+// The bytes a name of the program's takes on the disk: its CP936 bytes as they stand under a GB
+// locale, UTF-8 under any other (as the Windows names on this disk are spelled).
+std::size_t hostSpellingSize(std::string_view name) {
+    if (ascii::isAscii(name) || posix::userCharsetKind() == posix::CharsetKind::kGbk) {
+        return name.size();
+    }
+    std::optional<std::string> utf8 = cp936ToUtf8(name);
+    return utf8 ? utf8->size() : name.size();
 }
 
 bool entryOf(std::string_view programName, struct stat& st) {
@@ -157,6 +170,12 @@ bool hostSameFile(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
+    std::optional<std::string> bytes = hostPlainFileHead(programName, limit + 1);
+    if (bytes && bytes->size() > limit) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> hostPlainFileHead(std::string_view programName, std::size_t limit) {
     if (programName.empty()) return std::nullopt;
     int fd =
         open(hostFileName(programName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -169,12 +188,39 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     std::string bytes;
     char buffer[4096];
     ssize_t n = 0;
-    while (bytes.size() <= limit && (n = read(fd, buffer, sizeof buffer)) > 0) {
+    while (bytes.size() < limit &&
+           (n = read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()))) > 0) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     close(fd);
-    if (n < 0 || bytes.size() > limit) return std::nullopt;
+    if (n < 0) return std::nullopt;
     return bytes;
+}
+
+bool hostSameBytes(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    const int first = posix::openFileForReading(hostFileName(a));
+    if (first < 0) return false;
+    const int second = posix::openFileForReading(hostFileName(b));
+    if (second < 0) {
+        close(first);
+        return false;
+    }
+    bool same = true;
+    char one[65536];
+    char other[sizeof one];
+    for (;;) {
+        const ssize_t n = fullRead(first, one, sizeof one);
+        const ssize_t m = fullRead(second, other, sizeof other);
+        if (n < 0 || n != m || std::memcmp(one, other, static_cast<std::size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        if (n == 0) break;
+    }
+    close(first);
+    close(second);
+    return same;
 }
 
 bool hostFolderExists(std::string_view programName) {
@@ -182,15 +228,20 @@ bool hostFolderExists(std::string_view programName) {
     return folder.ok() && isFolder(folder.host);
 }
 
-std::optional<FileStamp> hostFileStamp(std::string_view programName) {
-    struct stat st;
-    const std::string host = hostFileName(programName);
-    if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    FileStamp stamp;
-    stamp.size = static_cast<unsigned long long>(st.st_size);
-    stamp.written = localMinute(st.st_mtim.tv_sec);
-    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(st.st_mtim));
-    return stamp;
+// Asks nothing of the disk: only the length of each name in the host's spelling counts.
+bool hostNameTooLong(std::string_view programName) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= programName.size();) {
+        if (i == programName.size() || programName[i] == '\\' || programName[i] == '/') {
+            std::string_view name = programName.substr(start, i - start);
+            if (name.size() > NAME_MAX / 3 && hostSpellingSize(name) > NAME_MAX) return true;
+            start = i + 1;
+            ++i;
+        } else {
+            i += cp936::interpreterCharacterLength(programName, i);
+        }
+    }
+    return false;
 }
 
 ProfilePlace hostProfilePlace(std::string_view belowProfile) {
@@ -202,6 +253,12 @@ ProfilePlace hostProfilePlace(std::string_view belowProfile) {
     if (!place.ok()) return {name, false};
     struct stat st;
     return {winnames::inCp936(place.host), lstat(place.host.c_str(), &st) == 0};
+}
+
+std::string hostProfileName(std::string_view belowProfile) {
+    std::optional<std::string> profile = winnames::userProfile();
+    if (!profile) return {};
+    return *profile + "\\" + std::string(belowProfile);
 }
 
 }  // namespace tolvandrick

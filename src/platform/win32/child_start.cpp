@@ -4,12 +4,15 @@
 
 #include <vector>
 
+#include "platform/win32/interruption_files.h"
+
 namespace tolvandrick {
 
 // No application name: Windows finds the program (cmd.exe for a batch file) from the command
 // line alone. Nothing is inherited and nothing is redirected, so the child writes to and reads
 // from the program's console, in the program's working directory, with its environment.
 bool Win32ChildStarter::runAndWait(std::string_view commandLine) {
+    win32::interruption::holdIfEnding();
     if (beforeStart_) beforeStart_();
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');  // CreateProcessA may write into its command line
@@ -21,7 +24,9 @@ bool Win32ChildStarter::runAndWait(std::string_view commandLine) {
         return false;
     }
     CloseHandle(child.hThread);
+    win32::interruption::waitingFor(child.hProcess);
     WaitForSingleObject(child.hProcess, INFINITE);
+    win32::interruption::waitingFor(nullptr);
     CloseHandle(child.hProcess);
     return true;
 }

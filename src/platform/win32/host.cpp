@@ -11,6 +11,7 @@
 #include "core/stream_texts.h"
 #include "platform/win32/child_start.h"
 #include "platform/win32/console_window.h"
+#include "platform/win32/interruption_files.h"
 #include "platform/win32/key_translation.h"
 #include "platform/win32/win32_terminal.h"
 
@@ -51,9 +52,12 @@ std::string claimNameOfWorkingFolder() {
 }
 
 // Keys still waiting when the program ends would go to whatever reads the console next, the
-// command prompt the program was started from: pasted lines would run there as commands.
+// command prompt the program was started from: pasted lines would run there as commands. The
+// working files this run holds go (Ctrl-C, Ctrl-Break, the window's close button, a logoff or
+// a shutdown alike).
 BOOL WINAPI onConsoleEnd(DWORD) {
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    win32::interruption::endProgram();
     return FALSE;  // the system's own handling ends the program
 }
 

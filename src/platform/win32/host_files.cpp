@@ -2,11 +2,15 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/win32/interruption_files.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
@@ -59,9 +63,13 @@ int errnoFor(DWORD error) {
     }
 }
 
+// The console control handler deletes the working files this run holds while the program's
+// thread may still write one: the program's own files are opened so that they can go.
+constexpr DWORD kOwnFileSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
-    return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(name.c_str(), access, kOwnFileSharing, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE failWith(HANDLE h, DWORD error) {
@@ -84,9 +92,8 @@ HANDLE newFileInstead(const std::wstring& name, bool folderLink) {
 // costs a round trip to Wine's server. Not followed, a link of that name (one that leads
 // nowhere too) holds the name, so the file is never made where the link leads.
 HANDLE openOwnFile(const std::wstring& name) {
-    HANDLE made =
-        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE made = CreateFileW(name.c_str(), GENERIC_WRITE, kOwnFileSharing, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (made != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return made;
     const DWORD attributes = attributesOf(name);
     if (isLink(attributes)) return newFileInstead(name, attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -102,12 +109,26 @@ HANDLE openOwnFile(const std::wstring& name) {
     return h;
 }
 
+// The working copy the build reads goes too.
 HANDLE openFileForReading(const std::wstring& name) {
     HANDLE h = openHandle(name, GENERIC_READ, OPEN_EXISTING);
     if (h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_DISK) {
         return failWith(h, ERROR_ACCESS_DENIED);
     }
     return h;
+}
+
+// As many bytes as there are up to size: short only at the end of the file. -1 on a failure.
+long long fullRead(HANDLE h, char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        DWORD got = 0;
+        const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
+        if (!ReadFile(h, buffer + done, asked, &got, nullptr)) return -1;
+        if (got == 0) break;
+        done += got;
+    }
+    return static_cast<long long>(done);
 }
 
 std::FILE* streamOf(HANDLE h, bool writing) {
@@ -126,27 +147,10 @@ std::FILE* streamOf(HANDLE h, bool writing) {
     return file;
 }
 
-// dir shows a file's time as this does: the local time the file time stands for now.
-LocalMinute localMinute(FILETIME written) {
-    FILETIME local{};
-    SYSTEMTIME t{};
-    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &t)) return {};
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
-}
-
-// FAT keeps a file's time in steps of two seconds, counted in units of 100 ns.
-FILETIME roundedUpToTwoSeconds(FILETIME t) {
-    constexpr unsigned long long kStep = 20000000;
-    ULARGE_INTEGER value;
-    value.LowPart = t.dwLowDateTime;
-    value.HighPart = t.dwHighDateTime;
-    value.QuadPart = (value.QuadPart + kStep - 1) / kStep * kStep;
-    return {value.LowPart, value.HighPart};
-}
-
 }  // namespace
 
 std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
+    win32::interruption::holdIfEnding();  // nothing is made once the program ends
     const auto wide = wideName(programName);
     if (!wide) {
         errno = ENOENT;
@@ -208,6 +212,12 @@ bool hostSameFile(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> hostPlainFileBytes(std::string_view programName, std::size_t limit) {
+    std::optional<std::string> bytes = hostPlainFileHead(programName, limit + 1);
+    if (bytes && bytes->size() > limit) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> hostPlainFileHead(std::string_view programName, std::size_t limit) {
     if (!hostIsPlainFile(programName)) return std::nullopt;
     HANDLE h = CreateFileW(wideName(programName)->c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -215,18 +225,43 @@ std::optional<std::string> hostPlainFileBytes(std::string_view programName, std:
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<std::string> bytes;
     LARGE_INTEGER size{};
-    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) &&
-        static_cast<unsigned long long>(size.QuadPart) <= limit) {
-        std::string read(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD got = 0;
-        if (read.empty() ||
-            (ReadFile(h, read.data(), static_cast<DWORD>(read.size()), &got, nullptr) &&
-             got == read.size())) {
+    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size)) {
+        const auto wanted = std::min<unsigned long long>(
+            static_cast<unsigned long long>(size.QuadPart), static_cast<unsigned long long>(limit));
+        std::string read(static_cast<std::size_t>(wanted), '\0');
+        if (fullRead(h, read.data(), read.size()) == static_cast<long long>(read.size())) {
             bytes = std::move(read);
         }
     }
     CloseHandle(h);
     return bytes;
+}
+
+bool hostSameBytes(std::string_view a, std::string_view b) {
+    if (!hostIsFile(a) || !hostIsFile(b)) return false;
+    HANDLE first = openFileForReading(*wideName(a));
+    if (first == INVALID_HANDLE_VALUE) return false;
+    HANDLE second = openFileForReading(*wideName(b));
+    if (second == INVALID_HANDLE_VALUE) {
+        CloseHandle(first);
+        return false;
+    }
+    std::vector<char> one(65536);
+    std::vector<char> other(one.size());
+    bool same = true;
+    for (;;) {
+        const long long n = fullRead(first, one.data(), one.size());
+        const long long m = fullRead(second, other.data(), other.size());
+        if (n < 0 || n != m ||
+            std::memcmp(one.data(), other.data(), static_cast<std::size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        if (n == 0) break;
+    }
+    CloseHandle(first);
+    CloseHandle(second);
+    return same;
 }
 
 // The Win32 path rules that md went by apply here too: letter case, trailing blanks and dots,
@@ -238,18 +273,17 @@ bool hostFolderExists(std::string_view programName) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<FileStamp> hostFileStamp(std::string_view programName) {
-    const auto wide = wideName(programName);
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return std::nullopt;
+// NTFS keeps names of up to 255 characters; a CP936 character is one however many bytes it takes.
+bool hostNameTooLong(std::string_view programName) {
+    const std::wstring wide = win32::cp936ToWideShown(programName);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= wide.size(); ++i) {
+        if (i == wide.size() || wide[i] == L'\\' || wide[i] == L'/') {
+            if (i - start > 255) return true;
+            start = i + 1;
+        }
     }
-    FileStamp stamp;
-    stamp.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.written = localMinute(data.ftLastWriteTime);
-    stamp.writtenRoundedUp = localMinute(roundedUpToTwoSeconds(data.ftLastWriteTime));
-    return stamp;
+    return false;
 }
 
 // The interpreter expands %userprofile% from the environment, as this does.
@@ -267,6 +301,20 @@ ProfilePlace hostProfilePlace(std::string_view belowProfile) {
     bool absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
                   error == ERROR_INVALID_NAME;
     return {win32::wideToCp936Shown(expanded), !absent};
+}
+
+// A folder whose name CP936 cannot hold is spelled with "?", which names nothing: the questions
+// then find no such file, which keeps what lies there as it is.
+std::string hostProfileName(std::string_view belowProfile) {
+    const std::wstring name = L"%USERPROFILE%\\" + win32::cp936ToWideShown(belowProfile);
+    const DWORD length = ExpandEnvironmentStringsW(name.c_str(), nullptr, 0);
+    std::wstring expanded(length, L'\0');
+    if (length == 0 || ExpandEnvironmentStringsW(name.c_str(), expanded.data(), length) == 0) {
+        return {};
+    }
+    expanded.resize(length - 1);
+    if (expanded.compare(0, 13, L"%USERPROFILE%") == 0) return {};  // no such variable
+    return win32::wideToCp936Shown(expanded);
 }
 
 }  // namespace tolvandrick

@@ -114,6 +114,35 @@ backend_install_browser() {
 # The charset of the user's files and terminal: the locale's.
 backend_user_charset() { LC_ALL="$NATIVE_LOCALE" locale charmap; }
 
+# The interruptions (INTERRUPTIONS in lib.sh) as the terminal and the system deliver them: the
+# interrupt key and the hangup of a closed terminal go to the program's whole job (its
+# interpreter too), the other signals to the process named.
+backend_interruption() {
+    local -n interruption_out="$1"
+    local pid
+    pid="$(program_pid)"
+    case "$2" in
+        ctrl_c) interruption_out=(signal 2 "-$pid") ;;
+        closed) interruption_out=(signal 1 "-$pid") ;;
+        term) interruption_out=(signal 15 "$pid") ;;
+        kill) interruption_out=(signal 9 "$pid") ;;
+        kill_child) interruption_out=(signal-child 9 "$pid") ;;
+        *) setup_fail "no interruption $2" ;;
+    esac
+}
+
+# The shell reports the signal that ended the program.
+backend_expect_interrupted() {
+    case "$1" in
+        ctrl_c) expect_exit 130 ;;
+        closed) expect_exit 129 ;;
+        term) expect_exit 143 ;;
+        kill) expect_exit 137 ;;
+    esac
+}
+
+backend_cleans_up() { [[ "$1" == ctrl_c || "$1" == closed || "$1" == term ]]; }
+
 # ---- words of the native build only ---------------------------------------------------------
 
 # use_locale LOCALE: the next starts run the program in LOCALE, on a terminal that speaks its

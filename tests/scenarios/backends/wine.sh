@@ -257,6 +257,60 @@ backend_install_browser() {
     export PATH="$ROOT/bin:$PATH"
 }
 
+# The interruptions (INTERRUPTIONS in lib.sh): the key typed and the window closed in the pane,
+# as a user does; SIGTERM and SIGKILL to the program's Wine process; SIGKILL to the cmd.exe that
+# runs the command (its Unix parent is not the program: it is found by its prefix).
+#   - Wine turns the key into CTRL_C_EVENT for the program and ends its cmd.exe at once, where
+#     Windows' cmd.exe asks "终止批处理操作吗(Y/N)?".
+#   - A closed terminal hangs up the Wine processes, which end without a console control event,
+#     as they do on SIGTERM: Windows gives the program CTRL_CLOSE_EVENT and 5 seconds. So under
+#     Wine only the key lets the program remove what it holds; after the others the next start
+#     tells the files it left by what they hold.
+backend_interruption() {
+    local -n interruption_out="$1"
+    local pid
+    pid="$(program_pid)"
+    case "$2" in
+        ctrl_c) interruption_out=(run tmux -S "$ROOT/tmux.sock" -f "$ROOT/tmux.conf" send-keys -t "=$INSTANCE:" C-c) ;;
+        closed) interruption_out=(run tmux -S "$ROOT/tmux.sock" -f "$ROOT/tmux.conf" kill-session -t "=$INSTANCE") ;;
+        term) interruption_out=(signal 15 "$pid") ;;
+        kill) interruption_out=(signal 9 "$pid") ;;
+        kill_child) interruption_out=(signal-named 9 cmd.exe "WINEPREFIX=$WINEPREFIX") ;;
+        *) setup_fail "no interruption $2" ;;
+    esac
+}
+
+# The program's process has ended, and so has every cmd.exe it started (one asked to end goes on
+# with its command a moment). A cmd.exe whose terminal was closed under it may hang in Wine for
+# good; it is ended, so that it touches nothing of the next start's.
+backend_expect_interrupted() {
+    local pid
+    pid="$(program_pid)"
+    eventually "$WAIT_SECONDS" gone "$pid" || fail "the program did not end after $1"
+    if ! eventually 5 no_interpreter_running; then
+        note "a cmd.exe outlived the program after $1; ended"
+        local pids
+        mapfile -t pids < <(interpreters_running)
+        kill -KILL "${pids[@]}" 2>/dev/null
+        eventually 5 no_interpreter_running || fail "a cmd.exe of the run cannot be ended"
+    fi
+}
+
+interpreters_running() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        [[ "$(cat "${environ%/environ}/comm" 2>/dev/null)" == cmd.exe ]] || continue
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            local dir="${environ%/environ}"
+            echo "${dir#/proc/}"
+        fi
+    done
+}
+
+no_interpreter_running() { [[ -z "$(interpreters_running)" ]]; }
+
+backend_cleans_up() { [[ "$1" == ctrl_c ]]; }
+
 # ---- words of the Windows build only -------------------------------------------------------
 
 # interpreter_missing: every child start fails from now on. Wine starts a batch file through the

@@ -26,11 +26,24 @@ OUTLINE[depth_jump]='Root\r\n\tA\r\n\r\n\t\t\tToo deep\r\n\tB\r\n'
 OUTLINE[first_line_deep]='\t\tDeep\r\nRoot\r\n'
 OUTLINE[slash]='a/b\r\n\tc\r\nplain\r\n'
 
-# A control byte never reaches a command line (a NUL makes cmd.exe spin for ever): the build
-# stops on the line that holds one, and a TAB inside a name counts, as no Windows name holds one.
-OUTLINE[nul_byte]='Root\r\n\tA\0B\r\n\tC\r\n'
+# A control byte never reaches a command line (a NUL makes cmd.exe spin for ever): the line that
+# holds one, and those below it, are named as not made and the build goes on; a TAB inside a name
+# counts, as no Windows name holds one. DEL is no such byte: Windows makes a folder that holds it.
+OUTLINE[nul_byte]='Root\r\n\tA\0B\r\n\t\tbelow\r\n\tC\r\n'
 OUTLINE[control_byte]='Root\r\n\tok\r\n\t\x1b[31mred\r\n\tafter\r\n'
 OUTLINE[tab_in_name]=' lead\r\n\t \t tab inside\r\n\tafter\r\n'
+OUTLINE[del_byte]='Root\r\n\tdel\x7f\r\n\t\tunder\r\n'
+# A drive-relative name (c:d makes d in the current folder of drive C) is never run; a path too
+# long for one md command is never run cut: the line and those below it are named, and the lines
+# after them find their parents (ten levels of 33-byte names: the seventh is the last that fits).
+OUTLINE[drive_relative]='c:d\r\n\tsub\r\nok\r\n\tx:y\r\n'
+long_levels='' indent=''
+for level in 1 2 3 4 5 6 7 8 9 10; do
+    long_levels+="${indent}L${level}$(printf 'n%.0s' {1..31})\\r\\n"
+    indent+='\t'
+done
+OUTLINE[long_levels]="${long_levels}"'\t\t\t\t\t\t\t\tunder8\r\n\t\t\t\t\t\tbeside7\r\nTop\r\n'
+unset long_levels indent
 # Code files saved as UTF-16 with a byte-order mark (ENCODING: le or be), as Notepad's "Unicode"
 # and "Unicode big endian" save them; 业 (U+4E1A) holds the byte of a Ctrl-Z.
 OUTLINE[utf16_le]='根目录\r\n\t子目录\r\n\t\t业务\r\n\t问答?\r\n\r\n全角　空格\r\n'
@@ -38,7 +51,7 @@ OUTLINE[utf16_be]='大端\r\n\t子目录\r\nsp \r\n'
 
 # The cases that stop on a line they cannot build from (exit status 1); every other case builds
 # to its end and leaves through the farewell screen (exit status 0).
-declare -A STOPS=([depth_jump]=1 [first_line_deep]=1 [nul_byte]=1 [control_byte]=1 [tab_in_name]=1)
+declare -A STOPS=([depth_jump]=1 [first_line_deep]=1)
 
 # The encoding of a code file that is not written in code page 936.
 declare -A ENCODING=([utf16_le]=le [utf16_be]=be)
@@ -53,8 +66,7 @@ CODE_FILE[gbk_5c]='幸運.txt'
 # and del must do its one command, so no folder SENTINEL<n> may ever appear, and every folder
 # made is what cmd.exe makes of the md line (names Windows refuses are made by neither). ".."
 # climbs out of the working folder and stops at the drive root. The 250-byte name fills the md
-# command; from 251 bytes on the command is cut after the name's 251st byte, without its closing
-# quote, and that is the folder made.
+# command; from 251 bytes on the line does not fit one command and is named as not made.
 injection_lines=(
     '" & md SENTINEL1 & "' 'R&D' '\t& md SENTINEL2' '\tx & md SENTINEL3' 'a|b' 'x^y' '!x!'
     '<in' 'out>' '100%' '%userprofile%' '%0' '%~f0' '%%' '^' 'x^' '&' 'a"b'
@@ -85,4 +97,4 @@ as not made.'
 WINDOWS_LISTING[slash]=$'d work\nd work/a\nd work/a/b\nd work/a/b/c\nd work/plain'
 WINE_LISTING[slash]=$'d work\nd work/plain'
 WINDOWS_SCREEN[slash]='已完成！请按任意键继续'
-WINE_SCREEN[slash]=$'有 2 个文件夹未能创建：\n  第 1 行：a/b\n  第 2 行：c\n已完成！请按任意键继续'
+WINE_SCREEN[slash]=$'有 2 个文件夹未能创建：\n  第 1 行（原因不明）：a/b\n  第 2 行（上级文件夹未创建）：c\n已完成！请按任意键继续'

@@ -35,7 +35,8 @@ TEST(Texts, AreCp936BytesOfTheWidthsTheScreensDependOn) {
     EXPECT_EQ(text::kProgressStart, "\xD5\xFD\xD4\xDA\xB4\xB4\xBD\xA8\xCE\xC4\xBC\xFE\xBC\xD0 ");
     EXPECT_EQ(text::kProgressName, "\xA3\xBA");
     EXPECT_EQ(text::kMissingLineStart.size(), 5u);
-    EXPECT_EQ(text::kMissingLineEnd.size(), 5u);
+    EXPECT_EQ(text::kMissingLineWhy.size(), 5u);
+    EXPECT_EQ(text::kMissingLineEnd.size(), 4u);
     EXPECT_EQ(text::kRecordsRemain.size(), 24u);
 }
 

@@ -2,30 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolvandrick {
 namespace {
 
+// Whole, empty, or cut anywhere in its first or last line (a kill, a full disk): the runner's.
+// Cut behind the command, it is a batch file anybody could have written: the user's.
 TEST(WorkingFiles, TheRunnersBatchFileIsToldFromAnyOther) {
     struct Case {
-        const char* bytes;
+        std::string bytes;
         bool runners;
     };
     const std::vector<Case> cases = {
         {"@echo off\r\nchcp 936\r\ndel Open.bat\r\n", true},
         {"@echo off\r\n\r\ndel Open.bat\r\n", true},  // an empty command
         {"@echo off\r\nmd \"a b\\c\"\r\ndel Open.bat\r\n", true},
-        {"@echo off\r\nchcp 936\r\ndel Open.bat", false},  // no line end after the last line
+        {"", true},
+        {"@ech", true},
+        {"@echo off\r", true},
+        {"@echo off\r\nchcp 936\r\nd", true},
+        {"@echo off\r\nchcp 936\r\ndel Op", true},
+        {"@echo off\r\nchcp 936\r\ndel Open.bat", true},
+        {"@echo off\r\nchcp 936\r\ndel Open.bat\r", true},
+        {"@echo off\r\n" + std::string(255, 'x') + "\r\ndel Open.bat\r\n", true},
+        {"@echo off\r\n" + std::string(256, 'x') + "\r\ndel Open.bat\r\n", false},  // too long
+        {"@echo off\r\nmd \"Ro", false},
+        {"@echo off\r\nstart notepad", false},
+        {"@echo off\r\nrem mine\r\n", false},
+        {"@echo off\r\nmd \"Root\"\r", false},
+        {"@echo off\r\ndel Open.bat\r\n", false},
         {"@echo off\nchcp 936\ndel Open.bat\n", false},
         {"@echo off\r\nchcp 936\r\nrem mine\r\ndel Open.bat\r\n", false},
-        {"@echo off\r\ndel Open.bat\r\n", false},  // two lines
         {"@ECHO OFF\r\nchcp 936\r\ndel Open.bat\r\n", false},
         {"@echo off\r\nchcp 936\r\ndel open.bat\r\n", false},
         {"@echo off\r\nchcp 936\r\ndel Open.bat\r\n\r\n", false},
         {"@echo off\r\nchcp\r936\r\ndel Open.bat\r\n", false},
-        {"", false},
+        {"@echo on", false},
+        {"rem", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(working::isRunnerBatch(c.bytes), c.runners) << ::testing::PrintToString(c.bytes);
@@ -36,6 +53,75 @@ TEST(WorkingFiles, TheRunnersBatchFileIsToldFromAnyOther) {
     }
     EXPECT_EQ(written, "@echo off\r\ntitle x\r\ndel Open.bat\r\n");
     EXPECT_TRUE(working::isRunnerBatch(written));
+}
+
+// Fixit.bat as the build run writes it, and as it wrote it before, whole or cut.
+TEST(WorkingFiles, FixitBatIsToldByEitherOfItsShapes) {
+    std::string today;
+    for (std::string_view line : working::fixitLines()) today += std::string(line) + "\r\n";
+    EXPECT_EQ(today,
+              "@echo off\r\n%systemdrive%\r\n"
+              "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
+              "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"\r\n");
+    const std::string before =
+        "@echo off\r\n%systemdrive%\r\n"
+        "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
+        "dir >path.txt\r\n";
+    std::string changed = today;
+    changed[30] ^= 0x20;
+    const std::pair<std::string, bool> cases[] = {
+        {today, true},
+        {before, true},
+        {"", true},
+        {today.substr(0, 70), true},
+        {before.substr(0, before.size() - 3), true},
+        {today + "rem\r\n", false},
+        {before + "\r\n", false},
+        {changed, false},
+        {"@echo off\r\ndir\r\n", false},
+    };
+    for (const auto& [bytes, fixit] : cases) {
+        EXPECT_EQ(working::isFixitBatch(bytes), fixit) << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST(WorkingFiles, ALeadingPartIsAnyCutFromTheStart) {
+    EXPECT_TRUE(working::isLeadingPart("", "abc"));
+    EXPECT_TRUE(working::isLeadingPart("ab", "abc"));
+    EXPECT_TRUE(working::isLeadingPart("abc", "abc"));
+    EXPECT_FALSE(working::isLeadingPart("abcd", "abc"));
+    EXPECT_FALSE(working::isLeadingPart("b", "abc"));
+    EXPECT_FALSE(working::isLeadingPart("abd", "abc"));
+}
+
+// The folder a listing's heading names, in the layouts dir writes it: Windows' English and
+// Chinese ones, Wine's (English under every locale), the stand-in's.
+TEST(WorkingFiles, AListingSaysWhichFolderItLists) {
+    const std::string suffix = " 的目录";
+    struct Case {
+        std::string listing;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {" Volume in drive C has no label.\r\n Volume Serial Number is 1234-ABCD\r\n\r\n"
+         " Directory of C:\\work\r\n\r\n",
+         "C:\\work"},
+        {"Volume in drive Z has no label.\r\nVolume Serial Number is 5a00-0000\r\n\r\n"
+         "Directory of Z:\\my work \r\n",
+         "Z:\\my work "},
+        {" 驱动器 C 中的卷没有标签。\r\n 卷的序列号是 0000-0803\r\n\r\n C:\\工作 的目录\r\n\r\n",
+         "C:\\工作"},
+        {" Directory of C:\\work\n", "C:\\work"},
+        {" Directory of C:\\wo", std::nullopt},  // cut inside the heading
+        {" Volume in drive C has no label.\r\n", std::nullopt},
+        {"", std::nullopt},
+        {"C:\\Windows\r\n", std::nullopt},
+        {"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n Directory of C:\\late\r\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(working::listedFolder(c.listing, suffix), c.folder)
+            << ::testing::PrintToString(c.listing);
+    }
 }
 
 TEST(WorkingFiles, TheCleanUpNamesOnlyTheFilesGivenAndNothingRunsForNone) {

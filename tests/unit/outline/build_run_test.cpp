@@ -106,10 +106,12 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
 }
 
 // A file in the working directory under the location's bare name is the user's: the build takes
-// it only when the location names that very file, and then keeps it; any other location leaves
-// it as it is, copies nothing and says so.
+// it only when the location names that very file, and then keeps it (the completion line on row
+// 1 all the same); any other location leaves it as it is, copies nothing and says so, naming it by
+// its full path. One that holds the very bytes of the location is a working copy an earlier build
+// left: copied over, built and deleted.
 TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
-    enum Outcome { kBuilt, kLeft, kNotFound };
+    enum Outcome { kKept, kLeftover, kLeft, kNotFound };
     struct Case {
         const char* label;
         std::string typed;
@@ -120,13 +122,15 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
     const std::string longer =
         home.string() + "/" + std::string(254 - home.string().size() - 10, 'p') + "/Tree.txt";
     const Case cases[] = {
-        {"the bare name of the user's file", "Tree.txt", "", kBuilt},
-        {"a path to the user's file", workDir.string() + "/Tree.txt", "", kBuilt},
+        {"the bare name of the user's file", "Tree.txt", "", kKept},
+        {"a path to the user's file", workDir.string() + "/Tree.txt", "", kKept},
         {"a path into the working directory",
-         home.string() + "/../" + workDir.filename().string() + "/Tree.txt", "", kBuilt},
+         home.string() + "/../" + workDir.filename().string() + "/Tree.txt", "", kKept},
         {"a location that is not there", home.string() + "/missing/Tree.txt", "", kNotFound},
         {"another file elsewhere", other, "Other\r\n", kLeft},
-        {"the same text elsewhere", other, kOutline, kLeft},
+        {"one byte more elsewhere", other, kOutline + " ", kLeft},
+        {"one byte less elsewhere", other, kOutline.substr(1), kLeft},
+        {"the same bytes elsewhere", other, kOutline, kLeftover},
         {"a location too long for the copy command", longer, "Other\r\n", kLeft},
     };
     for (const auto& c : cases) {
@@ -142,18 +146,26 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
         const std::optional<int> status = run([&] { simulated.program.buildRun(); });
         EXPECT_EQ(status, c.outcome == kNotFound ? std::optional<int>(0) : std::nullopt);
         const Commands commands = itsStarter.commands();
-        if (c.outcome == kBuilt) {
+        if (c.outcome == kKept) {
             ASSERT_GE(commands.size(), 3u);
             EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);
+            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+        } else if (c.outcome == kLeftover) {
+            EXPECT_EQ(commands, joined({"copy " + other, "Dir >Path.Txt", "del Path.Txt"},
+                                       joined(kFolders, {"del \"Tree.txt\""})));
         } else {
             EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
         }
         if (c.outcome == kLeft) {
-            expectScreen(screen.screensAtKeys().back(),
-                         {"此文件夹中已有另一个 Tree.txt，未作改动，请按任意键返回主面板"}, 1, 2);
+            expectOnlyRow(screen.screensAtKeys().back(),
+                          "已有另一个 " + (workDir / "Tree.txt").string() +
+                              "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
             EXPECT_EQ(readBytes(c.typed), c.sourceText);
         }
-        EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+        EXPECT_EQ(fs::exists("Tree.txt"), c.outcome != kLeftover);
+        if (c.outcome != kLeftover) {
+            EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+        }
         fs::remove_all("Root");
         fs::remove_all("Other");
         if (!c.sourceText.empty()) fs::remove(c.typed);
@@ -273,34 +285,73 @@ TEST_F(BuildRun, NoCodeFileStoredEndsThroughTheFarewellNamingCodesTxt) {
     }
 }
 
-// A stored code file is not copied over a Codes.Txt in the working directory, whoever wrote it.
-TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOneInTheWorkingDirectory) {
-    fs::create_directories(dataDir());
-    writeBytes(dataDir() / "Codes.Txt", "Stored\r\n");
-    writeBytes("Codes.Txt", kOutline);
-    terminal.type("1k");
-    EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
-    EXPECT_EQ(starter.commands(), (Commands{"del fixit.bat", kDataListingCopy, "del Path.Txt"}));
-    expectScreen(terminal.screensAtKeys().back(),
-                 {"此文件夹中已有另一个 Codes.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
-    EXPECT_EQ(readBytes("Codes.Txt"), kOutline);
-    EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Stored\r\n");
-    EXPECT_EQ(workFiles(), std::vector<std::string>{"Codes.Txt"});
+// A stored code file is not copied over a Codes.Txt in the working directory that holds other
+// code, whoever wrote it; the row names it by its full path, and one this run saved (choice "1"
+// of the code file's menu) is not "another". One that holds nothing, or the stored bytes, is the
+// program's: copied over, built and deleted.
+TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
+    struct Case {
+        const char* label;
+        std::string here;
+        bool savedByThisRun;
+        bool built;
+    };
+    const std::string path = (workDir / "Codes.Txt").string();
+    const Case cases[] = {
+        {"other code", kOutline, false, false},
+        {"other code this run saved", kOutline, true, false},
+        {"nothing", "", false, true},
+        {"the stored bytes", "Stored\r\n", false, true},
+        {"the stored bytes and one more", "Stored\r\n\r\n", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::create_directories(dataDir());
+        writeBytes(dataDir() / "Codes.Txt", "Stored\r\n");
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        if (c.savedByThisRun) {
+            sim.editor = [&](const fs::path& file) { writeBytes(file, c.here); };
+            screen.type("31k");
+            EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+            sim.editor = nullptr;
+        } else {
+            writeBytes("Codes.Txt", c.here);
+        }
+        screen.type("1k");
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
+        if (c.built) {
+            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+            EXPECT_TRUE(fs::is_directory("Stored"));
+            EXPECT_FALSE(fs::exists("Codes.Txt"));
+        } else {
+            const Commands commands = itsStarter.commands();
+            EXPECT_EQ(Commands(commands.end() - 3, commands.end()),
+                      (Commands{"del fixit.bat", kDataListingCopy, "del Path.Txt"}));
+            expectOnlyRow(screen.screensAtKeys().back(),
+                          (c.savedByThisRun ? "本次保存的 " + path + " 未作改动"
+                                            : "已有另一个 " + path + "，未作改动") +
+                              "；请将它改名或移走后重试，按任意键返回主面板");
+            EXPECT_EQ(readBytes("Codes.Txt"), c.here);
+        }
+        EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Stored\r\n");
+        fs::remove_all("Stored");
+        fs::remove("Codes.Txt");
+    }
 }
 
 // The run's own working files: a Fixit.bat or a Path.Txt of the user's stays as it is, and the
-// run goes back before it writes or runs anything. A Fixit.bat as the run writes it is an
-// earlier run's.
+// run goes back before it writes or runs anything, naming it by its full path.
 TEST_F(BuildRun, AWorkingFileOfTheUsersStopsTheRunBeforeItWritesAnything) {
     struct Case {
         const char* label;
-        std::string name, keys, shown;
+        std::string name, keys;
     };
     const Case cases[] = {
-        {"Fixit.bat, from the data directory", "Fixit.bat", "1k", "Fixit.bat"},
-        {"fixit.bat in small letters", "fixit.bat", "1k", "Fixit.bat"},
-        {"Path.Txt, from the data directory", "Path.Txt", "1k", "Path.Txt"},
-        {"Path.Txt, from a location", "Path.Txt", "2k", "Path.Txt"},
+        {"Fixit.bat, from the data directory", "Fixit.bat", "1k"},
+        {"fixit.bat in small letters", "fixit.bat", "1k"},
+        {"Path.Txt, from the data directory", "Path.Txt", "1k"},
+        {"Path.Txt, from a location", "Path.Txt", "2k"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -310,31 +361,97 @@ TEST_F(BuildRun, AWorkingFileOfTheUsersStopsTheRunBeforeItWritesAnything) {
         screen.type(c.keys);
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         EXPECT_TRUE(itsStarter.runs().empty());
-        expectScreen(screen.screensAtKeys().back(),
-                     {"此文件夹中已有另一个 " + c.shown + "，未作改动，请按任意键返回主面板"}, 1,
-                     2);
+        expectOnlyRow(screen.screensAtKeys().back(),
+                      "已有另一个 " + (workDir / c.name).string() +
+                          "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
         EXPECT_EQ(readBytes(c.name), "rem the user's\r\n");
         EXPECT_EQ(workFiles(), std::vector<std::string>{c.name});
         fs::remove(c.name);
     }
-
-    fs::create_directories(dataDir());
-    writeBytes(dataDir() / "Codes.Txt", kOutline);
-    writeBytes("Fixit.bat",
-               "@echo off\r\n%systemdrive%\r\n"
-               "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
-               "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"\r\n");
-    terminal.type("1k");
-    EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
-    expectDone();
-    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
 }
 
-TEST_F(BuildRun, ADepthJumpEndsTheRunAndLeavesTheWorkingCopy) {
+// What an earlier run left under the names of the run's working files (cut anywhere by a kill or
+// a full disk) is the program's: written over, and the build goes on. Anything else, one byte
+// changed or one more, is the user's.
+TEST_F(BuildRun, LeftoversOfTheWorkingFilesAreTheProgramsOwn) {
+    const std::string fixit =
+        "@echo off\r\n%systemdrive%\r\n"
+        "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
+        "dir >\"%userprofile%\\application data\\Vantoq\\Tolvandrick\\path.txt\"\r\n";
+    const std::string formerFixit =
+        "@echo off\r\n%systemdrive%\r\n"
+        "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
+        "dir >path.txt\r\n";
+    const std::string heading = " Volume in drive C has no label.\r\n\r\n Directory of ";
+    struct Case {
+        const char* label;
+        std::string name, bytes;
+        bool leftover;
+    };
+    std::string changed = fixit;
+    changed[3] = 'E';
+    const Case cases[] = {
+        {"Fixit.bat as written", "Fixit.bat", fixit, true},
+        {"Fixit.bat as written before", "Fixit.bat", formerFixit, true},
+        {"Fixit.bat cut", "Fixit.bat", fixit.substr(0, 40), true},
+        {"Fixit.bat written before, cut", "Fixit.bat", formerFixit.substr(0, 100), true},
+        {"Fixit.bat empty", "Fixit.bat", "", true},
+        {"Fixit.bat with one byte changed", "Fixit.bat", changed, false},
+        {"Fixit.bat with a line more", "Fixit.bat", fixit + "echo\r\n", false},
+        {"Path.Txt empty", "Path.Txt", "", true},
+        {"Path.Txt listing this folder", "Path.Txt", heading + workDir.string() + "\r\n", true},
+        {"Path.Txt listing this folder, cut after its heading", "Path.Txt",
+         heading + workDir.string() + "\r\n\r\n2012-05-08  14:07    <DIR>    ", true},
+        {"Path.Txt listing the data directory", "Path.Txt", heading + dataDir().string() + "\r\n",
+         true},
+        {"Path.Txt in the Chinese layout", "Path.Txt",
+         " 驱动器 C 中的卷没有标签。\r\n\r\n " + workDir.string() + " 的目录\r\n", true},
+        {"Path.Txt listing another folder", "Path.Txt", heading + home.string() + "\r\n", false},
+        {"Path.Txt cut before its heading names a folder", "Path.Txt", heading + workDir.string(),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::create_directories(dataDir());
+        writeBytes(dataDir() / "Codes.Txt", kOutline);
+        writeBytes(c.name, c.bytes);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("1k");
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
+        if (c.leftover) {
+            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+            EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
+        } else {
+            EXPECT_TRUE(itsStarter.runs().empty());
+            EXPECT_EQ(readBytes(c.name), c.bytes);
+            fs::remove(c.name);
+        }
+        fs::remove_all("Root");
+        fs::remove_all("Other");
+    }
+}
+
+// The working copy goes with the stop, so that the same build works once the line is mended;
+// a file of the user's built in place stays.
+TEST_F(BuildRun, ADepthJumpEndsTheRunAndTheSameBuildWorksOnceMended) {
     fs::create_directories(home / "in");
     writeBytes(home / "in" / "tree.txt", "Root\r\n\t\tX\r\n");
     EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 1);
-    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root", "tree.txt"}));
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root"}));
+    writeBytes(home / "in" / "tree.txt", "Root\r\n\tX\r\n");
+    SimulatedProgram again(sim);
+    again.screen.type("2" + home.string() + "/in/tree.txt\rk");
+    EXPECT_EQ(run([&] { again.program.buildRun(); }), std::nullopt);
+    expectScreen(again.screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+    EXPECT_TRUE(fs::is_directory("Root/X"));
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root"}));
+
+    writeBytes("mine.txt", "Mine\r\n\t\tX\r\n");
+    SimulatedProgram inPlace(sim);
+    inPlace.screen.type("2mine.txt\rk");
+    EXPECT_EQ(run([&] { inPlace.program.buildRun(); }), 1);
+    EXPECT_EQ(readBytes("mine.txt"), "Mine\r\n\t\tX\r\n");
 }
 
 // The listing check saw the copy, and something took it away before the build opened it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -23,8 +24,6 @@ const Commands kStore = {
     "md \"%userprofile%\\Application Data\\Vantoq\"",
     "md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
     "copy Codes.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
-    "dir >Path.Txt \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"",
-    "del Path.Txt",
 };
 
 class CodeFile : public OutlineFixture {
@@ -102,10 +101,8 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("32k");
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
-        Commands expected = {"start Codes.txt"};
-        expected.insert(expected.end(), kStore.begin(), kStore.end());
-        expected.push_back("del Codes.Txt");
-        EXPECT_EQ(itsStarter.commands(), expected);
+        EXPECT_EQ(itsStarter.commands(),
+                  joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
         EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
         EXPECT_TRUE(workFiles().empty());
         expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
@@ -135,44 +132,46 @@ TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\nRoot\r\n");
 }
 
-// Storing lists the target into Path.Txt: a Path.Txt of the user's stays, nothing is stored,
-// and the code file stays the user's.
-TEST_F(CodeFile, APathTxtOfTheUsersKeepsTheCodeFileHere) {
+// Storing asks nothing of a listing: a Path.Txt of the user's plays no part and stays.
+TEST_F(CodeFile, APathTxtOfTheUsersPlaysNoPart) {
     writeBytes("Path.Txt", "the user's paths\r\n");
-    terminal.type(
-        "3"
-        "2k"
-        "x");
+    terminal.type("32kx");
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
-    EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
-    expectScreen(terminal.screensAtKeys().back(),
-                 {"此文件夹中已有另一个 Path.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
+    EXPECT_EQ(starter.commands(), joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
+    expectScreen(terminal.screensAtKeys().back(), kDone, 1, 2);
     EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
-    EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
-    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     EXPECT_EQ(readBytes("Path.Txt"), "the user's paths\r\n");
+    EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
 }
 
-// A copy that failed over a Codes.Txt stored before: the listing shows a file of that name, but
-// not of this one's size or time, so the working directory's code file stays.
+// A copy that failed over a Codes.Txt stored before: the stored file, read back, holds other
+// bytes, whatever its size and time, so the working directory's code file stays.
 TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
     sim.copiesFail = true;
-    for (bool sameSize : {false, true}) {
-        SCOPED_TRACE(sameSize ? "of the same size, an hour older" : "of another size");
+    struct Case {
+        const char* label;
+        std::string stored;
+        std::chrono::hours age;
+    };
+    const Case cases[] = {
+        {"of another size", "older text\r\n", std::chrono::hours(1)},
+        {"of the same size, an hour older", "Olde\r\n", std::chrono::hours(1)},
+        {"of the same size, in the same minute", "Olde\r\n", std::chrono::hours(0)},
+        {"of the same size, twelve hours older", "Olde\r\n", std::chrono::hours(12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         const fs::path stored = dataDir() / "Codes.Txt";
         fs::create_directories(dataDir());
-        writeBytes(stored, sameSize ? "Olde\r\n" : "older text\r\n");
-        fs::last_write_time(stored, fs::file_time_type::clock::now() - std::chrono::hours(1));
-        const std::string before = readBytes(stored);
+        writeBytes(stored, c.stored);
+        fs::last_write_time(stored, fs::file_time_type::clock::now() - c.age);
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("32k");
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
-        Commands expected = {"start Codes.txt"};
-        expected.insert(expected.end(), kStore.begin(), kStore.end());
-        EXPECT_EQ(itsStarter.commands(), expected);
+        EXPECT_EQ(itsStarter.commands(), joined({"start Codes.txt"}, kStore));
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
-        EXPECT_EQ(readBytes(stored), before);
+        EXPECT_EQ(readBytes(stored), c.stored);
         expectScreen(screen.screensAtKeys().back(), kDoneKept, 1, 3);
         fs::remove("Codes.Txt");  // kept for the user: the next case's run would open it
     }
@@ -181,33 +180,22 @@ TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
 TEST_F(CodeFile, FolderOfTheUsersOwn) {
     struct Case {
         const char* label;
-        std::string typed, copy, listed;  // listed: the dir command, empty when none runs
+        std::string typed, copy;  // copy: the command, empty when none runs
         bool arrived;
     };
     const std::string base = home.string();
     fs::create_directories(home / "My Docs");
     fs::create_directories(home / "100%");
     const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
+    fs::create_directories(longName);
     const Case cases[] = {
         {"dragged onto a console window", "\"" + base + "/My Docs\"",
-         "copy Codes.Txt \"" + base + "/My Docs\"", "dir >Path.Txt \"" + base + "/My Docs\"", true},
+         "copy Codes.Txt \"" + base + "/My Docs\"", true},
         {"dragged in a terminal", "'" + base + "/My Docs' ",
-         "copy Codes.Txt \"" + base + "/My Docs\"", "dir >Path.Txt \"" + base + "/My Docs\"", true},
-        {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"",
-         "dir >Path.Txt \"" + base + "/100%%\"", true},
-        {"a folder that is not there", base + "/nope", "copy Codes.Txt \"" + base + "/nope\"",
-         "dir >Path.Txt \"" + base + "/nope\"", false},
-        {"a parent that is not there", base + "/a/b", "copy Codes.Txt \"" + base + "/a/b\"",
-         "dir >Path.Txt \"" + base + "/a/b\"", false},
-        // The interpreter would read a lead byte and the closing quote as one character; the
-        // line input keeps no lead byte without its second byte.
-        {"a lone lead byte at the end", base + "/x\xE8", "copy Codes.Txt \"" + base + "/x\"",
-         "dir >Path.Txt \"" + base + "/x\"", false},
-        {"an empty line", "", "copy Codes.Txt \"\"", "", false},
-        {"the working directory", ".", "copy Codes.Txt \".\"", "", false},
-        {"the code file itself", "Codes.Txt", "copy Codes.Txt \"Codes.Txt\"", "", false},
-        {"a name the command cuts", longName, ("copy Codes.Txt \"" + longName).substr(0, 255), "",
-         false},
+         "copy Codes.Txt \"" + base + "/My Docs\"", true},
+        {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"", true},
+        // A cut command would name another place: it is not run.
+        {"a name the command cuts", longName, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -215,11 +203,8 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("33" + c.typed + "\rk");
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
-        Commands expected = {"start Codes.txt", c.copy};
-        if (!c.listed.empty()) {
-            expected.push_back(c.listed);
-            expected.push_back("del Path.Txt");
-        }
+        Commands expected = {"start Codes.txt"};
+        if (!c.copy.empty()) expected.push_back(c.copy);
         if (c.arrived) expected.push_back("del Codes.Txt");
         EXPECT_EQ(itsStarter.commands(), expected);
         const auto& screens = screen.screensAtKeys();
@@ -232,6 +217,75 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     }
     EXPECT_EQ(readBytes(home / "My Docs" / "Codes.Txt"), "Root\r\n");
     EXPECT_EQ(readBytes(home / "100%" / "Codes.Txt"), "Root\r\n");
+    EXPECT_TRUE(fs::is_empty(longName));
+}
+
+// A folder typed that is a file, or that is not there, copies nothing: one row says so and
+// where the code file is, and the code file stays the user's (the farewell leaves it). Nothing
+// becomes a file of that name, and a user's file of that name stays as it was.
+TEST_F(CodeFile, AFolderThatIsAFileOrIsNotThereStoresNothing) {
+    struct Case {
+        const char* label;
+        std::string typed, row;
+    };
+    const std::string base = home.string();
+    writeBytes(home / "notes.txt", "the user's notes\r\n");
+    const std::string stays = "，代码未保存，仍在软件所在目录的 Codes.Txt 中；";
+    const Case cases[] = {
+        {"a file of the user's", base + "/notes.txt",
+         "文件夹 " + base + "/notes.txt 是文件而不是文件夹" + stays +
+             "请另选位置，按任意键返回主面板"},
+        {"the code file itself", "Codes.Txt",
+         "文件夹 " + (workDir / "Codes.Txt").string() + " 是文件而不是文件夹" + stays +
+             "请另选位置，按任意键返回主面板"},
+        {"a folder that is not there", base + "/nope",
+         "文件夹 " + base + "/nope 不存在" + stays +
+             "请先建好该文件夹或另选位置，按任意键返回主面板"},
+        {"a parent that is not there", base + "/a/b",
+         "文件夹 " + base + "/a/b 不存在" + stays +
+             "请先建好该文件夹或另选位置，按任意键返回主面板"},
+        // The line input keeps no lead byte without its second byte.
+        {"a lone lead byte at the end", base + "/x\xE8",
+         "文件夹 " + base + "/x 不存在" + stays + "请先建好该文件夹或另选位置，按任意键返回主面板"},
+        {"an empty line", "",
+         "未输入文件夹名称，代码未保存，仍在软件所在目录的 Codes.Txt 中；请按任意键返回主面板"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type("33" + c.typed + "\rkx");
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+        EXPECT_EQ(itsStarter.commands(), Commands{"start Codes.txt"});
+        expectOnlyRow(screen.screensAtKeys().back(), c.row);
+        EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
+        EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+        fs::remove("Codes.Txt");
+    }
+    EXPECT_EQ(readBytes(home / "notes.txt"), "the user's notes\r\n");
+    EXPECT_FALSE(fs::exists(home / "nope"));
+    EXPECT_FALSE(fs::exists(home / "a"));
+}
+
+// Stored into the folder it runs in (the working directory typed, or started in the data
+// directory itself), the code file is the stored copy: it stays, and the farewell leaves it.
+TEST_F(CodeFile, StoringIntoTheWorkingDirectoryKeepsTheFile) {
+    for (const std::string keys : {"33.\rkx", "32kx"}) {
+        SCOPED_TRACE(keys);
+        fs::create_directories(dataDir());
+        if (keys == "32kx") fs::current_path(dataDir());
+        SimulatedProgram simulated(sim);
+        auto& [screen, itsConsole, itsStarter, fresh] = simulated;
+        screen.type(keys);
+        EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
+        const Commands commands = itsStarter.commands();
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "del Codes.Txt"), 0);
+        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+        EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
+        EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+        fs::remove("Codes.Txt");
+        fs::current_path(workDir);
+    }
 }
 
 TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -249,6 +250,18 @@ void OutlineFixture::SetUp() {
     root = rootFolder_.path();
     sim = InterpreterSim(home, root);
     starter.onRun([this](const ChildRun& child) { sim.run(child); });
+    if (const char* given = std::getenv("HOME")) savedHome_ = given;
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("USERPROFILE");
+}
+
+void OutlineFixture::TearDown() {
+    if (savedHome_) {
+        setenv("HOME", savedHome_->c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    ProgramFixture::TearDown();
 }
 
 fs::path OutlineFixture::dataDir() const {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,12 @@ class InterpreterSim {
 };
 
 // A fresh working directory, a home and a drive root of its own, and the interpreter played by
-// InterpreterSim.
+// InterpreterSim. The home is the program's too (HOME), where it looks for what the commands did
+// below %userprofile%.
 class OutlineFixture : public ProgramFixture {
   protected:
     void SetUp() override;
+    void TearDown() override;
 
     // The data directory as the interpreter spells it out.
     std::filesystem::path dataDir() const;
@@ -59,6 +62,7 @@ class OutlineFixture : public ProgramFixture {
   private:
     TemporaryFolder homeFolder_{"home"};
     TemporaryFolder rootFolder_{"root"};
+    std::optional<std::string> savedHome_;
 };
 
 // A program of its own on a console of its own, with the interpreter simulated: for tables of

@@ -251,92 +251,31 @@ TEST(ListingCheck, ReadsEntriesWhoseDateStandsBehindBlanks) {
     EXPECT_TRUE(finds(en, "codes.txt"));
 }
 
-TEST(ListingCheck, EntriesShowTheirDateTimeAndSize) {
+// Every layout's entry lines are read as entries, the name found behind the tag or the size.
+TEST(ListingCheck, EntriesOfEveryLayoutAreRead) {
     struct Line {
         std::string text;
-        std::array<int, 3> date;
-        int hour, minute;
-        bool twelveHour;
-        std::optional<unsigned long long> size;
+        bool folder;
+        std::string name;
     };
     const Line lines[] = {
-        {"2012-05-08  14:07             1,536 plan.txt", {2012, 5, 8}, 14, 7, false, 1536},
-        {"2012-05-08  14:07    <DIR>          Photos", {2012, 5, 8}, 14, 7, false, std::nullopt},
-        {"2026/12/22     12:52            40  Open.bat", {2026, 12, 22}, 12, 52, false, 40},
-        {"  2020/3/4     05:06             5  Codes.Txt", {2020, 3, 4}, 5, 6, false, 5},
-        {"05/08/2012  02:07 PM        12,345,678 Tree.txt", {5, 8, 2012}, 2, 7, true, 12345678},
-        {"  3/4/2020   5:06 PM             5  Codes.Txt", {3, 4, 2020}, 5, 6, true, 5},
-        {"2012/05/08  下午 02:07                 6 plan.txt", {2012, 5, 8}, 2, 7, true, 6},
-        {"08.05.2012  14:07:33            1.536 Tree.txt", {8, 5, 2012}, 14, 7, false, 1536},
-        {"05-08-12  02:07p             1,536 old.txt", {5, 8, 12}, 2, 7, true, 1536},
-        {"2012-05-08  14:07  99999999999999999999 huge", {2012, 5, 8}, 14, 7, false, std::nullopt},
+        {"2012-05-08  14:07             1,536 plan.txt", false, "plan.txt"},
+        {"2012-05-08  14:07    <DIR>          Photos", true, "Photos"},
+        {"2026/12/22     12:52            40  Open.bat", false, "Open.bat"},
+        {"  2020/3/4     05:06             5  Codes.Txt", false, "Codes.Txt"},
+        {"05/08/2012  02:07 PM        12,345,678 Tree.txt", false, "Tree.txt"},
+        {"  3/4/2020   5:06 PM             5  Codes.Txt", false, "Codes.Txt"},
+        {"2012/05/08  下午 02:07                 6 plan.txt", false, "plan.txt"},
+        {"08.05.2012  14:07:33            1.536 Tree.txt", false, "Tree.txt"},
+        {"05-08-12  02:07p             1,536 old.txt", false, "old.txt"},
+        {"2012-05-08  14:07  99999999999999999999 huge", false, "huge"},
     };
     for (const auto& l : lines) {
         auto entry = listing::parseEntry(l.text);
         ASSERT_TRUE(entry.has_value()) << l.text;
-        EXPECT_EQ(entry->date, l.date) << l.text;
-        EXPECT_EQ(entry->hour, l.hour) << l.text;
-        EXPECT_EQ(entry->minute, l.minute) << l.text;
-        EXPECT_EQ(entry->twelveHour, l.twelveHour) << l.text;
-        EXPECT_EQ(entry->size, l.size) << l.text;
+        EXPECT_EQ(entry->folder, l.folder) << l.text;
+        EXPECT_EQ(l.text.substr(entry->nameStart - 1), l.name) << l.text;
     }
-}
-
-TEST(ListingCheck, AStampIsShownInEveryLayoutOrNotAtAll) {
-    FileStamp stamp;
-    stamp.size = 1536;
-    stamp.written = {2012, 5, 8, 14, 7};
-    stamp.writtenRoundedUp = {2012, 5, 8, 14, 8};  // 14:07:59.5 on a disk of two-second steps
-    struct Shown {
-        std::string line;
-        bool shows;
-    };
-    const Shown cases[] = {
-        {"2012-05-08  14:07             1,536 a", true},
-        {"2012/05/08  14:07             1,536 a", true},
-        {"2012/5/8     14:07             1,536 a", true},
-        {"05/08/2012  02:07 PM          1,536 a", true},
-        {"2012/05/08  下午 02:07         1,536 a", true},
-        {"08.05.2012  14:07              1.536 a", true},
-        {"05-08-12  02:07p             1,536 a", true},
-        {"2012-05-08  14:08             1,536 a", true},  // the copy's time rounded up
-        {"2012-05-08  14:09             1,536 a", false},
-        {"2012-05-08  14:07             1,535 a", false},
-        {"2012-05-08  02:07             1,536 a", false},  // 24 hours: not the afternoon
-        {"2012-05-09  14:07             1,536 a", false},
-        {"2011-05-08  14:07             1,536 a", false},
-        {"05/09/2012  02:07 PM          1,536 a", false},
-        {"2012-05-08  14:07    <DIR>          a", false},
-    };
-    for (const auto& c : cases) {
-        auto entry = listing::parseEntry(c.line);
-        ASSERT_TRUE(entry.has_value()) << c.line;
-        EXPECT_EQ(listing::showsStamp(*entry, stamp), c.shows) << c.line;
-    }
-}
-
-// An older file of that name, left where a copy failed, is not the one sought.
-TEST(ListingCheck, AFileOfTheNameWithAnotherStampIsNotFound) {
-    FileStamp stamp;
-    stamp.size = 7;
-    stamp.written = stamp.writtenRoundedUp = {2026, 12, 22, 12, 52};
-    auto findsStamped = [&](const Lines& lines) {
-        listing::Search search("Codes.Txt", stamp);
-        for (const auto& line : lines) {
-            if (!search.feed(line)) break;
-        }
-        search.finish();
-        return search.found();
-    };
-    const std::string dot = "2026/12/22     12:52  <DIR>         .";
-    EXPECT_TRUE(findsStamped({dot, "2026/12/22     12:52             7  Codes.Txt"}));
-    EXPECT_FALSE(findsStamped({dot, "2026/12/22     12:52             9  Codes.Txt"}));
-    EXPECT_FALSE(findsStamped({dot, "2025/12/22     12:52             7  Codes.Txt"}));
-    EXPECT_FALSE(findsStamped(classic({"2026-12-22  12:51                 7 Codes.Txt"})));
-    EXPECT_TRUE(findsStamped(classic({"2026-12-22  12:52                 7 Codes.Txt"})));
-    // Before the name column is known, by the "." entry that follows.
-    EXPECT_TRUE(findsStamped({"2026/12/22     12:52             7  Codes.Txt", dot}));
-    EXPECT_FALSE(findsStamped({"2026/12/22     12:50             7  Codes.Txt", dot}));
 }
 
 }  // namespace

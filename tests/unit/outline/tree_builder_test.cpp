@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,6 @@ std::string repeated(const std::string& text, int times) {
 }
 
 const std::string k300(300, 'a');
-const std::string kCut = "md \"" + std::string(251, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, TreeBuilder,
@@ -119,13 +119,57 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"Ctrl-Z ends the file", "Root\r\n\x1A\tA\r\n", {"md \"Root\""}},
         Outline{"Ctrl-Z inside a line", "Ro\x1Aot\r\n\tA\r\n", {"md \"Ro\""}},
         Outline{"empty file", "", {}}, Outline{"only empty lines", "\r\n\n\r\r\n", {}},
-        Outline{"300-byte lines", k300 + "\r\n\tB\r\nC\r\n", {kCut, kCut, "md \"C\""}},
+        // A line longer than one md command holds is never run as a cut command; the lines below
+        // it are named too, and the next line at its depth or above finds its place.
+        Outline{"300-byte lines",
+                k300 + "\r\n\tB\r\nC\r\n",
+                {"md \"C\""},
+                {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：" + std::string(56, 'a'),
+                 "  第 2 行（上级文件夹未创建）：B"}},
         // Windows refuses "|", "<" and ">" in a name: that folder is named as not made.
         Outline{"quotes, percent signs and operators",
                 "say \"hi\"\r\n\t100%\r\n\tR&D|x<y>z^\r\n",
                 {"md \"say hi\"", "md \"say hi\\100%%\"", "md \"say hi\\R&D|x<y>z^\""},
-                {"有 1 个文件夹未能创建：", "  第 3 行：R&D|x<y>z^"}},
+                {"有 1 个文件夹未能创建：", "  第 3 行（名称无效）：R&D|x<y>z^"}},
         Outline{"%userprofile% as a name", "%userprofile%\r\n", {"md \"%%userprofile%%\""}},
+        // No control byte reaches a command line (a NUL makes cmd.exe spin for ever), and no
+        // ":" (c:d is drive-relative): the line and those below it are named, the build goes on.
+        Outline{"a TAB inside the name",
+                "Root\r\n\t \tinner\r\n\t\tbelow\r\n\tnext\r\n",
+                {"md \"Root\"", "md \"Root\\next\""},
+                {"有 2 个文件夹未能创建：", "  第 2 行（名称中有制表符）： ?inner",
+                 "  第 3 行（上级文件夹未创建）：below"}},
+        Outline{"a TAB at the end of the first name",
+                "Root\t\r\nB\r\n",
+                {"md \"B\""},
+                {"有 1 个文件夹未能创建：", "  第 1 行（名称中有制表符）：Root?"}},
+        Outline{"a NUL byte",
+                std::string("Root\r\n\tA\0B\r\n\tC\r\n", 16),
+                {"md \"Root\"", "md \"Root\\C\""},
+                {"有 1 个文件夹未能创建：", "  第 2 行（含控制字符）：A?B"}},
+        Outline{"a NUL byte first",
+                std::string("\0\r\n\tA\r\nB\r\n", 10),
+                {"md \"B\""},
+                {"有 2 个文件夹未能创建：", "  第 1 行（含控制字符）：?",
+                 "  第 2 行（上级文件夹未创建）：A"}},
+        Outline{"an escape sequence",
+                "Root\r\n\t\x1B[31mred\r\n\tafter\r\n",
+                {"md \"Root\"", "md \"Root\\after\""},
+                {"有 1 个文件夹未能创建：", "  第 2 行（含控制字符）：?[31mred"}},
+        Outline{"DEL is made, as Windows makes it", "del\x7F\r\n", {"md \"del\x7F\""}},
+        Outline{"UTF-16 read as bytes: no mark",
+                std::string("R\0o\0o\0t\0", 8),
+                {},
+                {"有 1 个文件夹未能创建：", "  第 1 行（含控制字符）：R?o?o?t?"}},
+        Outline{"UTF-16 with U+0000",
+                utf16(std::u16string(u"根\r\n\t子\0\r\n", 7)),
+                {"md \"根\""},
+                {"有 1 个文件夹未能创建：", "  第 2 行（含控制字符）：子?"}},
+        Outline{"a drive-relative name",
+                "c:d\r\n\tsub\r\nok\r\n\tx:\r\n",
+                {"md \"ok\""},
+                {"有 3 个文件夹未能创建：", "  第 1 行（名称无效）：c:d",
+                 "  第 2 行（上级文件夹未创建）：sub", "  第 4 行（名称无效）：x:"}},
         Outline{"CP936 names whose second byte is 5C",
                 "誠\r\n錦\r\n\t運\r\n\tB\r\n",
                 {"md \"誠\"", "md \"錦\"", "md \"錦\\運\"", "md \"錦\\B\""}},
@@ -149,11 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"UTF-16 with a Ctrl-Z", utf16(u"根\r\n\x1A\t子\r\n"), {"md \"根\""}},
         Outline{
             "UTF-16 empty lines and the mark alone", utf16(u"\r\n\r\n根\r\n\r\n"), {"md \"根\""}},
-        // The cut at 255 bytes applies to the CP936 line and keeps whole characters (é is two
-        // bytes in CP936 and in UTF-8, so the name fits a POSIX disk's 255 bytes).
+        // The cut at 255 bytes applies to the CP936 line and keeps whole characters; the line is
+        // then too long for one md command.
         Outline{"UTF-16 line longer than the limit",
                 utf16(u"a" + std::u16string(200, u'\u00E9') + u"\r\n\tb\r\n"),
-                {"md \"a" + repeated("\xA8\xA6", 125), "md \"a" + repeated("\xA8\xA6", 125)}}));
+                {},
+                {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：a" + repeated("\xA8\xA6", 27),
+                 "  第 2 行（上级文件夹未创建）：b"}}));
 
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
     writeBytes("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
@@ -176,7 +222,7 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
     auto lines = [](int from, int to) {
         std::vector<std::string> out;
         for (int n = from; n <= to; ++n) {
-            out.push_back("  第 " + std::to_string(n) + " 行：n" + std::to_string(n));
+            out.push_back("  第 " + std::to_string(n) + " 行（原因不明）：n" + std::to_string(n));
         }
         return out;
     };
@@ -200,7 +246,9 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
     };
     for (const auto& c : cases) {
         messages::MissingFolders missing(c.screenRows, 80);
-        for (int n = 1; n <= c.missing; ++n) missing.add(n, "n" + std::to_string(n));
+        for (int n = 1; n <= c.missing; ++n) {
+            missing.add(n, "n" + std::to_string(n), messages::NotMade::unknown);
+        }
         std::vector<std::string> rows;
         for (const Str& row : missing.rows()) rows.push_back(row.str());
         EXPECT_EQ(rows, c.rows) << c.label;
@@ -209,10 +257,26 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
 
     // A long name is cut to whole characters within 79 columns, so no line takes two rows.
     messages::MissingFolders missing(22, 80);
-    missing.add(10, Str(repeated("根", 100)));
-    const std::string line = "  第 10 行：" + repeated("根", 33);
+    missing.add(10, Str(repeated("根", 100)), messages::NotMade::unknown);
+    const std::string line = "  第 10 行（原因不明）：" + repeated("根", 27);
     EXPECT_EQ(missing.rows().at(1).str(), line);
     EXPECT_EQ(line.size(), 78u);
+
+    // Each reason in a few words; a control byte of a name shows as "?".
+    const std::pair<messages::NotMade, std::string> reasons[] = {
+        {messages::NotMade::tooLong, "路径太长"},
+        {messages::NotMade::refusedName, "名称无效"},
+        {messages::NotMade::controlByte, "含控制字符"},
+        {messages::NotMade::tabInName, "名称中有制表符"},
+        {messages::NotMade::parentNotMade, "上级文件夹未创建"},
+        {messages::NotMade::fileThere, "已有同名文件"},
+        {messages::NotMade::unknown, "原因不明"},
+    };
+    for (const auto& [why, words] : reasons) {
+        messages::MissingFolders one(22, 80);
+        one.add(3, Str(std::string("a\0b\tc\x1B\x7F", 7)), why);
+        EXPECT_EQ(one.rows().at(1).str(), "  第 3 行（" + words + "）：a?b?c??");
+    }
 }
 
 TEST_F(BuildFixture, NamesTheFoldersItCouldNotMakeAboveTheCompletionLine) {
@@ -231,9 +295,10 @@ TEST_F(BuildFixture, NamesTheFoldersItCouldNotMakeAboveTheCompletionLine) {
         "Fine\r\n";
     EXPECT_EQ(build(outline), std::nullopt);
     expectScreen(terminal.screensAtKeys().at(0),
-                 {"有 6 个文件夹未能创建：", "  第 2 行：问答?", "  第 3 行：子", "  第 5 行：CON",
-                  "  第 6 行：ok", "  第 8 行：Blocked", "  第 9 行：inside",
-                  std::string(text::kDoneAnyKey)},
+                 {"有 6 个文件夹未能创建：", "  第 2 行（名称无效）：问答?",
+                  "  第 3 行（上级文件夹未创建）：子", "  第 5 行（名称无效）：CON",
+                  "  第 6 行（上级文件夹未创建）：ok", "  第 8 行（已有同名文件）：Blocked",
+                  "  第 9 行（上级文件夹未创建）：inside", std::string(text::kDoneAnyKey)},
                  1, 9);
     EXPECT_TRUE(fs::is_directory("Good") && fs::is_directory("Fine"));
     EXPECT_EQ(readBytes("Blocked"), "a file of the user's");
@@ -245,8 +310,8 @@ TEST_F(BuildFixture, ManyMissingFoldersNeverScrollTheScreen) {
     EXPECT_EQ(build(outline), std::nullopt);
     const Screen& screen = terminal.screensAtKeys().at(0);
     EXPECT_EQ(screen.row(1), "有 30 个文件夹未能创建：");
-    EXPECT_EQ(screen.row(2), "  第 2 行：bad0?");
-    EXPECT_EQ(screen.row(19), "  第 19 行：bad17?");
+    EXPECT_EQ(screen.row(2), "  第 2 行（名称无效）：bad0?");
+    EXPECT_EQ(screen.row(19), "  第 19 行（名称无效）：bad17?");
     EXPECT_EQ(screen.row(20), "  另有 12 个未列出");
     EXPECT_EQ(screen.row(21), std::string(text::kDoneAnyKey));
     EXPECT_EQ(screen.cursor.row, 22);
@@ -272,6 +337,66 @@ TEST_F(BuildFixture, ShowsOneProgressRowWhileEachFolderIsMade) {
     };
     EXPECT_EQ(shown, rows);
     EXPECT_EQ(rows[2].size(), 78u);
+}
+
+// Ten levels of 33-byte names: the seventh path (237 bytes) is the longest one md command holds
+// whole. The eighth is never run as a cut command, what lies below it is named with it, and the
+// lines after them find their parents: a sibling of the eighth is too long as well, one of the
+// seventh is made under the sixth.
+TEST_F(BuildFixture, APathTooLongForOneCommandIsNamedAndItsSiblingsFindTheirPlace) {
+    std::string outline;
+    std::string path;
+    Commands made;
+    for (int level = 1; level <= 10; ++level) {
+        const std::string name = "L" + std::to_string(level % 10) + std::string(31, 'n');
+        outline += std::string(level - 1, '\t') + name + "\r\n";
+        path += (level > 1 ? "\\" : "") + name;
+        if (level <= 7) made.push_back("md \"" + path + "\"");
+    }
+    const std::string sixth = made[5].substr(4, made[5].size() - 5);
+    outline += std::string(8, '\t') + "under8\r\n";  // beside the ninth
+    outline += std::string(7, '\t') + "beside8" + std::string(26, 'n') + "\r\n";
+    outline += std::string(6, '\t') + "beside7\r\n";
+    made.push_back("md \"" + sixth + "\\beside7\"");
+    EXPECT_EQ(build(outline), std::nullopt);
+    Commands expected = made;
+    expected.push_back("del \"tree.txt\"");
+    EXPECT_EQ(starter.commands(), expected);
+    expectScreen(
+        terminal.screensAtKeys().at(0),
+        {"有 5 个文件夹未能创建：", "  第 8 行（路径太长）：L8" + std::string(31, 'n'),
+         "  第 9 行（上级文件夹未创建）：L9" + std::string(31, 'n'),
+         "  第 10 行（上级文件夹未创建）：L0" + std::string(31, 'n'),
+         "  第 11 行（上级文件夹未创建）：under8",
+         "  第 12 行（路径太长）：beside8" + std::string(26, 'n'), std::string(text::kDoneAnyKey)},
+        1, 8);
+    std::string sixthOnDisk = sixth;
+    std::replace(sixthOnDisk.begin(), sixthOnDisk.end(), '\\', '/');
+    EXPECT_TRUE(fs::is_directory(sixthOnDisk + "/beside7"));
+}
+
+// A build of ten thousand levels makes the levels one command holds and names every other.
+TEST_F(BuildFixture, AVeryDeepOutlineSaysHowManyFoldersItCouldNotMake) {
+    std::string outline;
+    for (int level = 0; level < 10000; ++level) outline += std::string(level, '\t') + "a\r\n";
+    EXPECT_EQ(build(outline), std::nullopt);
+    EXPECT_EQ(starter.commands().size(), 125u + 1u);  // "a", "a\a" ... 249 bytes, and the del
+    const Screen& screen = terminal.screensAtKeys().at(0);
+    EXPECT_EQ(screen.row(1), "有 9875 个文件夹未能创建：");
+    EXPECT_EQ(screen.row(2), "  第 126 行（路径太长）：a");
+    EXPECT_EQ(screen.row(3), "  第 127 行（上级文件夹未创建）：a");
+    EXPECT_EQ(screen.row(20), "  另有 9857 个未列出");
+}
+
+// A name the disk cannot keep (a POSIX disk keeps 255 bytes, and 100 Chinese characters take
+// 300 in UTF-8) is never asked for either.
+TEST_F(BuildFixture, ANameLongerThanTheDiskKeepsIsNamed) {
+    const std::string longName = repeated("根", 100);
+    EXPECT_EQ(build("Root\r\n\t" + longName + "\r\n\t\tbelow\r\n\tnext\r\n"), std::nullopt);
+    EXPECT_EQ(starter.commands(),
+              (Commands{"md \"Root\"", "md \"Root\\next\"", "del \"tree.txt\""}));
+    EXPECT_EQ(terminal.screensAtKeys().at(0).row(2),
+              "  第 2 行（路径太长）：" + repeated("根", 28));
 }
 
 TEST_F(OutlineFixture, ASecondBuildStartsFromAnEmptyPath) {
@@ -301,6 +426,7 @@ void PrintTo(const BadLine& b, std::ostream* os) {
 
 class TreeBuilderStop : public BuildFixture, public ::testing::WithParamInterface<BadLine> {};
 
+// The working copy goes, so that the build can be started again once the line is mended.
 TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     const BadLine& b = GetParam();
     writeBytes("tree.txt", b.bytes);
@@ -308,7 +434,9 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     terminal.type("k");
     EXPECT_EQ(run([&] { program.buildTree(); }), 1);
     EXPECT_EQ(exitReport, "");
-    EXPECT_EQ(starter.commands(), b.folders);
+    Commands expected = b.folders;
+    expected.push_back("del \"tree.txt\"");
+    EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
     std::string message(messages::badLine(b.line, b.detail).view());
@@ -316,8 +444,8 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
                  static_cast<int>(text::kProgramStops.size()) + 1, 2);
     EXPECT_EQ(message,
               std::string(text::kDepthJumpLine) + std::to_string(b.line) + std::string(b.detail));
-    // What was made stays, and so does the working copy.
-    EXPECT_TRUE(fs::exists("tree.txt"));
+    // What was made stays.
+    EXPECT_FALSE(fs::exists("tree.txt"));
     for (const std::string& command : b.folders) {
         std::string folder = command.substr(4, command.size() - 5);
         for (char& c : folder) c = c == '\\' ? '/' : c;
@@ -340,39 +468,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"md \"Root\"", "md \"Root\\文件\""},
                 3,
                 std::string(text::kUnconvertibleDetail)},
-        // No control byte reaches a command line: a NUL makes cmd.exe spin for ever.
-        BadLine{"a TAB inside the name",
-                "Root\r\n\t \tinner\r\n",
+        // The depth jump stops the build below a line that was not run too.
+        BadLine{"a jump below a line with a control byte",
+                "Root\r\n\t\x01"
+                "bad\r\n\t\t\t\tdeep\r\n",
                 {"md \"Root\""},
-                2,
-                std::string(text::kTabInNameDetail)},
-        BadLine{"a TAB at the end of the name",
-                "Root\t\r\n",
-                {},
-                1,
-                std::string(text::kTabInNameDetail)},
-        BadLine{"a NUL byte",
-                std::string("Root\r\n\tA\0B\r\n", 12),
-                {"md \"Root\""},
-                2,
-                messages::nameFaultDetail(0)},
-        BadLine{"a NUL byte first", std::string("\0\r\n", 3), {}, 1, messages::nameFaultDetail(0)},
-        BadLine{"an escape sequence",
-                "Root\r\n\t\x1B[31mred\r\n",
-                {"md \"Root\""},
-                2,
-                messages::nameFaultDetail(0x1B)},
-        BadLine{"DEL", "del\x7F\r\n", {}, 1, messages::nameFaultDetail(0x7F)},
-        BadLine{"UTF-16 read as bytes: no mark",
-                std::string("R\0o\0o\0t\0", 8),
-                {},
-                1,
-                messages::nameFaultDetail(0)},
-        BadLine{"UTF-16 with U+0000",
-                utf16(std::u16string(u"根\r\n\t子\0\r\n", 7)),
-                {"md \"根\""},
-                2,
-                messages::nameFaultDetail(0)},
+                3,
+                std::string(text::kDepthJumpDetail)},
         BadLine{"UTF-16 with a character CP936 cannot hold",
                 utf16(u"根\r\n\t\U0001F4C1\r\n"),
                 {"md \"根\""},

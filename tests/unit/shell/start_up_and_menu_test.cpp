@@ -241,22 +241,26 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
         std::function<void()> arrange;
         std::string row;
     };
-    const std::string openBatRow =
-        "此文件夹中已有另一个 Open.bat，请在其他文件夹中运行本软件，按任意键退出";
+    const auto openBatRow = [this](const std::string& spelled) {
+        return "已有另一个 " + (workDir / spelled).string() +
+               "，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出";
+    };
     const std::string ours = "@echo off\r\ntitle x\r\ndel Open.bat\r\n";
     const std::vector<Case> cases = {
         {"another copy runs here", false, [] {}, "另一个本软件正在此文件夹中运行，请按任意键退出"},
         {"the user's Open.bat", true, [] { writeBytes("Open.bat", "@echo off\r\nrem mine\r\n"); },
-         openBatRow},
+         openBatRow("Open.bat")},
         {"open.bat in small letters", true, [] { writeBytes("open.bat", "start mine.txt\r\n"); },
-         openBatRow},
-        {"a folder", true, [] { fs::create_directory("Open.bat"); }, openBatRow},
+         openBatRow("open.bat")},
+        {"the runner's with a line more", true,
+         [&] { writeBytes("Open.bat", ours + "echo mine\r\n"); }, openBatRow("Open.bat")},
+        {"a folder", true, [] { fs::create_directory("Open.bat"); }, openBatRow("Open.bat")},
         {"a link to a batch file of the runner's shape", true,
          [&] {
              writeBytes("mine.bat", ours);
              fs::create_symlink("mine.bat", "Open.bat");
          },
-         openBatRow},
+         openBatRow("Open.bat")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -270,16 +274,24 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
         EXPECT_EQ(run([&] { fresh.main(c.claimed); }), 1);
         EXPECT_TRUE(itsStarter.runs().empty());
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
-        expectScreen(screen.screensAtKeys()[0], {c.row}, 1, 2);
+        expectOnlyRow(screen.screensAtKeys()[0], c.row);
         EXPECT_EQ(folderState(), before);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     }
 
-    // The runner's own file, left by a run that ended before its command did: written anew.
-    writeBytes("Open.bat", ours);
-    terminal.type(" 0x");
-    EXPECT_EQ(runMain(), 0);
-    EXPECT_EQ(starter.commands(), kStartUpCommands);
+    // The runner's own file, left by a run that ended before its command did, or cut by a kill
+    // or a full disk while it was written: written anew.
+    for (const std::string& leftover : {ours, std::string(), ours.substr(0, ours.size() - 5)}) {
+        SCOPED_TRACE(leftover);
+        writeBytes("Open.bat", leftover);
+        VirtualTerminal screen;
+        screen.type(" 0x");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        EXPECT_EQ(run([&] { fresh.main(true); }), 0);
+        EXPECT_EQ(itsStarter.commands(), kStartUpCommands);
+    }
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         {"the user's text", [] { writeBytes("Learn.Txt", "the user's notes\r\n"); }},
         {"the tutorial with a line more",
          [] { writeBytes("Learn.Txt", expectedTutorial() + "mine\r\n"); }},
+        {"the tutorial with one byte changed",
+         [] {
+             std::string changed = expectedTutorial();
+             changed[10] ^= 1;
+             writeBytes("Learn.Txt", changed);
+         }},
         {"a folder", [] { fs::create_directory("Learn.Txt"); }},
         {"a link to the user's file", [] { fs::create_symlink("notes.txt", "Learn.Txt"); }},
         {"a pipe", [] { ASSERT_EQ(mkfifo("Learn.Txt", 0644), 0); }},
@@ -134,8 +140,9 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         EXPECT_EQ(run([&] { fresh.STUDY(); }), std::nullopt);
         EXPECT_TRUE(itsStarter.runs().empty());
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
-        expectScreen(screen.screensAtKeys()[0],
-                     {"此文件夹中已有另一个 Learn.Txt，未作改动，请按任意键返回主面板"}, 1, 2);
+        expectOnlyRow(screen.screensAtKeys()[0],
+                      "已有另一个 " + (workDir / "Learn.Txt").string() +
+                          "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
         if (fs::is_regular_file("Learn.Txt")) {
             EXPECT_EQ(readBytes("Learn.Txt"), before);
         }
@@ -143,10 +150,14 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         fs::remove_all("Learn.Txt");
     }
 
-    writeBytes("Learn.Txt", expectedTutorial());  // an earlier run's, as it wrote it
-    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
-    EXPECT_EQ(starter.commands(), std::vector<std::string>{"start learn.txt"});
-    EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
+    // An earlier run's, as it wrote it, or cut by a kill or a full disk: written anew.
+    const std::string tutorial = expectedTutorial();
+    for (const std::string& leftover : {tutorial, std::string(), tutorial.substr(0, 100)}) {
+        writeBytes("Learn.Txt", leftover);
+        EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+        EXPECT_EQ(readBytes("Learn.Txt"), tutorial);
+    }
+    EXPECT_EQ(starter.commands(), std::vector<std::string>(3, "start learn.txt"));
 }
 
 // The file size limit stands in for a full disk; the signal it sends is ignored, so the write

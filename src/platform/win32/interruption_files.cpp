@@ -1,0 +1,91 @@
+#include "platform/win32/interruption_files.h"
+
+#include <atomic>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "core/ascii.h"
+#include "platform/host.h"
+#include "platform/win32/wide_text.h"
+
+namespace tolvandrick {
+namespace {
+
+// More than the program holds at once: the runner's batch file, Fixit.bat, the listing and the
+// working copy.
+constexpr std::size_t kSlots = 16;
+constexpr std::size_t kNameRoom = 256;
+constexpr std::size_t kPathRoom = 1024;
+// A Ctrl-C reaches the child interpreter too, which may ask whether to end the batch job: the
+// handler does not wait for that answer.
+constexpr DWORD kChildMilliseconds = 500;
+
+// The handler reads path only while armed; the program's thread writes key and path only while
+// not, and not at all once the program ends (all atomics are sequentially consistent).
+struct Slot {
+    std::atomic<int> armed{0};
+    char key[kNameRoom] = {};  // the program's name in lower case; empty when free
+    wchar_t path[kPathRoom] = {};
+};
+
+Slot gSlots[kSlots];
+std::atomic<bool> gEnding{false};
+std::atomic<HANDLE> gChild{nullptr};
+
+Slot* slotFor(const std::string& key, bool orFree) {
+    Slot* free = nullptr;
+    for (Slot& slot : gSlots) {
+        if (key == slot.key) return &slot;
+        if (free == nullptr && slot.key[0] == '\0') free = &slot;
+    }
+    return orFree ? free : nullptr;
+}
+
+}  // namespace
+
+void hostRemoveOnInterruption(std::string_view programName) {
+    const std::string key = ascii::lowercased(programName);
+    const std::optional<std::wstring> wide = win32::cp936ToWide(programName);
+    if (key.empty() || key.size() >= kNameRoom || !wide) return;
+    wchar_t full[kPathRoom];
+    const DWORD length = GetFullPathNameW(wide->c_str(), kPathRoom, full, nullptr);
+    if (length == 0 || length >= kPathRoom) return;
+    Slot* slot = slotFor(key, true);
+    if (slot == nullptr) return;  // the next start tells the file by what it holds
+    slot->armed.store(0);
+    if (gEnding.load()) return;
+    std::memcpy(slot->key, key.c_str(), key.size() + 1);
+    std::wmemcpy(slot->path, full, length + 1);
+    slot->armed.store(1);
+}
+
+void hostKeepOnInterruption(std::string_view programName) {
+    Slot* slot = slotFor(ascii::lowercased(programName), false);
+    if (slot == nullptr) return;
+    slot->armed.store(0);
+    if (gEnding.load()) return;
+    slot->key[0] = '\0';
+}
+
+namespace win32::interruption {
+
+void endProgram() {
+    if (gEnding.exchange(true)) return;
+    if (HANDLE child = gChild.load()) WaitForSingleObject(child, kChildMilliseconds);
+    for (Slot& slot : gSlots) {
+        if (slot.armed.load() == 1) DeleteFileW(slot.path);
+    }
+}
+
+void holdIfEnding() {
+    if (gEnding.load()) Sleep(INFINITE);
+}
+
+void waitingFor(HANDLE child) {
+    gChild.store(child);
+    holdIfEnding();  // a handle the handler may wait on is never closed
+}
+
+}  // namespace win32::interruption
+}  // namespace tolvandrick

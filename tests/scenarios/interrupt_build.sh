@@ -1,0 +1,38 @@
+# shellcheck shell=bash
+# A build interrupted every way a run is (the interrupt key, the terminal or window closed,
+# SIGTERM, kill -9 of the program and of the interpreter running an md): where the program hears
+# of it, the working copy and the runner's batch file go with it; after a kill the next start
+# tells them by what they hold. Either way the same build in the same folder works next, and the
+# user's files are byte for byte what they were.
+
+lines="$(by_build native 1000 wine 15)"
+mkdir -p "$DRIVE/outlines"
+for ((n = 1; n <= lines; n++)); do printf '目录%04d\r\n\t子\r\n' "$n"; done |
+    iconv -f UTF-8 -t CP936 >"$DRIVE/outlines/big.txt" || setup_fail "cannot write the outline"
+cp936_file notes.txt '我的笔记\r\n'
+head -c 5000 /dev/urandom >"$WORK/photo.bin"
+user_files "$DRIVE/outlines/big.txt" notes.txt photo.bin
+
+for way in "${INTERRUPTIONS[@]}"; do
+    start_at_menu
+    interrupt_at "md " "$way" "$(by_build native 20 wine 200)"
+    build_from '..\outlines\big.txt'
+    expect_interrupted "$way"
+    if [[ "$way" == kill_child ]]; then
+        # The program goes on with the next line; the folder of the one whose md was killed may
+        # be missing.
+        wait_for "$BUILD_DONE" "$BUILD_SECONDS"
+        press x
+        expect_main_menu
+        leave
+    elif cleans_up "$way"; then
+        expect_only_user_files
+    fi
+    expect_user_files
+    start_at_menu
+    build_from '..\outlines\big.txt'
+    expect_build_done
+    leave
+    expect_only_user_files
+    expect_dir "目录$(printf '%04d' "$lines")/子"
+done

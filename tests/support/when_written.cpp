@@ -1,0 +1,171 @@
+// when_written READY FOLDER NAME TEXT DELAY ACTION...: watches FOLDER until a file NAME (ASCII
+// letter case aside) is written there and closed holding TEXT, then, DELAY milliseconds later,
+// does ACTION once and ends with its status; it writes READY (a file) once it watches, and gives
+// up with status 1 after a minute.
+//   run COMMAND...              runs the command
+//   fill FILE                   writes FILE until its disk is full
+//   signal SIGNAL PID           the signal (a number) to PID; -PID: its process group
+//   signal-child SIGNAL PID     the signal to the child PID has (waited for a moment)
+//   signal-named SIGNAL COMM VARIABLE=VALUE
+//                               the signal to the process named COMM whose environment holds
+//                               VARIABLE=VALUE (a Windows child under Wine, whose Unix parent is
+//                               not the program), waited for a moment
+// A test helper: the interruptions of the scenarios land the moment the program hands a command
+// to the interpreter (the runner writes each one into Open.bat), not some time around it.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Polls for up to two seconds: the child may not have started yet, and may live a millisecond.
+template <typename Find>
+pid_t waitForProcess(Find find) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pid_t pid = find()) return pid;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return 0;
+}
+
+pid_t childOf(pid_t parent) {
+    std::istringstream children(contents("/proc/" + std::to_string(parent) + "/task/" +
+                                         std::to_string(parent) + "/children"));
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+pid_t processNamed(const std::string& comm, const std::string& variable) {
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return 0;
+    pid_t found = 0;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        const std::string base = "/proc/" + std::string(entry->d_name);
+        std::string name = contents(base + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        if (name != comm) continue;
+        const std::string environment = contents(base + "/environ");
+        std::size_t at = 0;
+        while (at < environment.size()) {
+            const std::size_t end = environment.find('\0', at);
+            if (environment.compare(at, end - at, variable) == 0) found = pid;
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// At once, in this process: the disk is full before the program writes its next file.
+int fill(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 1;
+    static char zeros[65536];
+    while (write(fd, zeros, sizeof zeros) > 0) {
+    }
+    close(fd);
+    return 0;
+}
+
+int act(char** action, int count) {
+    const std::string what = action[0];
+    if (what == "fill" && count >= 2) return fill(action[1]);
+    if (what == "run" && count >= 2) {
+        execvp(action[1], action + 1);
+        std::perror("when_written: run");
+        return 1;
+    }
+    if (count < 3) return 2;
+    const int signal = std::atoi(action[1]);
+    pid_t target = 0;
+    if (what == "signal") {
+        target = static_cast<pid_t>(std::atol(action[2]));
+    } else if (what == "signal-child") {
+        const auto parent = static_cast<pid_t>(std::atol(action[2]));
+        target = waitForProcess([&] { return childOf(parent); });
+    } else if (what == "signal-named" && count >= 4) {
+        target = waitForProcess([&] { return processNamed(action[2], action[3]); });
+    } else {
+        return 2;
+    }
+    if (target == 0) {
+        std::fprintf(stderr, "when_written: no process to signal\n");
+        return 1;
+    }
+    return kill(target, signal) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 8) {
+        std::fprintf(stderr, "usage: when_written READY FOLDER NAME TEXT DELAY ACTION...\n");
+        return 2;
+    }
+    const std::string folder = argv[2];
+    const std::string name = argv[3];
+    const std::string text = argv[4];
+    const auto delay = std::chrono::milliseconds(std::atol(argv[5]));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        std::perror("when_written: inotify");
+        return 2;
+    }
+    std::ofstream(argv[1]) << "ready\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    alignas(inotify_event) char buffer[65536];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) continue;
+        const ssize_t n = read(watch, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + event->len;
+            if (event->len == 0 || !sameName(event->name, name)) continue;
+            const std::string bytes = contents(folder + "/" + event->name);
+            if (bytes.find(text) == std::string::npos) continue;
+            std::this_thread::sleep_for(delay);
+            return act(argv + 6, argc - 6);
+        }
+    }
+    std::fprintf(stderr, "when_written: %s never held %s\n", name.c_str(), text.c_str());
+    return 1;
+}
