@@ -64,7 +64,7 @@ TEST_F(Listing, EntriesStandInTheColumnsTheProgramReads) {
 
     // The program's own runner batch: the listing is made while Open.bat still exists.
     Result r = run(batch({"@echo off", "Dir >Path.Txt", "del Open.bat"}));
-    std::vector<std::string> lines = crLfLines(read("Path.Txt"));
+    Cp936Lines lines = crLfLines(read("Path.Txt"));
 
     std::size_t i = 0;
     while (i < lines.size() && !dated(lines[i])) ++i;

@@ -17,8 +17,8 @@ namespace tolvandrick::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Commands = std::vector<std::string>;
-using Rows = std::vector<std::string>;
+using Commands = Cp936Lines;
+using Rows = Cp936Lines;
 
 const Commands kStore = {
     "md \"%userprofile%\\Application Data\\Vantoq\"",
@@ -60,10 +60,10 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 7u);
-    for (int i = 0; i < 4; ++i) expectScreen(screens[i], kQuestion, 1, 3);
-    expectScreen(screens[4], kSaveMenu, 21, 1);
-    expectScreen(screens[5], kSaveMenu, 21, 1);
-    expectScreen(screens[6], kDone, 1, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_SCREEN(screens[i], kQuestion, 1, 3);
+    EXPECT_SCREEN(screens[4], kSaveMenu, 21, 1);
+    EXPECT_SCREEN(screens[5], kSaveMenu, 21, 1);
+    EXPECT_SCREEN(screens[6], kDone, 1, 2);
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
                   joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
         EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
         EXPECT_TRUE(workFiles().empty());
-        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDone, 1, 2);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
     expected.insert(expected.end(), kStore.begin(), kStore.end());
     EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
-    expectScreen(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
 
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\nRoot\r\n");  // not emptied: one more line
@@ -138,7 +138,7 @@ TEST_F(CodeFile, APathTxtOfTheUsersPlaysNoPart) {
     terminal.type("32kx");
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     EXPECT_EQ(starter.commands(), joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
-    expectScreen(terminal.screensAtKeys().back(), kDone, 1, 2);
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), kDone, 1, 2);
     EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
     EXPECT_EQ(readBytes("Path.Txt"), "the user's paths\r\n");
     EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
@@ -172,7 +172,7 @@ TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
         EXPECT_EQ(itsStarter.commands(), joined({"start Codes.txt"}, kStore));
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         EXPECT_EQ(readBytes(stored), c.stored);
-        expectScreen(screen.screensAtKeys().back(), kDoneKept, 1, 3);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDoneKept, 1, 3);
         fs::remove("Codes.Txt");  // kept for the user: the next case's run would open it
     }
 }
@@ -209,9 +209,9 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         EXPECT_EQ(itsStarter.commands(), expected);
         const auto& screens = screen.screensAtKeys();
         ASSERT_GE(screens.size(), 4u);
-        expectScreen(screens[2],
-                     {std::string(text::kCustomWarning), std::string(text::kCustomPrompt)}, 29, 2);
-        expectScreen(screens.back(), c.arrived ? kDone : kDoneKept, 1, c.arrived ? 2 : 3);
+        EXPECT_SCREEN(screens[2],
+                      {std::string(text::kCustomWarning), std::string(text::kCustomPrompt)}, 29, 2);
+        EXPECT_SCREEN(screens.back(), c.arrived ? kDone : kDoneKept, 1, c.arrived ? 2 : 3);
         EXPECT_EQ(fs::exists("Codes.Txt"), !c.arrived);
         fs::remove("Codes.Txt");
     }
@@ -257,7 +257,7 @@ TEST_F(CodeFile, AFolderThatIsAFileOrIsNotThereStoresNothing) {
         screen.type("33" + c.typed + "\rkx");
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         EXPECT_EQ(itsStarter.commands(), Commands{"start Codes.txt"});
-        expectOnlyRow(screen.screensAtKeys().back(), c.row);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), onlyRow(c.row));
         EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         fs::remove("Codes.Txt");
@@ -280,7 +280,7 @@ TEST_F(CodeFile, StoringIntoTheWorkingDirectoryKeepsTheFile) {
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         const Commands commands = itsStarter.commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "del Codes.Txt"), 0);
-        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDone, 1, 2);
         EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         fs::remove("Codes.Txt");

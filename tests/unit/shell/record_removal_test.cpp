@@ -12,9 +12,9 @@
 namespace tolvandrick::testing {
 namespace {
 
-const std::vector<std::string> kConfirmation = {"是否强制卸载该软件？", "[1]:是   [0]:否"};
+const Cp936Lines kConfirmation = {"是否强制卸载该软件？", "[1]:是   [0]:否"};
 
-const std::vector<std::string> kRemoval = {
+const Cp936Lines kRemoval = {
     R"(md "%userprofile%\Application Data\Vantoq")",
     R"(md "%userprofile%\Application Data\Vantoq\Tolvandrick")",
     R"(rd /s /q "%userprofile%\application data\Vantoq\Tolvandrick")",
@@ -52,7 +52,7 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
     EXPECT_TRUE(starter.runs().empty());
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 8u);
-    for (const auto& screen : screens) expectScreen(screen, kConfirmation, 21, 1);
+    for (const auto& screen : screens) EXPECT_SCREEN(screen, kConfirmation, 21, 1);
     EXPECT_EQ(terminal.clears(), 6 + 2 + 1);
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
@@ -65,10 +65,10 @@ TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
     EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 5u);
-    expectMenu(screens[1]);
-    expectScreen(screens[2], kConfirmation, 21, 1);
-    expectScreen(screens[3], kConfirmation, 21, 1);
-    expectFarewell(screens[4], kRecordsShredded);
+    EXPECT_SCREEN(screens[1], kMainMenu);
+    EXPECT_SCREEN(screens[2], kConfirmation, 21, 1);
+    EXPECT_SCREEN(screens[3], kConfirmation, 21, 1);
+    EXPECT_SCREEN(screens[4], farewellScreen(kRecordsShredded));
 }
 
 // The farewell says the records are gone only when the disk shows that they are; otherwise it
@@ -92,7 +92,7 @@ TEST_F(RecordRemoval, TheFarewellSaysWhetherTheDataDirectoryIsGone) {
         EXPECT_EQ(itsStarter.commands(), kRemoval);  // this run wrote no working file
         const Screen& farewell = screen.screensAtKeys().back();
         if (removed) {
-            expectFarewell(farewell, kRecordsShredded);
+            EXPECT_SCREEN(farewell, farewellScreen(kRecordsShredded));
             continue;
         }
         // The message names the folder, and may take two rows.
