@@ -120,6 +120,9 @@ Cp936Lines wrapped(const std::string& text) {
         at = next;
     }
     rows.push_back(text.substr(start));
+    // A text that fills its last row to the edge has left the cursor at the start of the next.
+    if (text.size() > start && text.size() - start == VirtualTerminal::kColumns)
+        rows.emplace_back();
     for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
     return rows;
 }

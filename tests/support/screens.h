@@ -34,8 +34,9 @@ struct ExpectedScreen {
 // The screen's rows numbered, in UTF-8, with its cursor: what a failure shows of a screen.
 std::string described(const Screen& screen);
 
-// The rows a text written from the start of a row takes, one every 80 bytes (a long path carries
-// a row over into the rows below).
+// The rows a text written from the start of a row takes before its line end moves on: one every
+// 80 bytes (a long path carries a row over into the rows below), and a blank one more where the
+// text fills its last row to the edge, since the cursor has gone on to the next row by then.
 Cp936Lines wrapped(const std::string& text);
 
 // The screen holds text alone, from the top, written with its line end.

@@ -185,8 +185,13 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A socket's address holds some hundred bytes, less than a temporary folder's path may take:
+    // the socket is bound by its name from within its folder.
+    std::string("socket.txt").copy(address.sun_path, sizeof address.sun_path - 1);
+    fs::current_path(home);
+    const int bound = bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fs::current_path(workDir);
+    ASSERT_EQ(bound, 0);
     const Case cases[] = {
         {"an empty line", "", ""},
         {"a folder ending in a backslash", "D:\\Outlines\\", ""},

@@ -90,20 +90,11 @@ TEST_F(RecordRemoval, TheFarewellSaysWhetherTheDataDirectoryIsGone) {
         screen.type("1x");
         EXPECT_EQ(run([&] { fresh.recordRemoval(); }), 0);
         EXPECT_EQ(itsStarter.commands(), kRemoval);  // this run wrote no working file
-        const Screen& farewell = screen.screensAtKeys().back();
-        if (removed) {
-            EXPECT_SCREEN(farewell, farewellScreen(kRecordsShredded));
-            continue;
-        }
-        // The message names the folder, and may take two rows.
-        const std::string message = "系统记录未能删除，仍在：" + dataDir().string();
-        const int rows = message.size() > 80 ? 2 : 1;
-        std::string shown;
-        for (int row = 1; row <= rows; ++row) shown += farewell.row(row);
-        EXPECT_EQ(shown, message);
-        for (std::size_t i = 0; i < kFarewellRows.size(); ++i) {
-            EXPECT_EQ(farewell.row(rows + 1 + static_cast<int>(i)), kFarewellRows[i]);
-        }
+        // Left, the message names the folder, in as many rows as it takes.
+        EXPECT_SCREEN(screen.screensAtKeys().back(),
+                      farewellScreen(removed ? kRecordsShredded
+                                             : "系统记录未能删除，仍在：" + dataDir().string()));
+        if (removed) continue;
         EXPECT_TRUE(std::filesystem::exists(dataDir() / "Codes.Txt"));
     }
 }
