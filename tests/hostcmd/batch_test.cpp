@@ -83,6 +83,9 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         "md 過",          // second byte "^"
         "md 遼",          // second byte "|"
         "md \"運\\幸\"",  // second byte "\", then a real one
+        "md x^遼y",       // a caret before a character takes it whole, "|" and all
+        "md y^過",        // nor is its second byte a caret that goes on to the next line
+        "md z",
         "md first && md second",
         "md \"bad?\" && md skipped",
         "md \"bad?\" || md rescued",
@@ -95,8 +98,9 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         "md cont^",
         "inued",
     }));
-    for (const char* made : {"R&D", "q & md notmade", "one", "two", "e1", "&", "md", "e2", "過",
-                             "遼", "運/幸", "first", "second", "rescued", "continued"}) {
+    for (const char* made :
+         {"R&D", "q & md notmade", "one", "two", "e1", "&", "md", "e2", "過", "遼", "運/幸", "x遼y",
+          "y過", "z", "first", "second", "rescued", "continued"}) {
         EXPECT_TRUE(isFolder(made)) << made;
     }
     for (const char* absent : {"notmade", "skipped", "remark", "alsoremark", "cont"}) {

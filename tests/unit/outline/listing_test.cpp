@@ -159,6 +159,8 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         "05/08/2012  02:07 PM    <DIR>          Codes.Txt",
         "05/08/2012  02:07 PM                 6 plan.txt",
         "05/08/2012  09:15 AM        12,345,678 Tree.txt",
+        "05/08/2012  12:00 PM                 4 noon.txt",
+        "05/08/2012  12:07 AM                 5 midnight.txt",
         "               3 File(s)     12,347,220 bytes",
     };
     // A drive's root has no "." entry; the leftmost name start is the column.
@@ -190,6 +192,8 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         {"en-US folder", enUs, "Codes.Txt", false},
         {"en-US plain", enUs, "plan.txt", true},
         {"en-US big", enUs, "Tree.txt", true},
+        {"en-US at noon", enUs, "noon.txt", true},
+        {"en-US after midnight", enUs, "midnight.txt", true},
         {"root leading blank", root, " lead.txt", true},
         {"root plain", root, "plan.txt", true},
         {"root folder", root, "Users", false},
