@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <variant>
 
@@ -377,6 +378,7 @@ TEST(LineEditor, PromptKeysOfAPosixTerminal) {
         {"Ctrl-W in the middle keeps what follows", keys({"one two", kLeft, kLeft, kLeft, "\x17"}),
          "two", 1},
         {"a word of double-byte characters", keys({"x 甲乙\x17"}), "x ", 3},
+        {"a TAB parts words as a blank does", keys({"a\tbc\x17", "d"}), "a\td", 4},
         {"nothing to erase", keys({"\x15\x0b\x17", "ab"}), "ab", 3},
         {"a lead byte waiting is dropped by a prompt key", keys({"a\xBC\x01", "b"}), "b", 2},
     };
@@ -388,7 +390,9 @@ TEST(LineEditor, PromptKeysOfAPosixTerminal) {
         t.type("\r");
         EXPECT_EQ(con.readLine(), c.result) << c.what;
         const Screen& beforeEnter = t.screensAtKeys().back();
-        const std::string shown = c.result.substr(0, c.result.find_last_not_of(' ') + 1);
+        std::string shown = c.result;  // a TAB shows as a blank
+        std::replace(shown.begin(), shown.end(), '\t', ' ');
+        shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_EQ(beforeEnter.row(1), shown) << c.what;
         EXPECT_EQ(beforeEnter.cursor.column, c.cursorColumn) << c.what;
     }

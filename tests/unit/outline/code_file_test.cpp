@@ -188,6 +188,10 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     fs::create_directories(home / "100%");
     const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
     fs::create_directories(longName);
+    // Its Codes.Txt is this very file by another name: the copy onto itself copies nothing, and
+    // the code file, read back there, is no copy of its own.
+    fs::create_directories(home / "Linked");
+    fs::create_symlink(workDir / "Codes.Txt", home / "Linked" / "Codes.Txt");
     const Case cases[] = {
         {"dragged onto a console window", "\"" + base + "/My Docs\"",
          "copy Codes.Txt \"" + base + "/My Docs\"", true},
@@ -196,6 +200,8 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"", true},
         // A cut command would name another place: it is not run.
         {"a name the command cuts", longName, "", false},
+        {"a folder whose Codes.Txt is a link to this one", base + "/Linked",
+         "copy Codes.Txt \"" + base + "/Linked\"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

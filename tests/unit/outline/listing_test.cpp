@@ -177,6 +177,12 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         "2012/05/08  下午 02:07    <DIR>          .",
         "2012/05/08  下午 02:07                 6 plan.txt",
     };
+    // The ISO date of the classic layout with a 12-hour time (en-CA): the marker shifts the
+    // columns as in en-US, so the classic columns do not hold.
+    const Lines isoTwelveHour = {
+        "2012-05-08  02:07 PM    <DIR>          .",
+        "2012-05-08  12:00 PM                 6 plan.txt",
+    };
     const Lines dotted = {
         "08.05.2012  14:07    <DIR>          .",
         "08.05.2012  14:07                 6 Tree.txt",
@@ -199,6 +205,7 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         {"root folder", root, "Users", false},
         {"marker before the time", marker, "plan.txt", true},
         {"dotted date", dotted, "Tree.txt", true},
+        {"ISO date, 12-hour time", isoTwelveHour, "plan.txt", true},
     };
     for (const auto& c : cases) EXPECT_EQ(finds(c.lines, c.sought), c.found) << c.label;
 }

@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"md \"say hi\"", "md \"say hi\\100%%\"", "md \"say hi\\R&D|x<y>z^\""},
                 {"有 1 个文件夹未能创建：", "  第 3 行（名称无效）：R&D|x<y>z^"}},
         Outline{"%userprofile% as a name", "%userprofile%\r\n", {"md \"%%userprofile%%\""}},
+        // The runner's batch file stands there, in any letter case, while its md runs.
+        Outline{"the runner's batch file as a name",
+                "open.BAT\r\n",
+                {"md \"open.BAT\""},
+                {"有 1 个文件夹未能创建：", "  第 1 行（已有同名文件）：open.BAT"}},
         // No control byte reaches a command line (a NUL makes cmd.exe spin for ever), and no
         // ":" (c:d is drive-relative): the line and those below it are named, the build goes on.
         Outline{"a TAB inside the name",
