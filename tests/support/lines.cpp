@@ -15,7 +15,7 @@ Cp936Lines crLfLines(const std::string& text) {
     for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
         lines.push_back(text.substr(from, end - from));
     }
-    EXPECT_EQ(from, text.size()) << "every line ends in CR LF: " << quoted(text);
+    EXPECT_EQ(from, text.size()) << "every line ends in CR LF: " << asLiteral(text);
     return lines;
 }
 

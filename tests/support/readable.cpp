@@ -67,12 +67,12 @@ std::string readable(std::string_view cp936) {
     return shown(cp936, false);
 }
 
-std::string quoted(std::string_view cp936) {
+std::string asLiteral(std::string_view cp936) {
     return "\"" + shown(cp936, true) + "\"";
 }
 
 void PrintTo(const Cp936& bytes, std::ostream* os) {
-    *os << quoted(bytes);
+    *os << asLiteral(bytes);
 }
 
 std::ostream& operator<<(std::ostream& os, const Cp936& bytes) {

@@ -4,6 +4,8 @@
 // as an escape. A failure shows them here as UTF-8 text instead, with each byte that is no
 // character of CP936 (a lone lead byte, a control byte) escaped as \xNN.
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ namespace tolvandrick::testing {
 std::string readable(std::string_view cp936);
 // The same between double quotes, as a C++ literal spells it: a double quote and a backslash
 // escaped too, so that the text reads as the test's own source writes it.
-std::string quoted(std::string_view cp936);
+std::string asLiteral(std::string_view cp936);
 
 // A byte string that a test compares, printed readably when the comparison fails. It is a
 // std::string in all else, so it takes the place of one wherever a value is compared.
@@ -40,12 +42,34 @@ using Cp936Lines = std::vector<Cp936>;
 
 }  // namespace tolvandrick::testing
 
+// A literal compared with a Cp936 is the text it holds, as GoogleTest shows one compared with a
+// std::string; left to its default, it shows as an address.
+namespace testing::internal {
+
+template <>
+class FormatForComparison<const char*, ::tolvandrick::testing::Cp936> {
+  public:
+    static std::string Format(const char* value) {
+        return ::tolvandrick::testing::asLiteral(value);
+    }
+};
+
+template <>
+class FormatForComparison<char*, ::tolvandrick::testing::Cp936> {
+  public:
+    static std::string Format(const char* value) {
+        return ::tolvandrick::testing::asLiteral(value);
+    }
+};
+
+}  // namespace testing::internal
+
 namespace tolvandrick {
 
 // The program's short strings show as readably, so that a test compares them as they are.
 template <std::size_t Capacity>
 void PrintTo(const ShortString<Capacity>& text, std::ostream* os) {
-    *os << testing::quoted(text.view());
+    *os << testing::asLiteral(text.view());
 }
 
 }  // namespace tolvandrick

@@ -20,7 +20,7 @@ std::string batchNameOf(std::string_view commandLine) {
                             close != std::string_view::npos && close > 1 &&
                             commandLine.substr(close + 1) == kParameters;
     if (wellFormed) return std::string(commandLine.substr(1, close - 1));
-    ADD_FAILURE() << "the program started " << quoted(commandLine)
+    ADD_FAILURE() << "the program started " << asLiteral(commandLine)
                   << ", which is not a batch file's name in double quotes followed by two blanks";
     const std::size_t start = commandLine.find_first_not_of('"');
     if (start == std::string_view::npos) return {};
@@ -69,7 +69,7 @@ bool RecordingStarter::runAndWait(std::string_view commandLine) {
     if (in) {
         run.batchBytes.assign(std::istreambuf_iterator<char>(in), {});
     } else {
-        ADD_FAILURE() << "the program started the batch file " << quoted(run.batchName)
+        ADD_FAILURE() << "the program started the batch file " << asLiteral(run.batchName)
                       << ", which is not in the working folder";
     }
     run.batchLines = linesOf(run.batchBytes);
@@ -77,7 +77,7 @@ bool RecordingStarter::runAndWait(std::string_view commandLine) {
     if (run.runnerBatch && !isRunnerShape(run.batchBytes, run.batchLines)) {
         ADD_FAILURE() << "Open.bat is not the runner's \"@echo off\", command, \"del Open.bat\", "
                          "each ended by CR LF: "
-                      << quoted(run.batchBytes);
+                      << asLiteral(run.batchBytes);
     }
     runs_.push_back(run);
     if (failingStarts_ != 0) {

@@ -121,7 +121,7 @@ struct ReadLine {
 };
 
 void PrintTo(const ReadLine& line, std::ostream* os) {
-    *os << testing::quoted(line.text) << " fault " << static_cast<int>(line.fault);
+    *os << testing::asLiteral(line.text) << " fault " << static_cast<int>(line.fault);
 }
 
 // Every line the reader gives for these bytes, as the builder reads them: until atEnd.
