@@ -173,11 +173,13 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
 }
 
 // Only a file is copied: anything else at the location is not found, and nothing is copied or
-// listed. A pipe is never opened, so nothing waits for it.
+// listed. A pipe is never opened, so nothing waits for it. A file the copy command cannot name
+// whole is not copied either: the listing finds nothing of that name here.
 TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     struct Case {
         const char* label;
         std::string typed, bare;
+        Commands commands = {};
     };
     fs::create_directories(home / "outlines" / "Tree.txt");
     ASSERT_EQ(mkfifo((home / "pipe.txt").c_str(), 0644), 0);
@@ -192,6 +194,11 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     const int bound = bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
     fs::current_path(workDir);
     ASSERT_EQ(bound, 0);
+    // The command that would copy it, cut, names another file, which is there too.
+    const fs::path tooLong = home / std::string(251 - home.string().size() - 10, 'p') / "Tree.txt";
+    fs::create_directories(tooLong.parent_path());
+    writeBytes(tooLong, kOutline);
+    writeBytes(tooLong.string().substr(0, 250), kOutline);
     const Case cases[] = {
         {"an empty line", "", ""},
         {"a folder ending in a backslash", "D:\\Outlines\\", ""},
@@ -201,6 +208,10 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
         {"a device", "/dev/zero", "zero"},
         {"a pipe", (home / "pipe.txt").string(), "pipe.txt"},
         {"a socket", socketPath, "socket.txt"},
+        {"a location too long for the copy command",
+         tooLong.string(),
+         "Tree.txt",
+         {"Dir >Path.Txt", "del Path.Txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,8 +219,7 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
-        EXPECT_TRUE(itsStarter.commands().empty())
-            << ::testing::PrintToString(itsStarter.commands());
+        EXPECT_EQ(itsStarter.commands(), c.commands);
         EXPECT_EQ(fresh.X0.view(), c.bare);
         const std::string message(messages::notFound(fresh.X0).view());
         EXPECT_EQ(message,
