@@ -146,9 +146,10 @@ if(TOLVANDRICK_MUSL)
         -Wl,--eh-frame-hdr -Wl,--gc-sections)
 endif()
 
-# A static library of the same sources as an existing one, compiled for musl (the rules the
-# stand-in shares with the program). Call it in the directory that made the original, so that
-# its sources' properties (the CP936 charset of the units that hold texts) hold for the copy.
+# A static library of the same sources as an existing one, compiled for musl (a library the
+# stand-in shares with the program), linked with the musl copies given after the original. Call
+# it in the directory that made the original, so that its sources' properties (the CP936
+# charset of the units that hold texts) hold for the copy.
 function(tolvandrick_musl_copy name original)
     get_target_property(sources ${original} SOURCES)
     set(copied)
@@ -162,8 +163,10 @@ function(tolvandrick_musl_copy name original)
     endforeach()
     add_library(${name} STATIC ${copied})
     get_target_property(includes ${original} INCLUDE_DIRECTORIES)
-    target_include_directories(${name} PUBLIC ${includes})
-    target_link_libraries(${name} PUBLIC tolvandrick_warnings tolvandrick_musl)
+    if(includes)
+        target_include_directories(${name} PUBLIC ${includes})
+    endif()
+    target_link_libraries(${name} PUBLIC ${ARGN} tolvandrick_warnings tolvandrick_musl)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     add_dependencies(${name} tolvandrick_musl_runtime)
 endfunction()

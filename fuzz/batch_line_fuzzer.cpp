@@ -21,7 +21,7 @@
 #include "core/short_string.h"
 #include "expect.h"
 #include "hostcmd/batch_file.h"
-#include "hostcmd/command_line.h"
+#include "hostcmd/batch_line.h"
 #include "memory_file.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"

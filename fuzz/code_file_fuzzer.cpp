@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/cp936.h"
-#include "core/text_file.h"
+#include "exec/text_file.h"
 #include "expect.h"
 #include "memory_file.h"
 #include "outline/code_lines.h"
 #include "outline/code_text.h"
 #include "outline/path_steps.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 using namespace tolvandrick;
 using fuzz::expect;

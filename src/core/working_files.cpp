@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii.h"
+#include "core/texts.h"
 
 namespace tolvandrick::working {
 namespace {
@@ -117,6 +118,17 @@ void OwnFiles::disown(std::string_view name) {
 
 bool OwnFiles::holds(std::string_view name) const {
     return std::find(names_.begin(), names_.end(), ascii::lowercased(name)) != names_.end();
+}
+
+std::vector<std::string> tutorialLines(std::string (*inUserCharset)(std::string_view cp936)) {
+    std::vector<std::string> lines;
+    for (std::string_view line : text::kTutorialHead) lines.push_back(inUserCharset(line));
+    for (const text::ExampleLine& line : text::kTutorialExample) {
+        lines.push_back(std::string(static_cast<std::size_t>(line.depth), '\t') +
+                        inUserCharset(line.name));
+    }
+    lines.push_back(inUserCharset(text::kTutorialClosing));
+    return lines;
 }
 
 }  // namespace tolvandrick::working

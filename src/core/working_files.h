@@ -28,6 +28,10 @@ std::array<std::string_view, 4> fixitLines();
 // full path (a plain "dir >path.txt"), whole or cut anywhere (an empty file too).
 bool isFixitBatch(std::string_view bytes);
 
+// Learn.Txt as the tutorial writes it, line by line without the line ends, each text put into
+// the charset of the user's own files by inUserCharset.
+std::vector<std::string> tutorialLines(std::string (*inUserCharset)(std::string_view cp936));
+
 // The folder a dir listing names in its heading, from the first lines of the listing: English
 // "Directory of C:\work" (Wine's cmd.exe writes it so under every locale), or the Chinese form
 // " C:\work 的目录", whose closing words (CP936) the caller gives. Nothing when the lines read

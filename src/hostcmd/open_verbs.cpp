@@ -15,13 +15,13 @@
 #include <optional>
 
 #include "core/ascii.h"
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
-#include "platform/host.h"
 #include "platform/posix/terminal_type.h"
+#include "platform/user_text.h"
 
 extern char** environ;
 

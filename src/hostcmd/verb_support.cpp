@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/interpreter.h"
 #include "hostcmd/output.h"
 

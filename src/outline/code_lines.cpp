@@ -4,7 +4,7 @@
 
 #include "core/utf8.h"
 #include "outline/code_text.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::codetext {
 namespace {

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "core/short_string.h"
-#include "core/text_file.h"
+#include "exec/text_file.h"
 
 namespace tolvandrick::codetext {
 

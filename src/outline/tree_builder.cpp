@@ -8,8 +8,9 @@
 #include "outline/messages.h"
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "platform/interruption.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 namespace {

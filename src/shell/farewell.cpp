@@ -5,8 +5,8 @@
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "core/working_files.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "program/program.h"
 #include "shell/update_page.h"
 
 namespace tolvandrick {

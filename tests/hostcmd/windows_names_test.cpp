@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/charset.h"
+#include "platform/files.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::winnames {

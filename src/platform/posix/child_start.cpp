@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
 

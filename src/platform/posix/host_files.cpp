@@ -12,7 +12,8 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/charset.h"
+#include "platform/files.h"
 #include "platform/posix/file_opening.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/profile_folder.h"

@@ -2,7 +2,7 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/windows_names.h"
 

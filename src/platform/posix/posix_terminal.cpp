@@ -13,7 +13,7 @@
 
 #include "core/program_exit.h"
 #include "core/stream_texts.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/terminal_charset.h"
 

@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <string>
 
-#include "exec/terminal.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/key_parser.h"
 #include "platform/posix/screen_writer.h"
 #include "platform/posix/terminal_type.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::posix {
 

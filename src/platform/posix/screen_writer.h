@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::posix {
 

@@ -9,8 +9,10 @@
 #include "core/ascii.h"
 #include "core/cp936.h"
 #include "core/utf8.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/locale_charset.h"
+#include "platform/start_up.h"
+#include "platform/user_text.h"
 
 namespace tolvandrick {
 namespace posix {

@@ -1,8 +1,9 @@
+#include "platform/charset.h"
+
 #include <windows.h>
 
 #include <climits>
 
-#include "platform/host.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {

@@ -9,6 +9,7 @@
 
 #include "core/program_exit.h"
 #include "core/stream_texts.h"
+#include "platform/start_up.h"
 #include "platform/win32/child_start.h"
 #include "platform/win32/console_window.h"
 #include "platform/win32/interruption_files.h"

@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace tolvandrick {
 

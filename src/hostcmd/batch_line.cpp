@@ -1,4 +1,4 @@
-#include "hostcmd/command_line.h"
+#include "hostcmd/batch_line.h"
 
 #include "core/cp936.h"
 
