@@ -65,7 +65,6 @@ void Program::buildTree() {
     messages::MissingFolders missing(console_.terminal().rows(), columns);
     std::int64_t lineNumber = 0;
     std::int64_t folders = 0;
-    HostFolderMaking making;
     do {
         codetext::CodeLine line = lines.read();
         ++lineNumber;
@@ -87,7 +86,6 @@ void Program::buildTree() {
         }
         const Str command = steps::makeFolderCommand(PATH);
         runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
-        making.ran(command.view());
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         const std::string folder = steps::folderNamed(command);
         if (!hostFolderExists(folder)) {

@@ -13,24 +13,6 @@ namespace tolvandrick {
 // turns such a name into the one its own file API opens.
 std::string hostFileName(std::string_view programName);
 
-// While a build makes its folders, each command it runs makes folders or deletes, nothing else,
-// so the letter case in which the working folder spells one of the program's own files (Open.bat
-// is written before every folder) changes only when a folder is made under such a name. While
-// one of these lives, hostFileName may keep the spelling it found for a name of the working
-// folder that no entry there held in any letter case, rather than ask the disk again before
-// every command: in a folder of thousands of entries that asking costs more than the command.
-// Each command that made folders meanwhile is told; one whose text holds a kept name (in any
-// letter case) ends what was kept.
-class HostFolderMaking {
-  public:
-    HostFolderMaking();
-    ~HostFolderMaking();
-    HostFolderMaking(const HostFolderMaking&) = delete;
-    HostFolderMaking& operator=(const HostFolderMaking&) = delete;
-    // After each command that ran while this lives.
-    void ran(std::string_view command);
-};
-
 enum class FileUse { kReading, kWriting };
 
 // Opens one of the program's own files by its name, the one way the program opens a file:

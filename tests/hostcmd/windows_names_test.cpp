@@ -11,6 +11,7 @@
 
 #include "platform/charset.h"
 #include "platform/files.h"
+#include "platform/posix/kept_spellings.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::winnames {
@@ -217,12 +218,13 @@ TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
     const std::string name = "Kept%.bat";
     for (const Case& c : cases) {
         {
-            HostFolderMaking making;
+            posix::keptSpellings::beforeCommand("md \"First\"");  // the build's first folder
             EXPECT_EQ(hostFileName(name), name) << c.command;
             fs::create_directory("KEPT%.BAT");  // as a command of the build might make it
             EXPECT_EQ(hostFileName(name), name) << c.command;
-            making.ran(c.command);
+            posix::keptSpellings::beforeCommand(c.command);
             EXPECT_EQ(hostFileName(name), c.mayTakeIt ? "KEPT%.BAT" : name) << c.command;
+            posix::keptSpellings::beforeKey();  // the build is over
         }
         EXPECT_EQ(hostFileName(name), "KEPT%.BAT") << c.command;
         fs::remove("KEPT%.BAT");
@@ -230,10 +232,11 @@ TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
     // A name already there in another spelling is looked for every time.
     fs::create_directory("KEPT%.BAT");
     {
-        HostFolderMaking making;
+        posix::keptSpellings::beforeCommand("md \"First\"");
         EXPECT_EQ(hostFileName(name), "KEPT%.BAT");
         fs::remove("KEPT%.BAT");
         EXPECT_EQ(hostFileName(name), name);
+        posix::keptSpellings::beforeKey();
     }
 }
 

@@ -1,13 +1,17 @@
 #include "platform/posix/child_start.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 
+#include "core/working_files.h"
 #include "platform/files.h"
+#include "platform/posix/kept_spellings.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
 
@@ -139,6 +143,28 @@ PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& 
 
 namespace {
 
+// What a batch file holds, read before the interpreter runs it (the runner's deletes itself):
+// enough for the longest the runner writes; nothing when it cannot be read.
+std::optional<std::string> bytesOf(const std::string& batchPath) {
+    constexpr std::size_t kBatchLimit = 1024;
+    const int fd = open(batchPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(kBatchLimit, '\0');
+    std::size_t have = 0;
+    bool failed = false;
+    while (have < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        failed = n < 0;
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (failed) return std::nullopt;
+    bytes.resize(have);
+    return bytes;
+}
+
 bool isEntryOf(std::string_view entry, std::string_view variable) {
     return entry.size() > variable.size() && entry.substr(0, variable.size()) == variable &&
            entry[variable.size()] == '=';
@@ -172,6 +198,8 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     const std::string batch = batchNameOf(commandLine);
     if (batch.empty() || interpreter_.empty()) return false;
     const std::string batchPath = hostFileName(batch);
+    const std::optional<std::string> batchBytes = bytesOf(batchPath);
+    keptSpellings::beforeCommand(batchBytes ? working::runnerCommand(*batchBytes) : std::nullopt);
 
     std::string program = interpreter_;
     std::string argument = batchPath;

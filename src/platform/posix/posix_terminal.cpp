@@ -15,6 +15,7 @@
 #include "core/stream_texts.h"
 #include "platform/charset.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/kept_spellings.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick::posix {
@@ -213,6 +214,7 @@ void PosixTerminal::apply(const termios& settings) {
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
+    keptSpellings::beforeKey();
     for (;;) {
         if (auto key = parser_.next()) return *key;
         actOnJobControl();

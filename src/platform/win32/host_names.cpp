@@ -7,11 +7,6 @@ std::string hostFileName(std::string_view programName) {
     return std::string(programName);
 }
 
-// Windows keeps no spelling for the program: it has none to look for.
-HostFolderMaking::HostFolderMaking() = default;
-HostFolderMaking::~HostFolderMaking() = default;
-void HostFolderMaking::ran(std::string_view) {}
-
 bool hostUsesPosixPaths() {
     return false;
 }
