@@ -44,9 +44,9 @@ std::vector<int> sizeList(const std::string& text) {
 }
 
 std::vector<Shape> shapeList(const std::string& text) {
-    if (text == "balanced") return {Shape::balanced};
-    if (text == "flat") return {Shape::flat};
-    if (text == "both") return {Shape::balanced, Shape::flat};
+    if (text == "balanced") return {Shape::kBalanced};
+    if (text == "flat") return {Shape::kFlat};
+    if (text == "both") return {Shape::kBalanced, Shape::kFlat};
     usage();
 }
 

@@ -655,7 +655,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
 void NativeBench::printStartUps() {
     const int count = options_.startups < 0 ? 15 : options_.startups;
     if (count == 0) return;
-    Row row{Shape::balanced, 0, {}};
+    Row row{Shape::kBalanced, 0, {}};
     for (int k = 0; k < count; ++k) row.runs.push_back(startUpOnce());
     double menu = row.median([](const NativeRun& r) { return r.startToMenu; });
     double starts = row.median([](const NativeRun& r) { return r.startFloor; });

@@ -151,7 +151,7 @@ void rawBatchFile(const std::uint8_t* data, std::size_t size) {
     for (char c : all) lineEnds += c == '\n';
     std::string line;
     std::size_t lines = 0;
-    while (batch.next(line) == hostcmd::BatchFile::Read::line) {
+    while (batch.next(line) == hostcmd::BatchFile::Read::kLine) {
         expect(line.find_first_of("\r\n") == std::string::npos, "a batch line holds no line end");
         std::size_t end = all.find('\n', at);
         std::string expected = all.substr(at, end == std::string::npos ? end : end - at);

@@ -17,7 +17,7 @@ class BatchFile {
   public:
     explicit BatchFile(std::string absoluteHostPath) : path_(std::move(absoluteHostPath)) {}
 
-    enum class Read { line, end, missing };
+    enum class Read { kLine, kEnd, kMissing };
     // A line without its line end; every CR in it is dropped.
     Read next(std::string& line);
     const std::string& path() const { return path_; }

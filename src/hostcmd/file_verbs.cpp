@@ -16,6 +16,7 @@
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/posix/file_opening.h"
+#include "platform/posix/letter_case.h"
 
 namespace tolvandrick::hostcmd::verbs {
 namespace {

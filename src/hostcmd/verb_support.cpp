@@ -13,7 +13,7 @@ namespace tolvandrick::hostcmd {
 
 winnames::Resolved hostName(std::string_view argument) {
     winnames::Resolved name = winnames::resolve(unquoted(argument));
-    if (name.fault == winnames::Fault::noDrive) fail(std::string(text::kNoDrive));
+    if (name.fault == winnames::Fault::kNoDrive) fail(std::string(text::kNoDrive));
     if (!name.ok()) fail(std::string(text::kBadName));
     return name;
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr int kBuildStopped = 1;
 
 std::string_view faultDetail(codetext::LineFault fault) {
-    return fault == codetext::LineFault::notUtf16 ? text::kNotUtf16Detail
+    return fault == codetext::LineFault::kNotUtf16 ? text::kNotUtf16Detail
                                                   : text::kUnconvertibleDetail;
 }
 
@@ -29,9 +29,9 @@ std::string_view faultDetail(codetext::LineFault fault) {
 // drive-relative ("c:d" makes d in the current folder of drive C).
 std::optional<messages::NotMade> nameNeverRun(std::string_view name) {
     if (auto fault = codetext::nameFault(name)) {
-        return fault->byte == '\t' ? messages::NotMade::tabInName : messages::NotMade::controlByte;
+        return fault->byte == '\t' ? messages::NotMade::kTabInName : messages::NotMade::kControlByte;
     }
-    if (name.find(':') != std::string_view::npos) return messages::NotMade::refusedName;
+    if (name.find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
     return std::nullopt;
 }
 
@@ -68,7 +68,7 @@ void Program::buildTree() {
     do {
         codetext::CodeLine line = lines.read();
         ++lineNumber;
-        if (line.fault != codetext::LineFault::none) {
+        if (line.fault != codetext::LineFault::kNone) {
             stopBuilding(lineNumber, faultDetail(line.fault));
         }
         X = line.text;
@@ -116,7 +116,7 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
     const std::optional<messages::NotMade> ownFault = nameNeverRun(X);
     std::string path;
     if (unasked_ && NOW > unasked_->depth) {
-        return ownFault ? ownFault : messages::NotMade::parentNotMade;
+        return ownFault ? ownFault : messages::NotMade::kParentNotMade;
     }
     if (unasked_) {
         // The line that was not run stood at unasked_->depth, on the path given: as if its name
@@ -128,7 +128,7 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
     }
     std::optional<messages::NotMade> why = ownFault;
     if (!why && (!steps::fitsOneCommand(path) || hostNameTooLong(path))) {
-        why = messages::NotMade::tooLong;
+        why = messages::NotMade::kTooLong;
     }
     if (why) {
         unasked_ = Unasked{NOW, path.substr(0, path.size() - X.size())};
@@ -140,13 +140,13 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
 
 // Why md made no folder, as far as the disk and the outline tell.
 messages::NotMade Program::whyNotMade(const std::string& folder) const {
-    if (notMadeDepth_) return messages::NotMade::parentNotMade;
-    if (steps::refusedByWindows(folder)) return messages::NotMade::refusedName;
+    if (notMadeDepth_) return messages::NotMade::kParentNotMade;
+    if (steps::refusedByWindows(folder)) return messages::NotMade::kRefusedName;
     if (hostEntryExists(folder) || namesTheRunnersBatch(folder)) {
-        return messages::NotMade::fileThere;
+        return messages::NotMade::kFileThere;
     }
-    if (hostNameTooLong(folder)) return messages::NotMade::tooLong;
-    return messages::NotMade::unknown;
+    if (hostNameTooLong(folder)) return messages::NotMade::kTooLong;
+    return messages::NotMade::kUnknown;
 }
 
 void Program::deleteWorkingCopy() {

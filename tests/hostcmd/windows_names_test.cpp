@@ -12,6 +12,7 @@
 #include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/posix/kept_spellings.h"
+#include "platform/posix/letter_case.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::winnames {
@@ -106,22 +107,22 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
         "\xff",
     };
     for (const auto& name : refused) {
-        EXPECT_EQ(resolve(name).fault, Fault::badName) << name;
+        EXPECT_EQ(resolve(name).fault, Fault::kBadName) << name;
         EXPECT_EQ(toHostPath(name), "") << name;
     }
-    EXPECT_EQ(resolve("D:\\x").fault, Fault::noDrive);  // one drive there is
+    EXPECT_EQ(resolve("D:\\x").fault, Fault::kNoDrive);  // one drive there is
     struct DeviceCase {
         std::string name;
         Device device;
     };
     const std::vector<DeviceCase> devices = {
-        {"NUL", Device::nul},      {"nul.txt", Device::nul}, {"CON", Device::con},
-        {"con .txt", Device::con}, {"Com1", Device::other},  {"lpt9.log", Device::other},
-        {"PRN", Device::other},    {"aux", Device::other},   {"sub\\AUX", Device::other},
+        {"NUL", Device::kNul},      {"nul.txt", Device::kNul}, {"CON", Device::kCon},
+        {"con .txt", Device::kCon}, {"Com1", Device::kOther},  {"lpt9.log", Device::kOther},
+        {"PRN", Device::kOther},    {"aux", Device::kOther},   {"sub\\AUX", Device::kOther},
     };
     for (const auto& d : devices) {
         Resolved r = resolve(d.name);
-        EXPECT_EQ(r.fault, Fault::device) << d.name;
+        EXPECT_EQ(r.fault, Fault::kDevice) << d.name;
         EXPECT_EQ(r.device, d.device) << d.name;
     }
 }
