@@ -111,8 +111,8 @@ int openTarget(const Redirection& r) {
         fd = open(name.host.c_str(), O_WRONLY | O_CLOEXEC);
     } else {
         // Never through a link: a link of that name is replaced by the new file.
-        fd = posix::openForWritingOwnFile(name.host,
-                                          r.kind == Redirection::Kind::kAppend ? O_APPEND : O_TRUNC);
+        fd = posix::openForWritingOwnFile(
+            name.host, r.kind == Redirection::Kind::kAppend ? O_APPEND : O_TRUNC);
     }
     if (fd < 0) fail(std::string(complaintFor(errno, r.kind != Redirection::Kind::kRead)));
     return fd;
@@ -235,8 +235,8 @@ int Interpreter::runChain(const std::vector<Command>& commands) {
             }
         }
         Joiner then = commands[last].then;
-        skip =
-            (then == Joiner::kOnSuccess && level != 0) || (then == Joiner::kOnFailure && level == 0);
+        skip = (then == Joiner::kOnSuccess && level != 0) ||
+               (then == Joiner::kOnFailure && level == 0);
         i = last + 1;
     }
     return level;

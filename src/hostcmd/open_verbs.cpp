@@ -93,13 +93,14 @@ enum class Desktop { kOpened, kFailed, kMissing };
 // xdg-open, away from the terminal: a failure gives its words in said. With wait ("start /wait")
 // it is waited for to its end.
 Desktop openOnDesktop(const std::string& target, bool wait, std::string& said) {
-    const AwayRun run = runAway({"xdg-open", target},
-                                wait ? std::nullopt : std::optional<int>(kDesktopAnswerMs));
+    const AwayRun run =
+        runAway({"xdg-open", target}, wait ? std::nullopt : std::optional<int>(kDesktopAnswerMs));
     if (!run.started) return Desktop::kMissing;
     // Still at work, ended well, or out of sight: the desktop has it. A shell's "cannot run"
     // (126) or "not found" (127) is no opener at all.
-    if (!run.ended || run.exitStatus == 0) return Desktop::kOpened;
-    if (run.exitStatus == 126 || run.exitStatus == 127) return Desktop::kMissing;
+    const int code = run.exitStatus.value_or(-1);  // -1: a signal ended it
+    if (!run.ended || code == 0) return Desktop::kOpened;
+    if (code == 126 || code == 127) return Desktop::kMissing;
     said = shownLines(run.printed);
     return Desktop::kFailed;
 }

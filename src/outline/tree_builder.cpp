@@ -22,14 +22,15 @@ constexpr int kBuildStopped = 1;
 
 std::string_view faultDetail(codetext::LineFault fault) {
     return fault == codetext::LineFault::kNotUtf16 ? text::kNotUtf16Detail
-                                                  : text::kUnconvertibleDetail;
+                                                   : text::kUnconvertibleDetail;
 }
 
 // What keeps a name out of every command: a control byte, or a ":", which would make the name
 // drive-relative ("c:d" makes d in the current folder of drive C).
 std::optional<messages::NotMade> nameNeverRun(std::string_view name) {
     if (auto fault = codetext::nameFault(name)) {
-        return fault->byte == '\t' ? messages::NotMade::kTabInName : messages::NotMade::kControlByte;
+        return fault->byte == '\t' ? messages::NotMade::kTabInName
+                                   : messages::NotMade::kControlByte;
     }
     if (name.find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
     return std::nullopt;

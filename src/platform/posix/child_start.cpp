@@ -11,9 +11,9 @@
 
 #include "core/working_files.h"
 #include "platform/files.h"
-#include "platform/posix/kept_spellings.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/kept_spellings.h"
 
 extern char** environ;
 

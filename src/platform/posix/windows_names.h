@@ -34,7 +34,7 @@ struct Resolved {
     std::string host;  // the host path (the locale's charset): relative when the name was relative
     Fault fault = Fault::kNone;
     Device device = Device::kNone;  // set with Fault::kDevice
-    bool endsInSeparator = false;  // "Root\": the name can only be a folder
+    bool endsInSeparator = false;   // "Root\": the name can only be a folder
     // Nothing was there under the name, in any letter case: a folder on the way, or the last.
     bool missing = false;
     // The entry was there under its name as written: what lstat told of it, so that a command
