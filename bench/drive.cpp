@@ -2,7 +2,7 @@
 
 #include "failure.h"
 #include "processes.h"
-#include "screens.h"
+#include "screen_texts.h"
 
 namespace tolvandrick::bench::drive {
 

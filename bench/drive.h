@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "terminal.h"
+#include "pseudo_terminal.h"
 
 namespace tolvandrick::bench::drive {
 

@@ -25,12 +25,12 @@
 #include "failure.h"
 #include "platform/posix/cpu_pinning.h"
 #include "processes.h"
+#include "pseudo_terminal.h"
 #include "scratch.h"
-#include "screens.h"
+#include "screen_texts.h"
 #include "stats.h"
 #include "summary.h"
 #include "table.h"
-#include "terminal.h"
 
 extern char** environ;
 

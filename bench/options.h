@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outline.h"
+#include "sample_outline.h"
 
 namespace tolvandrick::bench {
 

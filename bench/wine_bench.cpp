@@ -26,11 +26,11 @@
 #include "drive.h"
 #include "failure.h"
 #include "processes.h"
+#include "pseudo_terminal.h"
 #include "scratch.h"
 #include "stats.h"
 #include "summary.h"
 #include "table.h"
-#include "terminal.h"
 
 namespace tolvandrick::bench {
 namespace fs = std::filesystem;

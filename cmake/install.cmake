@@ -75,7 +75,7 @@ install(FILES packaging/debian/lintian-overrides
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME tolvandrick
     COMPONENT debian EXCLUDE_FROM_ALL)
 
-# The .deb. Both executables are linked whole, so the package depends on no library.
+# The .deb. Both executables are statically linked, so the package depends on no library.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvandrick)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

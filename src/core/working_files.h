@@ -54,8 +54,8 @@ inline constexpr std::array<std::string_view, 4> kCleanUpNames = {"codes.txt", "
 // nothing to delete.
 std::string cleanUpCommand(const std::vector<std::string_view>& names);
 
-// The working files this run has written and not deleted again. Names are compared without
-// regard to ASCII letter case, as the interpreter compares them.
+// The working files this run has written and not deleted again. Names are compared
+// case-insensitively (ASCII letters only), as the interpreter compares them.
 class OwnFiles {
   public:
     // This run created the file, or emptied it, and wrote it.

@@ -26,7 +26,7 @@ struct VerbEntry {
     Verb run;
 };
 
-// Every command the interpreter knows, by the name it is called with in any letter case.
+// Every command the interpreter knows, by its name, matched case-insensitively.
 constexpr std::array<VerbEntry, 19> kVerbs = {{
     {"cd", verbs::cd},          {"chcp", verbs::chcp},         {"chdir", verbs::cd},
     {"cls", verbs::cls},        {"copy", verbs::copy},         {"del", verbs::del},
@@ -118,7 +118,7 @@ int openTarget(const Redirection& r) {
     return fd;
 }
 
-// What one command of a pipe leaves for the next: a file without a name.
+// What one command of a pipe leaves for the next: an anonymous file.
 int pipeFile() {
     int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;

@@ -31,7 +31,8 @@ std::vector<char*> argvOf(Words& words) {
     return argv;
 }
 
-// A file without a name that takes what a program prints; nothing when none can be had.
+// An anonymous file (O_TMPFILE, or one unlinked at once) that takes what a program prints;
+// nothing when none can be had.
 int outputFile() {
     int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
@@ -49,8 +50,9 @@ std::string printedInto(int fd) {
 }
 
 // The child's end, or the end of the interpreter that a SIGTERM or SIGHUP asks for, taken as
-// signals held back (waited), never caught: the signal is passed on to the child, and the
-// interpreter ends by it as it would have. Gives the child's status as waitpid does.
+// blocked signals with sigwaitinfo, never caught by a handler: the signal is passed on to the
+// child, and the interpreter ends by it as it would have. Gives the child's status as waitpid
+// gives it.
 int waitPassingOn(pid_t child, const sigset_t& waited) {
     int status = 0;
     for (;;) {
@@ -104,9 +106,9 @@ int runOnTerminal(const Words& words, int& status) {
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
-    // Held back from before the start, so that none slips past the child; a SIGHUP that is
+    // Blocked from before the start, so that none slips past the child; a SIGHUP that is
     // ignored (nohup) stays ignored. An ignored SIGCHLD would take the child's end away from
-    // waitpid: the usual one meanwhile.
+    // waitpid: the default disposition meanwhile.
     struct sigaction oldHup, oldChild, usual = {};
     sigaction(SIGHUP, nullptr, &oldHup);
     usual.sa_handler = SIG_DFL;

@@ -1,7 +1,7 @@
 #pragma once
 // Other programs the interpreter starts, straight from their argument lists, never through a
-// shell: on the terminal and waited for (an editor, a text browser), or away from it in a
-// session of their own (a desktop's opener).
+// shell: on the terminal and waited for (an editor, a text browser), or away from it in a new
+// session (a desktop's opener).
 
 #include <optional>
 #include <string>
@@ -20,8 +20,9 @@ bool onPath(const std::string& name);
 // the program's exit status in status (128 and the signal's number for one a signal ended).
 int runOnTerminal(const Words& words, int& status);
 
-// A program started in a session of its own, so that nothing it starts can take the terminal,
-// with nothing to read and what it prints kept apart.
+// A program started in a new session (setsid), so that nothing it starts can take the
+// terminal, with its standard input from /dev/null and its output captured in an anonymous
+// file.
 struct AwayRun {
     bool started = false;
     // It ended within the time given, and how: its exit status, or nothing when a signal ended

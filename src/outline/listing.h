@@ -39,8 +39,8 @@ bool classicLayout(std::string_view line);  // a classic date, then HH:mm in col
 std::string_view classicName(std::string_view line);
 
 // One pass over a listing, line by line, looking for a file of the sought name, compared
-// without regard to the letter case of a..z. Folders never match. The first match ends the search,
-// as does the first line after the entries that is not an entry line.
+// case-insensitively (ASCII letters only). Folders never match. The first match ends the
+// search, as does the first line after the entries that is not an entry line.
 class Search {
   public:
     explicit Search(std::string_view sought);

@@ -45,7 +45,7 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
     const sigset_t mask = exitsignals::waitMask();
     for (;;) {
         sigset_t working;
-        sigprocmask(SIG_SETMASK, &mask, &working);  // one held back till now is noted here
+        sigprocmask(SIG_SETMASK, &mask, &working);  // one blocked till now is delivered here
         const bool stop = exitsignals::takeStopRequest();
         int status = 0;
         const pid_t ended = stop ? -1 : waitpid(child, &status, 0);
@@ -62,23 +62,23 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
     }
 }
 
-// Every folder of a build costs one child, so it starts the cheapest way there is: the child
-// borrows the program's memory and stack until it starts the interpreter, so nothing is copied,
-// no stack is made for it, and only the handlers the program installed are reset in it (with
-// every signal held back by the caller). It calls nothing but sigaction, sigprocmask and
-// execve; a failed start is told through the borrowed memory, as the C library's own
-// posix_spawn tells it. A stop request stays held back in the child until the stand-in lets it
-// through: stopped before it runs, the child would hold the program in vfork, and the job would
-// never stop. Gives the child, or -1 with the error number in failure.
+// Every folder of a build costs one child, so it starts the cheapest way there is, with vfork:
+// the child shares the program's memory and stack until execve, so nothing is copied, no stack
+// is made for it, and only the handlers the program installed are reset in it (with every
+// signal blocked by the caller). It calls nothing but sigaction, sigprocmask and execve; a
+// failed start is told through the shared memory, as the C library's own posix_spawn tells it.
+// SIGTSTP stays blocked in the child until the stand-in unblocks it: stopped before it runs,
+// the child would hold the program in vfork, and the job would never stop. Gives the child, or
+// -1 with the error number in failure.
 pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
-    sigset_t stopHeldBack;
-    sigemptyset(&stopHeldBack);
-    sigaddset(&stopHeldBack, SIGTSTP);
+    sigset_t stopBlocked;
+    sigemptyset(&stopBlocked);
+    sigaddset(&stopBlocked, SIGTSTP);
     volatile int startError = 0;
     const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
         exitsignals::resetInChild();  // NOLINT(clang-analyzer-unix.Vfork): sigaction only
-        sigprocmask(SIG_SETMASK, &stopHeldBack, nullptr);
+        sigprocmask(SIG_SETMASK, &stopBlocked, nullptr);
         execve(program, argv, envp);
         startError = errno;
         _exit(127);

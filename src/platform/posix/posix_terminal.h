@@ -32,7 +32,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
     // inputFd is no terminal. Given a time to wait for the answers, it learns from the terminal
     // whether it has an alternate screen now; else, or without the answers, it takes what its
-    // type's abilities say.
+    // terminfo entry's capabilities say.
     PosixTerminal(int inputFd, int outputFd, const std::string& charset,
                   TerminalAbilities abilities = {}, std::int64_t askWithinMs = 0);
     // Gives the terminal back as it was found, the last screen written on it as text.

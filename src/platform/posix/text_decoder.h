@@ -12,7 +12,7 @@ namespace tolvandrick::posix {
 class TextDecoder {
   public:
     virtual ~TextDecoder() = default;
-    // Takes the byte when it belongs to the text (a byte of 128 or more, or any byte while a
+    // Takes the byte when it belongs to the text (a non-ASCII byte, or any byte while a
     // character is unfinished) and appends the CP936 bytes of every character it completes;
     // a character CP936 cannot hold and bytes that form no character vanish. Returns false
     // for a byte the caller must handle itself.

@@ -297,7 +297,7 @@ std::string listingName(std::string_view hostName) {
 std::string inCp936(std::string_view hostName) {
     if (isAscii(hostName) || hostNamesInCp936()) return std::string(hostName);
     if (auto whole = utf8ToCp936(hostName)) return *whole;
-    // Character by character, so that one stranger does not cost the whole name.
+    // Character by character, so that one character CP936 lacks does not cost the whole name.
     std::string out;
     for (std::size_t i = 0; i < hostName.size();) {
         const std::size_t len = utf8::announcedLength(hostName, i);

@@ -35,7 +35,8 @@ struct Resolved {
     Fault fault = Fault::kNone;
     Device device = Device::kNone;  // set with Fault::kDevice
     bool endsInSeparator = false;   // "Root\": the name can only be a folder
-    // Nothing was there under the name, in any letter case: a folder on the way, or the last.
+    // Nothing was there under the name, matched case-insensitively: a folder on the way, or the
+    // last.
     bool missing = false;
     // The entry was there under its name as written: what lstat told of it, so that a command
     // need not ask again.

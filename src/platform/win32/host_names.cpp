@@ -2,7 +2,7 @@
 
 namespace tolvandrick {
 
-// Windows opens the program's names itself, in the ANSI code page, without regard to case.
+// Windows opens the program's names itself, in the ANSI code page, case-insensitively.
 std::string hostFileName(std::string_view programName) {
     return std::string(programName);
 }

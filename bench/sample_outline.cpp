@@ -1,4 +1,4 @@
-#include "outline.h"
+#include "sample_outline.h"
 
 #include <cstdio>
 #include <fstream>
