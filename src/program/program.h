@@ -51,10 +51,16 @@ class Program {
     [[noreturn]] void DOUTING(Str message);
     // STUDY, the tutorial: Learn.Txt written and opened in the user's editor.
     void STUDY();
+    // Menu item 4: after a yes, the data directory and what is stored there removed, then the
+    // farewell saying whether it is gone.
     void recordRemoval();
 
     // Folder outlines (outline/).
+    // Menu item 3: the code file's location asked for (the stored one or a path typed), the file
+    // copied in as the working copy, then the build.
     void buildRun();
+    // The build: the working copy read line by line, each line's folder made (md) below the
+    // folder of the line one level up; then the lines that made none listed, and a key.
     void buildTree();
     // SIFOK, the listing check: whether the listing in Path.Txt names the file G, in OKTMP. V
     // says where the listing comes from: 0 has SIFOK list the working directory into Path.Txt
@@ -62,6 +68,8 @@ class Program {
     static constexpr std::int32_t kListAfresh = 0;
     static constexpr std::int32_t kListingInPlace = 1;
     void SIFOK(Str G, std::int32_t V);
+    // Menu item 2: Codes.Txt written and opened in the user's editor, then kept where the user
+    // says (the working directory, the data directory or a folder typed).
     void codeFileEditing();
 
     // Program-wide variables: who writes each, and who reads it.

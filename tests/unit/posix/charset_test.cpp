@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/utf8.h"
+#include "platform/posix/charset_conversion.h"
 #include "platform/posix/terminal_charset.h"
-#include "platform/posix/user_text.h"
 
 namespace tolvandrick {
 namespace {
