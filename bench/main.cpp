@@ -82,7 +82,7 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-// Paths made whole (the programs start in folders of their own), defaults beside this bench:
+// Paths made absolute (the programs start in folders of their own), defaults beside this bench:
 // the native program in the build folder above it, the Windows build beside that folder.
 void resolve(Options& options) {
     options.benchFolder = fs::canonical("/proc/self/exe").parent_path();

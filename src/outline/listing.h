@@ -34,7 +34,7 @@ std::optional<Entry> parseEntry(std::string_view line);
 
 // The classic fixed-column rules.
 bool classicDate(std::string_view line);    // yyyy-MM-dd in columns 1-10
-bool classicFolder(std::string_view line);  // "<DIR>" in columns 22-26, any letter case
+bool classicFolder(std::string_view line);  // "<DIR>" in columns 22-26, case-insensitive
 bool classicLayout(std::string_view line);  // a classic date, then HH:mm in columns 13-17
 std::string_view classicName(std::string_view line);
 

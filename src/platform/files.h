@@ -9,7 +9,7 @@
 
 namespace tolvandrick {
 
-// The program names its files the Windows way (CP936 bytes, any letter case). The platform
+// The program names its files the Windows way (CP936 bytes, case-insensitive). The platform
 // turns such a name into the one its own file API opens.
 std::string hostFileName(std::string_view programName);
 

@@ -2,7 +2,7 @@
 // The console on a POSIX terminal: raw key input through the key parser, output through the
 // screen writer in the terminal's charset, one write a screen change. The program runs on the
 // terminal's alternate screen, with the user's window title kept on the title stack, so that
-// the user's own screen and title come back as they were; its last screen is written there as
+// the user's normal screen and title come back as they were; its last screen is written there as
 // text. A terminal without an alternate screen (GNU screen as it comes, the Linux console) has
 // the user's text scrolled up into its history first, and keeps the last screen where it is.
 // Stopped (the suspend key, SIGTSTP), it gives the terminal back first; continued, it takes it
@@ -24,8 +24,8 @@ namespace tolvandrick::posix {
 
 class PosixTerminal : public Terminal, public TerminalHandover {
   public:
-    // How long the terminal may take to answer where its cursor is: at once on this machine, a
-    // round trip away over a network. One that never answers keeps the program waiting that
+    // How long the terminal may take to answer where its cursor is: at once on a local terminal,
+    // a round trip away over a network. One that never answers keeps the program waiting that
     // long.
     static constexpr std::int64_t kAnswerWaitMs = 1500;
 

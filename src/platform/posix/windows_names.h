@@ -52,7 +52,7 @@ char driveLetter();
 
 Resolved resolve(std::string_view windowsName);
 
-// The host path for a program-side name (CP936, "\" or "/" separated, any letter case).
+// The host path for a program-side name (CP936, "\" or "/" separated, case-insensitive).
 // Empty for a name that Windows would refuse, so that opening it fails.
 std::string toHostPath(std::string_view windowsName);
 
