@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/child_starter.h"
+#include "platform/child_starter.h"
 
 namespace tolvandrick::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/win32/interruption_files.h"
 #include "platform/win32/wide_text.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/ascii.h"
-#include "platform/host.h"
+#include "platform/interruption.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {

@@ -1,6 +1,6 @@
 #pragma once
-// The working files an interruption removes (hostRemoveOnInterruption in platform/host.h), and
-// the end that the console's control handler makes of the program. The handler runs on a thread
+// The working files an interruption removes (hostRemoveOnInterruption in platform/interruption.h),
+// and the end that the console's control handler makes of the program. The handler runs on a thread
 // of its own while the program's thread goes on: from the moment it begins, the program's thread
 // makes no file and starts no child any more (Making, holdIfEnding), so that nothing it makes comes
 // back once removed.
