@@ -1,4 +1,4 @@
-// A floor of the benchmark: the cheapest program the C library starts, linked whole.
+// A floor of the benchmark: the cheapest program the C library starts, statically linked.
 int main() {
     return 0;
 }

@@ -44,9 +44,9 @@ std::vector<int> sizeList(const std::string& text) {
 }
 
 std::vector<Shape> shapeList(const std::string& text) {
-    if (text == "balanced") return {Shape::balanced};
-    if (text == "flat") return {Shape::flat};
-    if (text == "both") return {Shape::balanced, Shape::flat};
+    if (text == "balanced") return {Shape::kBalanced};
+    if (text == "flat") return {Shape::kFlat};
+    if (text == "both") return {Shape::kBalanced, Shape::kFlat};
     usage();
 }
 
@@ -82,7 +82,7 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-// Paths made whole (the programs start in folders of their own), defaults beside this bench:
+// Paths made absolute (the programs start in folders of their own), defaults beside this bench:
 // the native program in the build folder above it, the Windows build beside that folder.
 void resolve(Options& options) {
     options.benchFolder = fs::canonical("/proc/self/exe").parent_path();

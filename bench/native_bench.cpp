@@ -21,15 +21,16 @@
 #include <limits>
 #include <optional>
 
+#include "drive.h"
 #include "failure.h"
 #include "platform/posix/cpu_pinning.h"
 #include "processes.h"
+#include "pseudo_terminal.h"
 #include "scratch.h"
-#include "screens.h"
+#include "screen_texts.h"
 #include "stats.h"
 #include "summary.h"
 #include "table.h"
-#include "terminal.h"
 
 extern char** environ;
 
@@ -270,10 +271,7 @@ class NativeBench {
 
   private:
     NativeRun benchOne(int lines, Shape shape);
-    void driveToLocationPrompt(PtyProgram& p, NativeRun& r, Clock::time_point started);
     void timeBuild(PtyProgram& p, const fs::path& outline, int lines, NativeRun& r);
-    void leave(PtyProgram& p, NativeRun& r);
-    void step(PtyProgram& p, const std::string& keys, const char* screen);
     std::vector<StartCost> timeFloors(int count);
     DirectRuns timeDirectRuns(const ScratchFolder& scratch, const Outline& outline, int count);
     double startUpFloor(const fs::path& dir);
@@ -347,23 +345,6 @@ std::vector<std::string> NativeBench::childEnvironment(const ScratchFolder& scra
     return env;
 }
 
-void NativeBench::step(PtyProgram& p, const std::string& keys, const char* screen) {
-    p.send(keys);
-    if (!p.waitFor(screen, kScreenWait)) {
-        fail(std::string("no screen \"") + screen + "\" after the keys:\n" + p.tail());
-    }
-}
-
-void NativeBench::driveToLocationPrompt(PtyProgram& p, NativeRun& r, Clock::time_point started) {
-    if (!p.waitFor(kStartUp, kScreenWait)) {
-        fail("no start-up screen:\n" + p.tail());
-    }
-    r.startToMenu = secondsSince(started);
-    step(p, " ", kMainMenu);
-    step(p, "3", kLocations);
-    step(p, "2", kLocationPrompt);
-}
-
 // The build alone, from the Enter after the location to the completion line, between the
 // floors; the program's own CPU and its children's from the kernel's accounts around it.
 void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, NativeRun& r) {
@@ -373,9 +354,7 @@ void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, N
     auto entry = processEntry(p.pid());
     p.send(outline.string() + "\r");
     auto buildStart = Clock::now();
-    if (p.waitForEither(kDone, {kNotFound, kStopped}, kBuildWait) != 1) {
-        fail("no completion line:\n" + p.tail());
-    }
+    drive::completion(p, kBuildWait);
     r.perFolder = secondsSince(buildStart) / lines;
     auto schedAfter = schedulerTimes(p.pid());
     auto entryAfter = processEntry(p.pid());
@@ -390,16 +369,6 @@ void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, N
     }
 }
 
-void NativeBench::leave(PtyProgram& p, NativeRun& r) {
-    step(p, " ", kMainMenu);
-    step(p, "0", kFarewell);
-    // The kernel's high-water mark of the program's own address space (a child's rusage would
-    // count the size of the bench at the fork as well).
-    r.peakKiB = statusValue(p.pid(), "VmHWM:");
-    p.send("x");
-    r.exitStatus = p.waitForExit();
-}
-
 NativeRun NativeBench::benchOne(int lines, Shape shape) {
     ScratchFolder scratch(std::to_string(lines));
     fs::path outlineFile = scratch.root / "outline.txt";
@@ -410,10 +379,14 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
     auto started = Clock::now();
     {
         PtyProgram p(programLaunch(scratch), reaper_);
-        driveToLocationPrompt(p, r, started);
+        drive::startUp(p, kScreenWait);
+        r.startToMenu = secondsSince(started);
+        drive::toLocationPrompt(p, kScreenWait);
         timeBuild(p, outlineFile, lines, r);
         r.direct = timeDirectRuns(scratch, outline, std::min(lines, 1000));
-        leave(p, r);
+        const drive::Left left = drive::leave(p, kScreenWait);
+        r.peakKiB = left.peakKiB;
+        r.exitStatus = left.exitStatus;
     }
     r.missing = missingFolders(scratch.work, outline);
     fs::path beside = scratch.work;
@@ -489,14 +462,9 @@ NativeRun NativeBench::startUpOnce() {
     r.ownStart = ownStart(program_, scratch.root);
     auto started = Clock::now();
     PtyProgram p(programLaunch(scratch), reaper_);
-    if (!p.waitFor(kStartUp, kScreenWait)) {
-        fail("no start-up screen:\n" + p.tail());
-    }
+    drive::startUp(p, kScreenWait);
     r.startToMenu = secondsSince(started);
-    step(p, " ", kMainMenu);
-    step(p, "0", kFarewell);
-    p.send("x");
-    r.exitStatus = p.waitForExit();
+    r.exitStatus = drive::leave(p, kScreenWait).exitStatus;
     return r;
 }
 
@@ -687,7 +655,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
 void NativeBench::printStartUps() {
     const int count = options_.startups < 0 ? 15 : options_.startups;
     if (count == 0) return;
-    Row row{Shape::balanced, 0, {}};
+    Row row{Shape::kBalanced, 0, {}};
     for (int k = 0; k < count; ++k) row.runs.push_back(startUpOnce());
     double menu = row.median([](const NativeRun& r) { return r.startToMenu; });
     double starts = row.median([](const NativeRun& r) { return r.startFloor; });

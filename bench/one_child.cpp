@@ -1,7 +1,7 @@
 // A floor of the benchmark: the least one folder's child does under the rule of one batch file
 // and one child per folder. It reads the batch file that the bench wrote as the program writes
 // Open.bat, makes the folder its "md" line names and deletes the batch file. The C library's
-// calls alone, linked whole as the stand-in is.
+// calls alone, statically linked as the stand-in is.
 
 #include <fcntl.h>
 #include <sys/stat.h>

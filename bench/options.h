@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outline.h"
+#include "sample_outline.h"
 
 namespace tolvandrick::bench {
 
@@ -14,7 +14,7 @@ struct Options {
     std::string program;                // the native program
     std::vector<int> sizes;
     int repeat = 3;
-    std::vector<Shape> shapes{Shape::balanced, Shape::flat};
+    std::vector<Shape> shapes{Shape::kBalanced, Shape::kFlat};
     int startups = -1;    // start-ups alone; -1: the mode's own number
     int floorStarts = 0;  // starts per floor measurement; 0: by the outline's size
     bool floorsOnly = false;

@@ -36,7 +36,7 @@ void printComparisons(const std::vector<RowSummary>& rows, const std::vector<Sha
     std::printf("\n");
     for (const auto& flat : rows) {
         for (const auto& balanced : rows) {
-            if (flat.shape == Shape::flat && balanced.shape == Shape::balanced &&
+            if (flat.shape == Shape::kFlat && balanced.shape == Shape::kBalanced &&
                 flat.lines == balanced.lines) {
                 printShapes(flat, balanced);
             }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "outline.h"
+#include "sample_outline.h"
 
 namespace tolvandrick::bench {
 

@@ -23,18 +23,17 @@
 #include <memory>
 #include <thread>
 
+#include "drive.h"
 #include "failure.h"
 #include "processes.h"
+#include "pseudo_terminal.h"
 #include "scratch.h"
-#include "screens.h"
 #include "stats.h"
 #include "summary.h"
 #include "table.h"
-#include "terminal.h"
 
 namespace tolvandrick::bench {
 namespace fs = std::filesystem;
-using namespace screen;
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -305,9 +304,6 @@ class WineBench {
     WineRun benchOne(int lines, Shape shape, int index);
     void timeBuild(PtyProgram& p, const fs::path& outline, int lines, WineRun& r);
     FloorRun timeFloor(int count);
-    void step(PtyProgram& p, const std::string& keys, const char* screen);
-    void reachLocationPrompt(PtyProgram& p);
-    void leave(PtyProgram& p, WineRun& r);
     int floorStarts(int lines) const;
     void floorsOnly();
     void printTables(const std::vector<Row>& rows) const;
@@ -357,19 +353,6 @@ FloorRun WineBench::timeFloor(int count) {
     return f;
 }
 
-void WineBench::step(PtyProgram& p, const std::string& keys, const char* screen) {
-    p.send(keys);
-    if (!p.waitFor(screen, kScreenWait)) {
-        fail(std::string("no screen \"") + screen + "\" after the keys:\n" + p.tail());
-    }
-}
-
-void WineBench::reachLocationPrompt(PtyProgram& p) {
-    step(p, " ", kMainMenu);
-    step(p, "3", kLocations);
-    step(p, "2", kLocationPrompt);
-}
-
 // The build alone, from the Enter after the location to the completion line; the CPU of every
 // process of the Wine around it.
 void WineBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, WineRun& r) {
@@ -379,22 +362,12 @@ void WineBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, Win
     CpuSnapshot a = snapshotCpu(reaper_);
     p.send("\r");
     auto start = Clock::now();
-    if (p.waitForEither(kDone, {kNotFound, kStopped}, kBuildWait) != 1) {
-        fail("no completion line:\n" + p.tail());
-    }
+    drive::completion(p, kBuildWait);
     r.buildSeconds = secondsSince(start);
     r.perFolder = r.buildSeconds / lines;
     CpuSnapshot b = snapshotCpu(reaper_);
     r.build = sharesBetween(a, b, reaper_, p.pid()).per(lines);
     r.cmdPeakKiB = cmdPeakBetween(a, b, reaper_);
-}
-
-void WineBench::leave(PtyProgram& p, WineRun& r) {
-    step(p, " ", kMainMenu);
-    step(p, "0", kFarewell);
-    r.peakKiB = statusValue(p.pid(), "VmHWM:");
-    p.send("x");
-    r.exitStatus = p.waitForExit();
 }
 
 WineRun WineBench::benchOne(int lines, Shape shape, int index) {
@@ -409,18 +382,18 @@ WineRun WineBench::benchOne(int lines, Shape shape, int index) {
     {
         auto started = Clock::now();
         PtyProgram p(session_.launch({"wine", options_.windowsProgram}, work), reaper_);
-        if (!p.waitFor(kStartUp, kScreenWait)) {
-            fail("no start-up screen:\n" + p.tail());
-        }
+        drive::startUp(p, kScreenWait);
         r.startToMenu = secondsSince(started);
-        reachLocationPrompt(p);
+        drive::toLocationPrompt(p, kScreenWait);
         FloorRun before = timeFloor(floorStarts(lines));
         timeBuild(p, outlineFile, lines, r);
         FloorRun after = timeFloor(floorStarts(lines));
         r.floor = (before.perStart + after.perStart) / 2;
         r.floorSamples = {before.perStart, after.perStart};
         r.floorCpu = before.cpu.plus(after.cpu).per(2);
-        leave(p, r);
+        const drive::Left left = drive::leave(p, kScreenWait);
+        r.peakKiB = left.peakKiB;
+        r.exitStatus = left.exitStatus;
     }
     r.missing = missingFolders(work, outline);
     std::error_code ignored;
@@ -589,14 +562,9 @@ void WineBench::printStartUps(const std::vector<Row>& rows) {
         fs::remove_all(session_.profile() / "Application Data");
         auto started = Clock::now();
         PtyProgram p(session_.launch({"wine", options_.windowsProgram}, work), reaper_);
-        if (!p.waitFor(kStartUp, kScreenWait)) {
-            fail("no start-up screen:\n" + p.tail());
-        }
+        drive::startUp(p, kScreenWait);
         menus.push_back(secondsSince(started));
-        step(p, " ", kMainMenu);
-        step(p, "0", kFarewell);
-        p.send("x");
-        p.waitForExit();
+        drive::leave(p, kScreenWait);
         fs::remove_all(work);
     }
     std::printf("start-up, median of %d: start->menu %s ms, cmd /c exit %s ms, in cmd starts %s\n",

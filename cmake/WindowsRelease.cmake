@@ -22,7 +22,8 @@ set_property(SOURCE ${PROJECT_BINARY_DIR}/tolvandrick.rc APPEND PROPERTY OBJECT_
     ${TOLVANDRICK_PACKAGING}/tolvandrick.ico ${TOLVANDRICK_MANIFEST})
 
 # Paths of the source and build folders must not reach the program (__FILE__ and the like).
-foreach(target tolvandrick tolvandrick_rules tolvandrick_logic tolvandrick_platform)
+foreach(target tolvandrick tolvandrick_main_menu tolvandrick_shell tolvandrick_outline
+        tolvandrick_exec tolvandrick_win32 tolvandrick_core)
     target_compile_options(${target} PRIVATE
         -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
         -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)

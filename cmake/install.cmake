@@ -9,8 +9,9 @@ include(GNUInstallDirs)
 set(TOLVANDRICK_INTERPRETER_DIR "${CMAKE_INSTALL_LIBEXECDIR}/tolvandrick")
 file(RELATIVE_PATH TOLVANDRICK_INTERPRETER_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
     "${CMAKE_INSTALL_FULL_LIBEXECDIR}/tolvandrick/tolvandrick-cmd")
-target_compile_definitions(tolvandrick_platform PRIVATE
-    TOLVANDRICK_INTERPRETER_FROM_PROGRAM="${TOLVANDRICK_INTERPRETER_FROM_PROGRAM}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/posix/child_start.cpp
+    TARGET_DIRECTORY tolvandrick_posix PROPERTIES COMPILE_DEFINITIONS
+    "TOLVANDRICK_INTERPRETER_FROM_PROGRAM=\"${TOLVANDRICK_INTERPRETER_FROM_PROGRAM}\"")
 
 install(TARGETS tolvandrick RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS tolvandrick-cmd RUNTIME DESTINATION "${TOLVANDRICK_INTERPRETER_DIR}")
@@ -74,7 +75,7 @@ install(FILES packaging/debian/lintian-overrides
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME tolvandrick
     COMPONENT debian EXCLUDE_FROM_ALL)
 
-# The .deb. Both executables are linked whole, so the package depends on no library.
+# The .deb. Both executables are statically linked, so the package depends on no library.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvandrick)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -61,7 +61,7 @@ mkdir -p "$work/libstdc++"
 
 # The unwinder: libgcc's configure for the musl target gives its target headers; the sources
 # are compiled as libgcc compiles them, with the compiler's own target description (its plugin
-# headers) and what GCC sets for a musl target: musl as the C library, and the frame tables
+# headers) and what GCC sets for a musl target: musl as the C library, and the unwind tables
 # found through dl_iterate_phdr.
 mkdir -p "$work/libgcc/gcc"
 (

@@ -23,8 +23,8 @@ set(TOLVANDRICK_MUSL OFF)
 # build needs set in the caller's scope.
 function(tolvandrick_find_musl reason)
     set(${reason} "" PARENT_SCOPE)
-    if(NOT TOLVANDRICK_LINK_WHOLE)
-        set(${reason} "this build is not linked whole (a sanitizer build)" PARENT_SCOPE)
+    if(NOT TOLVANDRICK_STATIC)
+        set(${reason} "this build is not statically linked (a sanitizer build)" PARENT_SCOPE)
         return()
     endif()
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -76,7 +76,7 @@ function(tolvandrick_find_musl reason)
         set(${reason} "no C compiler ${cc_name} beside ${CMAKE_CXX_COMPILER}" PARENT_SCOPE)
         return()
     endif()
-    # The configure-time test: a C program linked whole with musl, and run where it can be.
+    # The configure-time test: a C program statically linked with musl, and run where it can be.
     set(probe "${CMAKE_BINARY_DIR}/CMakeFiles/musl-probe")
     file(MAKE_DIRECTORY "${probe}")
     file(WRITE "${probe}/probe.c"
@@ -106,7 +106,7 @@ if(NOT TOLVANDRICK_C_LIBRARY STREQUAL "glibc" AND NOT WIN32)
         set(TOLVANDRICK_MUSL ON)
     elseif(TOLVANDRICK_C_LIBRARY STREQUAL "musl")
         message(FATAL_ERROR "TOLVANDRICK_C_LIBRARY is musl, but ${musl_missing}")
-    elseif(TOLVANDRICK_LINK_WHOLE)
+    elseif(TOLVANDRICK_STATIC)
         string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
         message(WARNING "The stand-in interpreter is linked whole with glibc, not musl: "
             "${musl_missing}. With musl each of its runs starts in a fraction of the time "
@@ -133,8 +133,9 @@ if(TOLVANDRICK_MUSL)
         COMMENT "Building the C++ runtime for musl from ${TOLVANDRICK_GCC_SOURCE}")
     add_custom_target(tolvandrick_musl_runtime DEPENDS ${runtime}/stamp)
 
-    # What every target built for musl takes: musl's headers and the runtime's, no position
-    # independence (linked whole at a fixed address), sections the link can drop one by one.
+    # What every target built for musl takes: musl's headers and the runtime's, no
+    # position-independent code (statically linked, non-PIE), and a section per function and per
+    # object, which the link drops when unused (--gc-sections).
     add_library(tolvandrick_musl INTERFACE)
     target_compile_options(tolvandrick_musl INTERFACE
         -specs=${TOLVANDRICK_MUSL_SPECS} -nostdinc++
@@ -146,9 +147,10 @@ if(TOLVANDRICK_MUSL)
         -Wl,--eh-frame-hdr -Wl,--gc-sections)
 endif()
 
-# A static library of the same sources as an existing one, compiled for musl (the rules the
-# stand-in shares with the program). Call it in the directory that made the original, so that
-# its sources' properties (the CP936 charset of the units that hold texts) hold for the copy.
+# A static library of the same sources as an existing one, compiled for musl (a library the
+# stand-in shares with the program), linked with the musl copies given after the original. Call
+# it in the directory that made the original, so that its sources' properties (the CP936
+# charset of the units that hold texts) hold for the copy.
 function(tolvandrick_musl_copy name original)
     get_target_property(sources ${original} SOURCES)
     set(copied)
@@ -162,8 +164,10 @@ function(tolvandrick_musl_copy name original)
     endforeach()
     add_library(${name} STATIC ${copied})
     get_target_property(includes ${original} INCLUDE_DIRECTORIES)
-    target_include_directories(${name} PUBLIC ${includes})
-    target_link_libraries(${name} PUBLIC tolvandrick_warnings tolvandrick_musl)
+    if(includes)
+        target_include_directories(${name} PUBLIC ${includes})
+    endif()
+    target_link_libraries(${name} PUBLIC ${ARGN} tolvandrick_warnings tolvandrick_musl)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     add_dependencies(${name} tolvandrick_musl_runtime)
 endfunction()

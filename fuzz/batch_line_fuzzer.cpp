@@ -21,7 +21,7 @@
 #include "core/short_string.h"
 #include "expect.h"
 #include "hostcmd/batch_file.h"
-#include "hostcmd/command_line.h"
+#include "hostcmd/batch_line.h"
 #include "memory_file.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
@@ -151,7 +151,7 @@ void rawBatchFile(const std::uint8_t* data, std::size_t size) {
     for (char c : all) lineEnds += c == '\n';
     std::string line;
     std::size_t lines = 0;
-    while (batch.next(line) == hostcmd::BatchFile::Read::line) {
+    while (batch.next(line) == hostcmd::BatchFile::Read::kLine) {
         expect(line.find_first_of("\r\n") == std::string::npos, "a batch line holds no line end");
         std::size_t end = all.find('\n', at);
         std::string expected = all.substr(at, end == std::string::npos ? end : end - at);

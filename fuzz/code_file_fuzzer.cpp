@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/cp936.h"
-#include "core/text_file.h"
+#include "exec/text_file.h"
 #include "expect.h"
 #include "memory_file.h"
 #include "outline/code_lines.h"
 #include "outline/code_text.h"
 #include "outline/path_steps.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 using namespace tolvandrick;
 using fuzz::expect;
@@ -123,8 +123,8 @@ void checkBackUpWalk(const Str& path, std::int32_t last, std::int32_t now, const
 codetext::Survey checkSurvey(const fuzz::MemoryFile& file, const std::vector<std::string>& model) {
     TextFile F;
     const codetext::Survey survey = codetext::surveyCodeFile(F, file.name());
-    const bool utf16 = survey.encoding == codetext::Encoding::utf16le ||
-                       survey.encoding == codetext::Encoding::utf16be;
+    const bool utf16 = survey.encoding == codetext::Encoding::kUtf16Le ||
+                       survey.encoding == codetext::Encoding::kUtf16Be;
     expect(utf16 == codetext::utf16Mark(model.front()).has_value(),
            "a UTF-16 mark on the first line makes a UTF-16 file");
     F.openForReading(file.name());
@@ -133,7 +133,7 @@ codetext::Survey checkSurvey(const fuzz::MemoryFile& file, const std::vector<std
     std::int64_t faulty = 0;  // the build stops on the first: whether it counts plays no part
     do {
         codetext::CodeLine line = lines.read();
-        if (line.fault != codetext::LineFault::none) {
+        if (line.fault != codetext::LineFault::kNone) {
             ++faulty;
             continue;
         }
@@ -156,11 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.hold(data, size);
     const std::vector<std::string> model = modelLines(data, size);
     const codetext::Survey survey = checkSurvey(file, model);
-    if (survey.encoding != codetext::Encoding::cp936 &&
-        survey.encoding != codetext::Encoding::utf8) {
+    if (survey.encoding != codetext::Encoding::kCp936 &&
+        survey.encoding != codetext::Encoding::kUtf8) {
         return 0;  // UTF-16: the byte model does not apply
     }
-    const bool utf8 = survey.encoding == codetext::Encoding::utf8;
+    const bool utf8 = survey.encoding == codetext::Encoding::kUtf8;
 
     TextFile F;
     F.openForReading(file.name());
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (utf8) {
             std::optional<std::string> cp936 =
                 utf8ToCp936(codetext::utf8LineText(modelLine, lineNumber == 1));
-            expect(cp936.has_value() == (line.fault == codetext::LineFault::none),
+            expect(cp936.has_value() == (line.fault == codetext::LineFault::kNone),
                    "a UTF-8 line is refused exactly when it does not convert");
             if (!cp936) {
                 stopped = true;  // the builder stops on such a line

@@ -8,7 +8,7 @@
 
 #include "core/cp936.h"
 #include "expect.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::fuzz {
 

@@ -13,7 +13,6 @@
 
 #include "cp936_stream.h"
 #include "expect.h"
-#include "platform/host.h"
 #include "platform/posix/key_parser.h"
 #include "platform/posix/terminal_charset.h"
 

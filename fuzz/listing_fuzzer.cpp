@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/ascii.h"
-#include "core/text_file.h"
 #include "core/thousands.h"
+#include "exec/text_file.h"
 #include "expect.h"
 #include "memory_file.h"
 #include "outline/listing.h"

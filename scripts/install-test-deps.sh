@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the tests need when it is missing: the native toolchain and GoogleTest, tmux for
 # the terminal scenarios, MinGW-w64 for the Windows build, Wine to run it, clang with libFuzzer for
-# the fuzz targets, clang-format and shellcheck for the checks of the sources and scripts, the
-# zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and ja_JP.UTF-8 locales
-# that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK locale for the
-# native build on a GBK terminal; lintian for the .deb and GNU screen for the scenarios run under
-# it; musl-tools, with the compiler's source and plugin headers, for the stand-in interpreter
-# linked with musl. Fails when any of them cannot be had.
+# the fuzz targets, clang-format, clang-tidy and shellcheck for the checks of the sources and
+# scripts, the zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and
+# ja_JP.UTF-8 locales that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK
+# locale for the native build on a GBK terminal; lintian for the .deb and GNU screen for the
+# scenarios run under it; musl-tools, with the compiler's source and plugin headers, for the
+# stand-in interpreter linked with musl. Fails when any of them cannot be had.
 set -euo pipefail
 
 need_pkgs=()
@@ -21,6 +21,7 @@ have wine || need_pkgs+=(wine wine64)
 have locale-gen || need_pkgs+=(locales)
 have clang++ || need_pkgs+=(clang)
 have clang-format || need_pkgs+=(clang-format)
+have clang-tidy || need_pkgs+=(clang-tidy)
 have shellcheck || need_pkgs+=(shellcheck)
 have dpkg-deb || need_pkgs+=(dpkg)
 # The .deb's check (tests/package) and the scenarios under GNU screen's defaults.

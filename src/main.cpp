@@ -6,7 +6,9 @@
 #include "core/stream_texts.h"
 #include "exec/console.h"
 #include "platform/host.h"
-#include "program.h"
+#include "platform/start_up.h"
+#include "platform/user_text.h"
+#include "program/program.h"
 #include "shell/command_line.h"
 
 namespace {

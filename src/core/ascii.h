@@ -39,7 +39,7 @@ inline std::string lowercased(std::string_view text) {
     return out;
 }
 
-// No byte of 128 or more: the text reads the same in CP936, in UTF-8 and in the host's charset.
+// Only ASCII bytes: the text reads the same in CP936, in UTF-8 and in the host's charset.
 inline bool isAscii(std::string_view text) {
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;

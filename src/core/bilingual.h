@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-
 namespace tolvandrick {
+
+// The language of what the program says outside its screens (the command line's answers and
+// every refusal on the standard streams); its screens are Chinese whatever it is.
+enum class Language { kEnglish, kChinese };
 
 // One message in both languages: English in ASCII, Chinese in CP936 as every text of the
 // program. "{}" in either stands for the detail given where it is said (a name, a path).

@@ -45,7 +45,8 @@ enum class Failed {
 };
 
 // Throws the "Runtime error N" end of the program. The report's second line says in words what
-// failed and, for a text file, names it with its folder, as the user finds it on the disk.
-[[noreturn]] void runtimeError(int number, Failed what, std::string_view file = {});
+// failed and, for a text file, names it as shownFile gives it: with its folder, as the user
+// finds it on the disk (CP936).
+[[noreturn]] void runtimeError(int number, Failed what, std::string_view shownFile = {});
 
 }  // namespace tolvandrick

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/program_exit.h"
-#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {
@@ -38,8 +37,8 @@ std::string_view wordsFor(Failed what) {
 
 // The report reaches a console or a terminal: a control byte in a name must not act there.
 // Neither byte of a CP936 character is one.
-std::string shownName(std::string_view file) {
-    std::string shown = hostShownPath(file);
+std::string withoutControlBytes(std::string_view file) {
+    std::string shown(file);
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     }
@@ -48,10 +47,10 @@ std::string shownName(std::string_view file) {
 
 }  // namespace
 
-[[noreturn]] void runtimeError(int number, Failed what, std::string_view file) {
+[[noreturn]] void runtimeError(int number, Failed what, std::string_view shownFile) {
     std::string report = "Runtime error " + std::to_string(number) + "\r\n";
     report += wordsFor(what);
-    if (!file.empty()) report += shownName(file);
+    if (!shownFile.empty()) report += withoutControlBytes(shownFile);
     report += "\r\n";
     throw ProgramExit{number, report};
 }

@@ -5,7 +5,8 @@
 //   past U+10FFFF, every continuation byte where the lead byte says.
 // - Loose, for the host's file names, which need not be UTF-8 at all: a lead byte announces a
 //   length and that many bytes are taken, whatever they are, so every name still falls into
-//   characters (one stranger costs one "?" in a listing, and the listing's order stays fixed).
+//   characters (one invalid sequence costs one "?" in a listing, and the listing's order stays
+//   fixed).
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii.h"
+#include "core/texts.h"
 
 namespace tolvandrick::working {
 namespace {
@@ -64,6 +65,20 @@ bool isRunnerBatch(std::string_view bytes) {
     return after.size() > kLineEnd.size() && isLeadingPart(after, tail);
 }
 
+std::optional<std::string_view> runnerCommand(std::string_view bytes) {
+    const std::string head = std::string(kEchoOff) + std::string(kLineEnd);
+    const std::string tail =
+        std::string(kLineEnd) + std::string(kDeleteItself) + std::string(kLineEnd);
+    if (bytes.size() < head.size() + tail.size() || bytes.substr(0, head.size()) != head ||
+        bytes.substr(bytes.size() - tail.size()) != tail) {
+        return std::nullopt;
+    }
+    const std::string_view command =
+        bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+    if (command.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    return command;
+}
+
 std::array<std::string_view, 4> fixitLines() {
     return kFixitLines;
 }
@@ -117,6 +132,17 @@ void OwnFiles::disown(std::string_view name) {
 
 bool OwnFiles::holds(std::string_view name) const {
     return std::find(names_.begin(), names_.end(), ascii::lowercased(name)) != names_.end();
+}
+
+std::vector<std::string> tutorialLines(std::string (*inUserCharset)(std::string_view cp936)) {
+    std::vector<std::string> lines;
+    for (std::string_view line : text::kTutorialHead) lines.push_back(inUserCharset(line));
+    for (const text::ExampleLine& line : text::kTutorialExample) {
+        lines.push_back(std::string(static_cast<std::size_t>(line.depth), '\t') +
+                        inUserCharset(line.name));
+    }
+    lines.push_back(inUserCharset(text::kTutorialClosing));
+    return lines;
 }
 
 }  // namespace tolvandrick::working

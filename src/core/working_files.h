@@ -21,12 +21,18 @@ std::array<std::string_view, 3> runnerBatchLines(std::string_view command);
 // True for the bytes of a batch file the runner wrote, whatever its command, whole or cut
 // anywhere (an empty file too).
 bool isRunnerBatch(std::string_view bytes);
+// The command of a batch file the runner wrote, whole; nothing for any other bytes.
+std::optional<std::string_view> runnerCommand(std::string_view bytes);
 
 // The four lines of Fixit.bat, which lists the data directory into the data directory.
 std::array<std::string_view, 4> fixitLines();
 // Fixit.bat as the build run writes it, or as it wrote it before its listing was named by its
 // full path (a plain "dir >path.txt"), whole or cut anywhere (an empty file too).
 bool isFixitBatch(std::string_view bytes);
+
+// Learn.Txt as the tutorial writes it, line by line without the line ends, each text put into
+// the charset of the user's own files by inUserCharset.
+std::vector<std::string> tutorialLines(std::string (*inUserCharset)(std::string_view cp936));
 
 // The folder a dir listing names in its heading, from the first lines of the listing: English
 // "Directory of C:\work" (Wine's cmd.exe writes it so under every locale), or the Chinese form
@@ -48,8 +54,8 @@ inline constexpr std::array<std::string_view, 4> kCleanUpNames = {"codes.txt", "
 // nothing to delete.
 std::string cleanUpCommand(const std::vector<std::string_view>& names);
 
-// The working files this run has written and not deleted again. Names are compared without
-// regard to ASCII letter case, as the interpreter compares them.
+// The working files this run has written and not deleted again. Names are compared
+// case-insensitively (ASCII letters only), as the interpreter compares them.
 class OwnFiles {
   public:
     // This run created the file, or emptied it, and wrote it.

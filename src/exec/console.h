@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/short_string.h"
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick {
 
@@ -28,7 +28,8 @@ class Console {
     void foreground(int colour);  // 0-15; clears bit 7
     void background(int colour);  // 0-7
 
-    // One key without echo. A key without a character gives 0 now and its code on the next read.
+    // One key without echo. An extended key (one without a character) gives 0 now and its
+    // extended code on the next read.
     // Pasted text is passed over.
     std::uint8_t readKey();
 

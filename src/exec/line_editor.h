@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/short_string.h"
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick {
 

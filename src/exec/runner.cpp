@@ -1,7 +1,8 @@
-#include "core/text_file.h"
+#include "exec/runner.h"
+
 #include "core/working_files.h"
-#include "platform/host.h"
-#include "program.h"
+#include "exec/text_file.h"
+#include "platform/interruption.h"
 
 namespace tolvandrick {
 namespace {
@@ -10,28 +11,24 @@ constexpr int kStartAttempts = 3;
 
 }  // namespace
 
-void Program::RUN(Str command) {
-    runShowing(command, {});
-}
-
-void Program::runShowing(Str command, std::string_view row) {
+void CommandRunner::run(Str command, std::string_view row) {
     console_.clearScreen();
     // Written with the clear, before the child starts: the child draws nothing over it unless
     // its command has something to say.
     if (!row.empty()) console_.write(row);
     // While the program runs, Open.bat is its own: every command writes it anew.
-    if (!runnerHeld_) {
+    if (!batchHeld_) {
         hostRemoveOnInterruption("Open.bat");
-        runnerHeld_ = true;
+        batchHeld_ = true;
     }
     TextFile batch;  // the runner's own file, never the shared F
     batch.openForWriting("Open.bat");
     for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);
     batch.close();
-    EXE("Open.bat");
+    runBatch("Open.bat");
 }
 
-void Program::EXE(Str batchName) {
+void CommandRunner::runBatch(Str batchName) {
     ShortString<255> quoted;
     if (batchName.view().find('"') == std::string_view::npos) {
         quoted = "\"";
@@ -43,8 +40,8 @@ void Program::EXE(Str batchName) {
     std::string commandLine(quoted.view());
     commandLine += "  ";  // then the (always empty) parameter text
     // A start that failed ran nothing, so trying again cannot run a command twice; and a start
-    // can fail for a moment (Wine fails some one in a thousand with an internal error), which
-    // would leave that line's folder unmade.
+    // can fail for a moment (Wine fails one now and then with an internal error), which would
+    // leave that line's folder unmade.
     for (int attempt = 1; !starter_.runAndWait(commandLine) && attempt < kStartAttempts;
          ++attempt) {
     }

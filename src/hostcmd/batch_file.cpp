@@ -15,7 +15,7 @@ BatchFile::Read BatchFile::next(std::string& line) {
     // Closed again before the line runs, so no child can inherit it: no O_CLOEXEC, which musl
     // makes sure of by one more system call on every open.
     int fd = ::open(path_.c_str(), O_RDONLY);
-    if (fd < 0) return Read::missing;
+    if (fd < 0) return Read::kMissing;
     bool any = false;
     char buffer[512];
     for (;;) {
@@ -32,7 +32,7 @@ BatchFile::Read BatchFile::next(std::string& line) {
         if (end) break;
     }
     ::close(fd);
-    return any ? Read::line : Read::end;
+    return any ? Read::kLine : Read::kEnd;
 }
 
 namespace {

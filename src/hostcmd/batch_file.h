@@ -17,7 +17,7 @@ class BatchFile {
   public:
     explicit BatchFile(std::string absoluteHostPath) : path_(std::move(absoluteHostPath)) {}
 
-    enum class Read { line, end, missing };
+    enum class Read { kLine, kEnd, kMissing };
     // A line without its line end; every CR in it is dropped.
     Read next(std::string& line);
     const std::string& path() const { return path_; }
@@ -30,7 +30,7 @@ class BatchFile {
 struct Expansion {
     // %0 to %9; a missing one is empty.
     std::vector<std::string> arguments;
-    // The value of a variable, its name in any letter case; nothing when undefined.
+    // The value of a variable, its name matched case-insensitively; nothing when undefined.
     std::function<std::optional<std::string>(std::string_view name)> variable;
     // The full Windows spelling of argument n, for %~f1 and its kin.
     std::function<std::string(std::size_t n, std::string_view name)> fullName;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "core/ascii.h"
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
@@ -85,13 +85,12 @@ int mode(Interpreter&, std::string_view arguments) {
     }
     std::string columns, lines;
     // "=" parts arguments, so "COLS=80" arrives as "COLS" then "80".
-    for (std::size_t i = 1; i < words.size(); ++i) {
+    for (std::size_t i = 1; i < words.size(); i += 2) {
         bool known = isWord(words[i], "cols") || isWord(words[i], "lines");
         if (!known || i + 1 >= words.size() || !isNumber(words[i + 1])) {
             fail(std::string(text::kInvalidParameter) + words[i]);
         }
         (isWord(words[i], "cols") ? columns : lines) = words[i + 1];
-        ++i;
     }
     winsize size{};
     if (!isatty(1) || ioctl(1, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {

@@ -13,8 +13,8 @@
 
 #include "core/thousands.h"
 #include "core/utf8.h"
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"

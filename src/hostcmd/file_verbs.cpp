@@ -10,12 +10,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
 #include "platform/posix/file_opening.h"
+#include "platform/posix/letter_case.h"
 
 namespace tolvandrick::hostcmd::verbs {
 namespace {
@@ -61,7 +62,7 @@ bool makeFolder(Interpreter& shell, std::string_view argument) {
         return false;
     };
     struct stat st;
-    // A name found missing in every letter case, or found as written, is not asked for again.
+    // A name found missing case-insensitively, or found as written, is not asked for again.
     if (name.found || (!name.missing && lstat(name.host.c_str(), &st) == 0)) return alreadyThere();
     // Most often only the last folder is new; else every missing folder on the way is made too.
     const std::string& path = name.host;
@@ -94,9 +95,9 @@ mode_t currentUmask() {
     return mask;
 }
 
-// A file of its own in the folder of the target, which no name leads to until it is whole: one
-// the kernel makes without a name (the end of the process takes it away, whatever ends it), or,
-// where the disk cannot make such a file, a named one beside the target. It gets the mode given,
+// A file of its own in the folder of the target, which no name leads to until it is whole: an
+// anonymous file (O_TMPFILE; the end of the process takes it away, whatever ends it), or, where
+// the file system cannot make one, a named one beside the target. It gets the mode given,
 // whatever the umask. -1 with errno.
 int unnamedFileIn(const std::string& folder, mode_t mode, std::string& named) {
     int fd = -1;
@@ -136,10 +137,10 @@ bool writeAll(int in, int out, int& error) {
     }
 }
 
-// The new file takes the target's name in one step, so that the target is either the old file
-// whole or the new one whole: an interruption, a full disk or a failed write leaves the old one as
-// it was, and no half copy is ever taken for the whole. The name is replaced, never written
-// through: a link of the target's name goes, and what it led to stays.
+// The new file takes the target's name by an atomic rename, so that the target is either the
+// old file whole or the new one whole: an interruption, a full disk or a failed write leaves the
+// old one as it was, and no half copy is ever taken for the whole. The name is replaced, never
+// written through: a link of the target's name goes, and what it led to stays.
 bool putInPlace(int out, const std::string& named, const std::string& to, int& error) {
     if (!named.empty()) {
         if (rename(named.c_str(), to.c_str()) == 0) return true;

@@ -26,7 +26,7 @@ struct VerbEntry {
     Verb run;
 };
 
-// Every command the interpreter knows, by the name it is called with in any letter case.
+// Every command the interpreter knows, by its name, matched case-insensitively.
 constexpr std::array<VerbEntry, 19> kVerbs = {{
     {"cd", verbs::cd},          {"chcp", verbs::chcp},         {"chdir", verbs::cd},
     {"cls", verbs::cls},        {"copy", verbs::copy},         {"del", verbs::del},
@@ -95,30 +95,30 @@ class HandleSwap {
 
 int openTarget(const Redirection& r) {
     winnames::Resolved name = winnames::resolve(r.target);
-    if (name.fault == winnames::Fault::device && name.device == winnames::Device::nul) {
+    if (name.fault == winnames::Fault::kDevice && name.device == winnames::Device::kNul) {
         name.host = "/dev/null";
-    } else if (name.fault == winnames::Fault::device && name.device == winnames::Device::con) {
+    } else if (name.fault == winnames::Fault::kDevice && name.device == winnames::Device::kCon) {
         name.host = "/dev/tty";
-    } else if (name.fault == winnames::Fault::noDrive) {
+    } else if (name.fault == winnames::Fault::kNoDrive) {
         fail(std::string(text::kNoDrive));
     } else if (!name.ok()) {
         fail(std::string(text::kBadName));
     }
     int fd = -1;
-    if (r.kind == Redirection::Kind::read) {
+    if (r.kind == Redirection::Kind::kRead) {
         fd = open(name.host.c_str(), O_RDONLY | O_CLOEXEC);
-    } else if (name.fault == winnames::Fault::device) {
+    } else if (name.fault == winnames::Fault::kDevice) {
         fd = open(name.host.c_str(), O_WRONLY | O_CLOEXEC);
     } else {
         // Never through a link: a link of that name is replaced by the new file.
-        fd = posix::openForWritingOwnFile(name.host,
-                                          r.kind == Redirection::Kind::append ? O_APPEND : O_TRUNC);
+        fd = posix::openForWritingOwnFile(
+            name.host, r.kind == Redirection::Kind::kAppend ? O_APPEND : O_TRUNC);
     }
-    if (fd < 0) fail(std::string(complaintFor(errno, r.kind != Redirection::Kind::read)));
+    if (fd < 0) fail(std::string(complaintFor(errno, r.kind != Redirection::Kind::kRead)));
     return fd;
 }
 
-// What one command of a pipe leaves for the next: a file without a name.
+// What one command of a pipe leaves for the next: an anonymous file.
 int pipeFile() {
     int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
@@ -178,15 +178,15 @@ int Interpreter::run() {
     std::string line;
     while (!ended_) {
         BatchFile::Read read = batch_.next(line);
-        if (read == BatchFile::Read::end) break;
-        if (read == BatchFile::Read::missing) {
+        if (read == BatchFile::Read::kEnd) break;
+        if (read == BatchFile::Read::kMissing) {
             complain(text::kBatchFileMissing);
             break;
         }
         std::string expanded = expandPercents(line, expansion_);
         while (continuesOnNextLine(expanded)) {
             expanded.pop_back();
-            if (batch_.next(line) != BatchFile::Read::line) break;
+            if (batch_.next(line) != BatchFile::Read::kLine) break;
             expanded += expandPercents(line, expansion_);
         }
         runLine(expanded);
@@ -223,7 +223,7 @@ int Interpreter::runChain(const std::vector<Command>& commands) {
     std::size_t i = 0;
     while (i < commands.size() && !ended_) {
         std::size_t last = i;
-        while (commands[last].then == Joiner::pipe && last + 1 < commands.size()) ++last;
+        while (commands[last].then == Joiner::kPipe && last + 1 < commands.size()) ++last;
         if (!skip) {
             int input = -1;
             for (std::size_t k = i; k <= last; ++k) {
@@ -235,8 +235,8 @@ int Interpreter::runChain(const std::vector<Command>& commands) {
             }
         }
         Joiner then = commands[last].then;
-        skip =
-            (then == Joiner::onSuccess && level != 0) || (then == Joiner::onFailure && level == 0);
+        skip = (then == Joiner::kOnSuccess && level != 0) ||
+               (then == Joiner::kOnFailure && level == 0);
         i = last + 1;
     }
     return level;
@@ -252,7 +252,7 @@ int Interpreter::runCommand(const Command& command, int input, int output) {
     if (input >= 0) swap.put(0, input);
     if (output >= 0) swap.put(1, output);
     for (const Redirection& r : command.redirections) {
-        if (r.kind == Redirection::Kind::duplicate) {
+        if (r.kind == Redirection::Kind::kDuplicate) {
             swap.put(r.handle, r.duplicateOf);
             continue;
         }

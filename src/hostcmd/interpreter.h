@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hostcmd/batch_file.h"
-#include "hostcmd/command_line.h"
+#include "hostcmd/batch_line.h"
 
 namespace tolvandrick::hostcmd {
 

@@ -15,10 +15,10 @@
 
 int main(int argc, char** argv) {
     using namespace tolvandrick;
-    // Born on the program's CPU, it runs on the user's CPUs from here on, and so does whatever
+    // Started on the program's CPU, it runs on the user's CPUs from here on, and so does whatever
     // it starts.
     posix::takeBackHandedDownCpus();
-    // The program starts it with a stop request held back, so that none stops it before it
+    // The program starts it with SIGTSTP blocked, so that no stop request stops it before it
     // runs; from here on the suspend key stops it with the program.
     sigset_t none;
     sigemptyset(&none);

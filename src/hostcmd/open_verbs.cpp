@@ -2,33 +2,26 @@
 // Debian or Ubuntu system finds one. Programs are started straight from their argument lists,
 // never through a shell, so a name from the batch line can never become a command.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <optional>
 
 #include "core/ascii.h"
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/output.h"
+#include "hostcmd/program_start.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
-#include "platform/host.h"
 #include "platform/posix/terminal_type.h"
-
-extern char** environ;
+#include "platform/user_text.h"
 
 namespace tolvandrick::hostcmd::verbs {
 namespace {
-
-using Words = std::vector<std::string>;
 
 // An environment variable's value; empty when it is not set.
 std::string_view valueOf(const char* name) {
@@ -65,47 +58,10 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
     }
 }
 
-// Found as execvp would find it: on PATH, or as written when the name holds a "/".
-bool onPath(const std::string& name) {
-    auto runnable = [](const std::string& path) {
-        struct stat st;
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-               access(path.c_str(), X_OK) == 0;
-    };
-    if (name.find('/') != std::string::npos) return runnable(name);
-    const std::string_view path = isSet("PATH") ? valueOf("PATH") : "/usr/bin:/bin";
-    for (std::string_view folder : splitAt(path, ':')) {
-        if (runnable((folder.empty() ? std::string(".") : std::string(folder)) + "/" + name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<char*> argvOf(Words& words) {
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// A file without a name that takes what a program prints; nothing when none can be had.
-int outputFile() {
-    int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    char name[] = P_tmpdir "/tolvandrick-said-XXXXXX";
-    fd = mkostemp(name, O_CLOEXEC);
-    if (fd >= 0) unlink(name);
-    return fd;
-}
-
-// What a program wrote into such a file, in CP936, as lines to be shown: its control bytes are
-// no text (an escape sequence would act on the terminal), and a flood is cut short.
-std::string printedBy(int fd) {
-    constexpr std::size_t kShownAtMost = 1024;
-    std::string host(kShownAtMost, '\0');
-    const ssize_t n = pread(fd, host.data(), host.size(), 0);
-    host.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+// What a program printed, in CP936, as lines to be shown: its control bytes are no text (an
+// escape sequence would act on the terminal), and a flood is cut short (runAway keeps the first
+// bytes only).
+std::string shownLines(std::string_view host) {
     std::string shown;
     for (std::string_view line : splitAt(host, '\n')) {
         std::string clean;
@@ -134,61 +90,19 @@ constexpr int kDesktopAnswerMs = 5000;
 
 enum class Desktop { kOpened, kFailed, kMissing };
 
-// xdg-open, in a session of its own, so that nothing it starts can take the terminal, with
-// nothing to read and what it prints kept apart: a failure gives its words in said. With wait
-// ("start /wait") it is waited for to its end.
+// xdg-open, away from the terminal: a failure gives its words in said. With wait ("start /wait")
+// it is waited for to its end.
 Desktop openOnDesktop(const std::string& target, bool wait, std::string& said) {
-    Words words = {"xdg-open", target};
-    const int printed = outputFile();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    for (int fd = 1; fd < 3; ++fd) {
-        if (printed >= 0) {
-            posix_spawn_file_actions_adddup2(&actions, printed, fd);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
-        }
-    }
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    std::vector<char*> argv = argvOf(words);
-    pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    Desktop outcome = Desktop::kMissing;
-    if (error == 0) {
-        int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; ended == 0 && (wait || waited < kDesktopAnswerMs); waited += 10) {
-            ended = waitpid(pid, &status, WNOHANG);
-            if (ended < 0 && errno == EINTR) ended = 0;
-            if (ended == 0) usleep(10000);
-        }
-        // Still at work, ended well, or out of sight: the desktop has it. A shell's "cannot
-        // run" (126) or "not found" (127) is no opener at all.
-        const int code = ended == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (ended <= 0 || code == 0) {
-            outcome = Desktop::kOpened;
-        } else {
-            outcome = code == 126 || code == 127 ? Desktop::kMissing : Desktop::kFailed;
-            if (printed >= 0) said = printedBy(printed);
-        }
-    }
-    if (printed >= 0) close(printed);
-    return outcome;
-}
-
-volatile sig_atomic_t gWaitedFor = 0;
-
-// The program passes its own end on to the interpreter; the program the interpreter waits for
-// shares the terminal and must not stay behind on it, so it gets the signal too.
-void passOnAndEnd(int signal) {
-    const pid_t child = gWaitedFor;
-    if (child > 0) kill(child, signal);
-    raise(signal);  // reset on entry: the usual end once the handler returns
+    const AwayRun run =
+        runAway({"xdg-open", target}, wait ? std::nullopt : std::optional<int>(kDesktopAnswerMs));
+    if (!run.started) return Desktop::kMissing;
+    // Still at work, ended well, or out of sight: the desktop has it. A shell's "cannot run"
+    // (126) or "not found" (127) is no opener at all.
+    const int code = run.exitStatus.value_or(-1);  // -1: a signal ended it
+    if (!run.ended || code == 0) return Desktop::kOpened;
+    if (code == 126 || code == 127) return Desktop::kMissing;
+    said = shownLines(run.printed);
+    return Desktop::kFailed;
 }
 
 // A full-screen program (vi, nano, a text browser) leaves the terminal's alternate screen when
@@ -201,64 +115,15 @@ void programScreenBack() {
     }
 }
 
-// Runs a program on the terminal and waits for it: an editor or a text browser shares the
-// terminal. Like system(), the waiting side ignores Ctrl-C and Ctrl-\ meant for the program on
-// the terminal; a SIGTERM or SIGHUP ends both. Gives the errno of a failed start, or 0 with the
-// program's exit status in status.
-int runAndWait(Words words, int& status) {
-    std::vector<char*> argv = argvOf(words);
-    struct sigaction ignore = {}, oldInt, oldQuit;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    struct sigaction passOn = {}, oldTerm, oldHup;
-    passOn.sa_handler = passOnAndEnd;
-    sigfillset(&passOn.sa_mask);
-    passOn.sa_flags = SA_RESETHAND;
-    sigaction(SIGTERM, &passOn, &oldTerm);
-    sigaction(SIGHUP, &passOn, &oldHup);
-    if (oldHup.sa_handler == SIG_IGN) sigaction(SIGHUP, &oldHup, nullptr);  // nohup stays
-    // Held back until the child's id is known, so none slips past it.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    sigprocmask(SIG_BLOCK, &ending, &before);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &before);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (error == 0) gWaitedFor = pid;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    int waited = 0;
-    while (error == 0 && waitpid(pid, &waited, 0) < 0 && errno == EINTR) {
-    }
-    gWaitedFor = 0;
-    if (error == 0) programScreenBack();
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    sigaction(SIGHUP, &oldHup, nullptr);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    status = WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
-    return error;
-}
-
 enum class Outcome { kOpened, kFailed, kMissing };
 
 // A program that cannot be started, or that ends as a shell's "cannot run" (126) or "not
 // found" (127) does, leaves it to the next one, as sensible-editor does.
 Outcome onTerminal(const Words& words) {
     int status = 0;
-    if (runAndWait(words, status) != 0 || status == 126 || status == 127) return Outcome::kMissing;
+    if (runOnTerminal(words, status) != 0) return Outcome::kMissing;
+    programScreenBack();
+    if (status == 126 || status == 127) return Outcome::kMissing;
     return status == 0 ? Outcome::kOpened : Outcome::kFailed;
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::hostcmd {

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
-#include "hostcmd/command_line.h"
 #include "hostcmd/interpreter.h"
 #include "hostcmd/output.h"
 
@@ -13,7 +13,7 @@ namespace tolvandrick::hostcmd {
 
 winnames::Resolved hostName(std::string_view argument) {
     winnames::Resolved name = winnames::resolve(unquoted(argument));
-    if (name.fault == winnames::Fault::noDrive) fail(std::string(text::kNoDrive));
+    if (name.fault == winnames::Fault::kNoDrive) fail(std::string(text::kNoDrive));
     if (!name.ok()) fail(std::string(text::kBadName));
     return name;
 }

@@ -3,8 +3,9 @@
 #include "outline/location.h"
 #include "outline/messages.h"
 #include "outline/outside_text.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "platform/interruption.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 namespace {

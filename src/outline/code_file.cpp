@@ -4,8 +4,8 @@
 #include "core/working_files.h"
 #include "outline/location.h"
 #include "outline/outside_text.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/utf8.h"
 #include "outline/code_text.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::codetext {
 namespace {
@@ -31,8 +31,8 @@ std::optional<std::string> inCp936(char32_t character) {
 }  // namespace
 
 std::optional<Encoding> utf16Mark(std::string_view firstLine) {
-    if (firstLine.substr(0, 2) == "\xFF\xFE") return Encoding::utf16le;
-    if (firstLine.substr(0, 2) == "\xFE\xFF") return Encoding::utf16be;
+    if (firstLine.substr(0, 2) == "\xFF\xFE") return Encoding::kUtf16Le;
+    if (firstLine.substr(0, 2) == "\xFE\xFF") return Encoding::kUtf16Be;
     return std::nullopt;
 }
 
@@ -68,7 +68,7 @@ void Utf16Lines::add(char32_t character, CodeLine& line, bool& full) {
     if (full) return;
     std::optional<std::string> bytes = inCp936(character);
     if (!bytes) {
-        if (line.fault == LineFault::none) line.fault = LineFault::unconvertible;
+        if (line.fault == LineFault::kNone) line.fault = LineFault::kUnconvertible;
         return;
     }
     if (line.text.size() + bytes->size() > Str::capacity()) {
@@ -82,7 +82,7 @@ CodeLine Utf16Lines::read() {
     CodeLine line;
     bool full = false;
     auto broken = [&] {
-        if (!full && line.fault == LineFault::none) line.fault = LineFault::notUtf16;
+        if (!full && line.fault == LineFault::kNone) line.fault = LineFault::kNotUtf16;
     };
     while (!ended_) {
         long unit = takeUnit();
@@ -111,10 +111,10 @@ CodeLine Utf16Lines::read() {
 }
 
 CodeLines::CodeLines(TextFile& file, Encoding encoding) : file_(file), encoding_(encoding) {
-    if (encoding == Encoding::utf16le || encoding == Encoding::utf16be) {
+    if (encoding == Encoding::kUtf16Le || encoding == Encoding::kUtf16Be) {
         file_.readByte();
         file_.readByte();
-        utf16_.emplace(encoding == Encoding::utf16be, [this] { return file_.readByte(); });
+        utf16_.emplace(encoding == Encoding::kUtf16Be, [this] { return file_.readByte(); });
     }
 }
 
@@ -123,10 +123,10 @@ CodeLine CodeLines::read() {
     CodeLine line{file_.readLine()};
     const bool first = first_;
     first_ = false;
-    if (encoding_ == Encoding::utf8) {
+    if (encoding_ == Encoding::kUtf8) {
         std::optional<std::string> cp936 = utf8ToCp936(utf8LineText(line.text, first));
         line.text = cp936.value_or("");
-        if (!cp936) line.fault = LineFault::unconvertible;
+        if (!cp936) line.fault = LineFault::kUnconvertible;
     }
     return line;
 }
@@ -170,8 +170,8 @@ Survey surveyCodeFile(TextFile& file, std::string_view name) {
         line = file.readLine();
     }
     file.close();
-    survey.encoding = vote.utf8() ? Encoding::utf8 : Encoding::cp936;
-    if (survey.encoding == Encoding::utf8 && markAlone) --survey.outlineLines;
+    survey.encoding = vote.utf8() ? Encoding::kUtf8 : Encoding::kCp936;
+    if (survey.encoding == Encoding::kUtf8 && markAlone) --survey.outlineLines;
     return survey;
 }
 

@@ -18,24 +18,24 @@
 #include <string_view>
 
 #include "core/short_string.h"
-#include "core/text_file.h"
+#include "exec/text_file.h"
 
 namespace tolvandrick::codetext {
 
-enum class Encoding { cp936, utf8, utf16le, utf16be };
+enum class Encoding { kCp936, kUtf8, kUtf16Le, kUtf16Be };
 
 // The encoding a first line (read by the byte line rules) announces by a UTF-16 byte-order mark.
 std::optional<Encoding> utf16Mark(std::string_view firstLine);
 
 enum class LineFault {
-    none,
-    unconvertible,  // a character CP936 cannot hold
-    notUtf16,       // a lone surrogate, or a file that ends inside a code unit
+    kNone,
+    kUnconvertible,  // a character CP936 cannot hold
+    kNotUtf16,       // a lone surrogate, or a file that ends inside a code unit
 };
 
 struct CodeLine {
     Str text;
-    LineFault fault = LineFault::none;
+    LineFault fault = LineFault::kNone;
 };
 
 // A UTF-16 file's code units, after the byte-order mark, as lines of CP936.
@@ -80,7 +80,7 @@ class CodeLines {
 // What the first pass over a code file learns: how its lines are to be read, and how many
 // outline lines (lines with text, each one folder) it holds.
 struct Survey {
-    Encoding encoding = Encoding::cp936;
+    Encoding encoding = Encoding::kCp936;
     std::int64_t outlineLines = 0;
 };
 

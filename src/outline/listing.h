@@ -34,13 +34,13 @@ std::optional<Entry> parseEntry(std::string_view line);
 
 // The classic fixed-column rules.
 bool classicDate(std::string_view line);    // yyyy-MM-dd in columns 1-10
-bool classicFolder(std::string_view line);  // "<DIR>" in columns 22-26, any letter case
+bool classicFolder(std::string_view line);  // "<DIR>" in columns 22-26, case-insensitive
 bool classicLayout(std::string_view line);  // a classic date, then HH:mm in columns 13-17
 std::string_view classicName(std::string_view line);
 
 // One pass over a listing, line by line, looking for a file of the sought name, compared
-// without regard to the letter case of a..z. Folders never match. The first match ends the search,
-// as does the first line after the entries that is not an entry line.
+// case-insensitively (ASCII letters only). Folders never match. The first match ends the
+// search, as does the first line after the entries that is not an entry line.
 class Search {
   public:
     explicit Search(std::string_view sought);

@@ -1,7 +1,7 @@
-#include "core/text_file.h"
+#include "exec/text_file.h"
 #include "outline/listing.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/interruption.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 

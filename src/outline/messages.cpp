@@ -51,19 +51,19 @@ namespace {
 
 std::string_view reason(NotMade why) {
     switch (why) {
-        case NotMade::tooLong:
+        case NotMade::kTooLong:
             return text::kNotMadeTooLong;
-        case NotMade::refusedName:
+        case NotMade::kRefusedName:
             return text::kNotMadeRefusedName;
-        case NotMade::controlByte:
+        case NotMade::kControlByte:
             return text::kNotMadeControlByte;
-        case NotMade::tabInName:
+        case NotMade::kTabInName:
             return text::kNotMadeTabInName;
-        case NotMade::parentNotMade:
+        case NotMade::kParentNotMade:
             return text::kNotMadeParent;
-        case NotMade::fileThere:
+        case NotMade::kFileThere:
             return text::kNotMadeFileThere;
-        case NotMade::unknown:
+        case NotMade::kUnknown:
             break;
     }
     return text::kNotMadeUnknown;

@@ -33,13 +33,13 @@ Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int co
 // a line's folder is never asked for: a path too long for one command (or for the host), a name
 // Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name.
 enum class NotMade : int {
-    tooLong,
-    refusedName,
-    controlByte,
-    tabInName,
-    parentNotMade,  // a line above it, whose folder it lies in
-    fileThere,
-    unknown,
+    kTooLong,
+    kRefusedName,
+    kControlByte,
+    kTabInName,
+    kParentNotMade,  // a line above it, whose folder it lies in
+    kFileThere,
+    kUnknown,
 };
 
 // The folders a build could not make, for the rows above its completion line: as many lines

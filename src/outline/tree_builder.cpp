@@ -8,8 +8,9 @@
 #include "outline/messages.h"
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "platform/interruption.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 namespace {
@@ -20,17 +21,18 @@ namespace {
 constexpr int kBuildStopped = 1;
 
 std::string_view faultDetail(codetext::LineFault fault) {
-    return fault == codetext::LineFault::notUtf16 ? text::kNotUtf16Detail
-                                                  : text::kUnconvertibleDetail;
+    return fault == codetext::LineFault::kNotUtf16 ? text::kNotUtf16Detail
+                                                   : text::kUnconvertibleDetail;
 }
 
 // What keeps a name out of every command: a control byte, or a ":", which would make the name
 // drive-relative ("c:d" makes d in the current folder of drive C).
 std::optional<messages::NotMade> nameNeverRun(std::string_view name) {
     if (auto fault = codetext::nameFault(name)) {
-        return fault->byte == '\t' ? messages::NotMade::tabInName : messages::NotMade::controlByte;
+        return fault->byte == '\t' ? messages::NotMade::kTabInName
+                                   : messages::NotMade::kControlByte;
     }
-    if (name.find(':') != std::string_view::npos) return messages::NotMade::refusedName;
+    if (name.find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
     return std::nullopt;
 }
 
@@ -64,11 +66,10 @@ void Program::buildTree() {
     messages::MissingFolders missing(console_.terminal().rows(), columns);
     std::int64_t lineNumber = 0;
     std::int64_t folders = 0;
-    HostFolderMaking making;
     do {
         codetext::CodeLine line = lines.read();
         ++lineNumber;
-        if (line.fault != codetext::LineFault::none) {
+        if (line.fault != codetext::LineFault::kNone) {
             stopBuilding(lineNumber, faultDetail(line.fault));
         }
         X = line.text;
@@ -86,7 +87,6 @@ void Program::buildTree() {
         }
         const Str command = steps::makeFolderCommand(PATH);
         runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
-        making.ran(command.view());
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         const std::string folder = steps::folderNamed(command);
         if (!hostFolderExists(folder)) {
@@ -117,7 +117,7 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
     const std::optional<messages::NotMade> ownFault = nameNeverRun(X);
     std::string path;
     if (unasked_ && NOW > unasked_->depth) {
-        return ownFault ? ownFault : messages::NotMade::parentNotMade;
+        return ownFault ? ownFault : messages::NotMade::kParentNotMade;
     }
     if (unasked_) {
         // The line that was not run stood at unasked_->depth, on the path given: as if its name
@@ -129,7 +129,7 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
     }
     std::optional<messages::NotMade> why = ownFault;
     if (!why && (!steps::fitsOneCommand(path) || hostNameTooLong(path))) {
-        why = messages::NotMade::tooLong;
+        why = messages::NotMade::kTooLong;
     }
     if (why) {
         unasked_ = Unasked{NOW, path.substr(0, path.size() - X.size())};
@@ -141,13 +141,13 @@ std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) 
 
 // Why md made no folder, as far as the disk and the outline tell.
 messages::NotMade Program::whyNotMade(const std::string& folder) const {
-    if (notMadeDepth_) return messages::NotMade::parentNotMade;
-    if (steps::refusedByWindows(folder)) return messages::NotMade::refusedName;
+    if (notMadeDepth_) return messages::NotMade::kParentNotMade;
+    if (steps::refusedByWindows(folder)) return messages::NotMade::kRefusedName;
     if (hostEntryExists(folder) || namesTheRunnersBatch(folder)) {
-        return messages::NotMade::fileThere;
+        return messages::NotMade::kFileThere;
     }
-    if (hostNameTooLong(folder)) return messages::NotMade::tooLong;
-    return messages::NotMade::unknown;
+    if (hostNameTooLong(folder)) return messages::NotMade::kTooLong;
+    return messages::NotMade::kUnknown;
 }
 
 void Program::deleteWorkingCopy() {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/start_up.h"
 
 namespace tolvandrick {
 

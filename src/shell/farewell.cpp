@@ -5,8 +5,8 @@
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "core/working_files.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "program/program.h"
 #include "shell/update_page.h"
 
 namespace tolvandrick {
@@ -34,7 +34,7 @@ void Program::DOUTING(Str message) {
     console_.writeLine(Str(text::kVersionLabel) + ShortString<20>(text::kBanben).view());
     console_.writeLine(text::kUpgradePrompt);
 
-    // A key without a character reads as 0 here; its second code is never asked for.
+    // An extended key reads as 0 here; its extended code is never asked for.
     CH = console_.readKey();
     CH = static_cast<std::uint8_t>(ascii::upcase(static_cast<char>(CH)));
     if (CH == 'Q') RUN(Str("explorer \"") + kUpdatePage + "\"");

@@ -1,6 +1,6 @@
 #include "core/texts.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 

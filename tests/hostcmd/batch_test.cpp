@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "stand_in.h"
 
 namespace tolvandrick::testing {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/cpu_pinning.h"
 #include "stand_in.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::testing {
 

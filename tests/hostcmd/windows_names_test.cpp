@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/charset.h"
+#include "platform/files.h"
+#include "platform/posix/kept_spellings.h"
+#include "platform/posix/letter_case.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::winnames {
@@ -104,22 +107,22 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
         "\xff",
     };
     for (const auto& name : refused) {
-        EXPECT_EQ(resolve(name).fault, Fault::badName) << name;
+        EXPECT_EQ(resolve(name).fault, Fault::kBadName) << name;
         EXPECT_EQ(toHostPath(name), "") << name;
     }
-    EXPECT_EQ(resolve("D:\\x").fault, Fault::noDrive);  // one drive there is
+    EXPECT_EQ(resolve("D:\\x").fault, Fault::kNoDrive);  // one drive there is
     struct DeviceCase {
         std::string name;
         Device device;
     };
     const std::vector<DeviceCase> devices = {
-        {"NUL", Device::nul},      {"nul.txt", Device::nul}, {"CON", Device::con},
-        {"con .txt", Device::con}, {"Com1", Device::other},  {"lpt9.log", Device::other},
-        {"PRN", Device::other},    {"aux", Device::other},   {"sub\\AUX", Device::other},
+        {"NUL", Device::kNul},      {"nul.txt", Device::kNul}, {"CON", Device::kCon},
+        {"con .txt", Device::kCon}, {"Com1", Device::kOther},  {"lpt9.log", Device::kOther},
+        {"PRN", Device::kOther},    {"aux", Device::kOther},   {"sub\\AUX", Device::kOther},
     };
     for (const auto& d : devices) {
         Resolved r = resolve(d.name);
-        EXPECT_EQ(r.fault, Fault::device) << d.name;
+        EXPECT_EQ(r.fault, Fault::kDevice) << d.name;
         EXPECT_EQ(r.device, d.device) << d.name;
     }
 }
@@ -216,12 +219,13 @@ TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
     const std::string name = "Kept%.bat";
     for (const Case& c : cases) {
         {
-            HostFolderMaking making;
+            posix::keptSpellings::beforeCommand("md \"First\"");  // the build's first folder
             EXPECT_EQ(hostFileName(name), name) << c.command;
             fs::create_directory("KEPT%.BAT");  // as a command of the build might make it
             EXPECT_EQ(hostFileName(name), name) << c.command;
-            making.ran(c.command);
+            posix::keptSpellings::beforeCommand(c.command);
             EXPECT_EQ(hostFileName(name), c.mayTakeIt ? "KEPT%.BAT" : name) << c.command;
+            posix::keptSpellings::beforeKey();  // the build is over
         }
         EXPECT_EQ(hostFileName(name), "KEPT%.BAT") << c.command;
         fs::remove("KEPT%.BAT");
@@ -229,10 +233,11 @@ TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
     // A name already there in another spelling is looked for every time.
     fs::create_directory("KEPT%.BAT");
     {
-        HostFolderMaking making;
+        posix::keptSpellings::beforeCommand("md \"First\"");
         EXPECT_EQ(hostFileName(name), "KEPT%.BAT");
         fs::remove("KEPT%.BAT");
         EXPECT_EQ(hostFileName(name), name);
+        posix::keptSpellings::beforeKey();
     }
 }
 

@@ -15,7 +15,7 @@
 #include "core/texts.h"
 #include "core/utf8.h"
 #include "pe_image.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick {
 namespace {

@@ -40,6 +40,9 @@ expect_main_menu
 # The desktop has the file while its opener still runs: nothing else is started.
 : >"$ROOT/desktop.works"
 press 1
+# The menu is on the screen before the key is taken too: the opener's call shows the key taken.
+opener_called_again() { [[ "$(program_calls | grep -c '^xdg-open Learn.Txt$')" -ge 3 ]]; }
+eventually 10 opener_called_again || fail "xdg-open was not called for the third 1"
 wait_for "[1]:学习创建" 15
 expect_main_menu
 expect_eq "the programs called last" "$(program_calls | tail -n 2)" \

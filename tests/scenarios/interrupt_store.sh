@@ -36,7 +36,7 @@ write_code() {
     wait_for "[3]自定义"
 }
 
-for way in "${INTERRUPTIONS[@]}"; do
+for way in "${INTERRUPTIONS[@]}"; do echo "WAY $way $(date +%T.%N)" >&2
     start_at_menu
     write_code
     interrupt_at "copy Codes.Txt" "$way" "$(by_build native 5 wine 50)"
@@ -48,6 +48,10 @@ for way in "${INTERRUPTIONS[@]}"; do
         press x
         expect_main_menu
         leave
+    elif [[ ! -e "$WORK/Codes.Txt" ]] && cmp -s "$DATA_DIR/Codes.Txt" "$SCRATCH/new.txt"; then
+        # The copy ended before the interruption landed: the stored copy was read back whole and
+        # the code file here deleted after it, as a store that is not interrupted does.
+        if cleans_up "$way"; then expect_files "$WORK" notes.txt; fi
     else
         expect_same_file Codes.Txt "$SCRATCH/new.txt"
         if cleans_up "$way"; then expect_files "$WORK" Codes.Txt notes.txt; fi

@@ -9,7 +9,7 @@
 
 #include "core/program_exit.h"
 #include "exec/console.h"
-#include "program.h"
+#include "program/program.h"
 #include "support/recording_starter.h"
 #include "support/screens.h"
 #include "support/temporary_folder.h"

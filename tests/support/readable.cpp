@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::testing {
 namespace {

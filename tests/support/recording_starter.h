@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/child_starter.h"
+#include "platform/child_starter.h"
 #include "support/readable.h"
 
 namespace tolvandrick::testing {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 #include "support/readable.h"
 
 namespace tolvandrick::testing {

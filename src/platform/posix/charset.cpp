@@ -2,10 +2,11 @@
 // the same answers as iconv, without loading its modules in each of the many short runs of the
 // stand-in interpreter.
 
+#include "platform/charset.h"
+
 #include <cstdint>
 
 #include "core/utf8.h"
-#include "platform/host.h"
 
 namespace tolvandrick {
 namespace cp936tables {

@@ -1,15 +1,19 @@
 #include "platform/posix/child_start.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 
-#include "platform/host.h"
+#include "core/working_files.h"
+#include "platform/files.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/kept_spellings.h"
 
 extern char** environ;
 
@@ -41,7 +45,7 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
     const sigset_t mask = exitsignals::waitMask();
     for (;;) {
         sigset_t working;
-        sigprocmask(SIG_SETMASK, &mask, &working);  // one held back till now is noted here
+        sigprocmask(SIG_SETMASK, &mask, &working);  // one blocked till now is delivered here
         const bool stop = exitsignals::takeStopRequest();
         int status = 0;
         const pid_t ended = stop ? -1 : waitpid(child, &status, 0);
@@ -58,23 +62,23 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
     }
 }
 
-// Every folder of a build costs one child, so it starts the cheapest way there is: the child
-// borrows the program's memory and stack until it starts the interpreter, so nothing is copied,
-// no stack is made for it, and only the handlers the program installed are reset in it (with
-// every signal held back by the caller). It calls nothing but sigaction, sigprocmask and
-// execve; a failed start is told through the borrowed memory, as the C library's own
-// posix_spawn tells it. A stop request stays held back in the child until the stand-in lets it
-// through: stopped before it runs, the child would hold the program in vfork, and the job would
-// never stop. Gives the child, or -1 with the error number in failure.
+// Every folder of a build costs one child, so it starts the cheapest way there is, with vfork:
+// the child shares the program's memory and stack until execve, so nothing is copied, no stack
+// is made for it, and only the handlers the program installed are reset in it (with every
+// signal blocked by the caller). It calls nothing but sigaction, sigprocmask and execve; a
+// failed start is told through the shared memory, as the C library's own posix_spawn tells it.
+// SIGTSTP stays blocked in the child until the stand-in unblocks it: stopped before it runs,
+// the child would hold the program in vfork, and the job would never stop. Gives the child, or
+// -1 with the error number in failure.
 pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
-    sigset_t stopHeldBack;
-    sigemptyset(&stopHeldBack);
-    sigaddset(&stopHeldBack, SIGTSTP);
+    sigset_t stopBlocked;
+    sigemptyset(&stopBlocked);
+    sigaddset(&stopBlocked, SIGTSTP);
     volatile int startError = 0;
     const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
         exitsignals::resetInChild();  // NOLINT(clang-analyzer-unix.Vfork): sigaction only
-        sigprocmask(SIG_SETMASK, &stopHeldBack, nullptr);
+        sigprocmask(SIG_SETMASK, &stopBlocked, nullptr);
         execve(program, argv, envp);
         startError = errno;
         _exit(127);
@@ -139,6 +143,28 @@ PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& 
 
 namespace {
 
+// What a batch file holds, read before the interpreter runs it (the runner's deletes itself):
+// enough for the longest the runner writes; nothing when it cannot be read.
+std::optional<std::string> bytesOf(const std::string& batchPath) {
+    constexpr std::size_t kBatchLimit = 1024;
+    const int fd = open(batchPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(kBatchLimit, '\0');
+    std::size_t have = 0;
+    bool failed = false;
+    while (have < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        failed = n < 0;
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (failed) return std::nullopt;
+    bytes.resize(have);
+    return bytes;
+}
+
 bool isEntryOf(std::string_view entry, std::string_view variable) {
     return entry.size() > variable.size() && entry.substr(0, variable.size()) == variable &&
            entry[variable.size()] == '=';
@@ -172,6 +198,8 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine) {
     const std::string batch = batchNameOf(commandLine);
     if (batch.empty() || interpreter_.empty()) return false;
     const std::string batchPath = hostFileName(batch);
+    const std::optional<std::string> batchBytes = bytesOf(batchPath);
+    keptSpellings::beforeCommand(batchBytes ? working::runnerCommand(*batchBytes) : std::nullopt);
 
     std::string program = interpreter_;
     std::string argument = batchPath;

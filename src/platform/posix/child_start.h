@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exec/child_starter.h"
+#include "platform/child_starter.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/locale_charset.h"
 

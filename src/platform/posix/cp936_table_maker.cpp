@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class Outcome { converted, incomplete, invalid };
+enum class Outcome { kConverted, kIncomplete, kInvalid };
 
 struct Result {
     Outcome outcome;
@@ -31,9 +31,9 @@ Result convert(iconv_t cd, const std::string& input) {
     char* dst = reinterpret_cast<char*>(out);
     std::size_t outLeft = sizeof out;
     std::size_t done = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    Result r{Outcome::converted, {}};
+    Result r{Outcome::kConverted, {}};
     if (done == static_cast<std::size_t>(-1))
-        r.outcome = errno == EINVAL ? Outcome::incomplete : Outcome::invalid;
+        r.outcome = errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
     r.text.assign(out, (sizeof out - outLeft) / sizeof(char32_t));
     return r;
 }
@@ -71,13 +71,13 @@ int main(int argc, char** argv) {
     for (unsigned b = 0; b < 256; ++b) {
         Result r = convert(toUnicode, std::string(1, static_cast<char>(b)));
         if (b < 0x80) {
-            if (r.outcome != Outcome::converted || r.text != std::u32string(1, b))
+            if (r.outcome != Outcome::kConverted || r.text != std::u32string(1, b))
                 stop("a byte below 0x80 that is not itself", b);
-        } else if (r.outcome == Outcome::converted) {
+        } else if (r.outcome == Outcome::kConverted) {
             if (r.text.size() != 1 || r.text[0] == 0 || r.text[0] > 0xFFFF)
                 stop("an unexpected single byte", b);
             singles[b - 0x80] = static_cast<std::uint16_t>(r.text[0]);
-        } else if (r.outcome == Outcome::incomplete) {
+        } else if (r.outcome == Outcome::kIncomplete) {
             leads[b - 0x80] = 1;
         }
     }
@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
         for (unsigned trail = 0; trail < 256; ++trail) {
             std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             Result r = convert(toUnicode, pair);
-            if (r.outcome == Outcome::incomplete)
+            if (r.outcome == Outcome::kIncomplete)
                 stop("a pair that asks for more", lead << 8 | trail);
-            if (r.outcome == Outcome::invalid) continue;
+            if (r.outcome == Outcome::kInvalid) continue;
             if (r.text.size() != 1 || r.text[0] == 0 || r.text[0] > 0xFFFF)
                 stop("a pair that is not one character", lead << 8 | trail);
             pairs[(lead - 0x80) * 256 + trail] = static_cast<std::uint16_t>(r.text[0]);

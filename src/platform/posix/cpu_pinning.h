@@ -1,10 +1,10 @@
 #pragma once
-// A child born on the CPU its waiting parent runs on starts, runs and ends without waking
+// A child started on the CPU its waiting parent runs on starts, runs and ends without waking
 // another CPU, which on a virtual machine costs as much as a good part of the start itself. So
-// the program pins itself to its CPU while each child runs (pinned only for the start, it
-// wakes elsewhere when the child ends, and that gains nothing), the child is born there, and
-// the stand-in interpreter takes back at once the CPUs the user let the program run on, handed
-// down in the environment, before it does anything else.
+// the program sets its CPU affinity to its CPU while each child runs (pinned only for the
+// start, it wakes elsewhere when the child ends, and that gains nothing), the child starts
+// there, and the stand-in interpreter takes back at once the CPUs the user let the program run
+// on, handed down in the environment, before it does anything else.
 
 #include <sched.h>
 

@@ -119,7 +119,7 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
 void uninstall() {
     if (!gInstalled) return;
     for (std::size_t i = 0; i < kEndingCount; ++i) sigaction(kEnding[i], &gPrevious[i], nullptr);
-    // What is still held back is dropped: the terminal is given back already.
+    // A noted signal still pending is dropped: the terminal is given back already.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -181,8 +181,8 @@ sigset_t waitMask() {
     return mask;
 }
 
-// The stop itself is the system's: with the usual disposition, a held-back SIGTSTP stops the
-// program as soon as it is let through, and SIGCONT's handler has run by the time that returns.
+// The stop itself is the system's: with the default disposition, a blocked SIGTSTP stops the
+// program as soon as it is unblocked, and SIGCONT's handler has run by the time that returns.
 void stopHere() {
     struct sigaction standard {
     }, noted;

@@ -2,7 +2,7 @@
 // The process-wide part of giving the terminal back: a signal that ends the program restores
 // the terminal's settings, discards the keys still waiting, passes the signal on to a running
 // child and waits a moment for its end, removes the working files the program holds
-// (platform/posix/interruption_files.h) and then takes its usual course. The handler only calls
+// (platform/posix/interruption_files.h) and then takes its default action. The handler only calls
 // tcsetattr, tcflush, write, kill, waitpid, poll, unlink and raise; the other handlers only note
 // what came.
 
@@ -19,7 +19,7 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
 // The previous dispositions come back.
 void uninstall();
 
-// The child to pass signals on to; 0 for none. Every signal is held back while the child is
+// The child to pass signals on to; 0 for none. Every signal is blocked while the child is
 // started: none is lost between the start and the record of it, and none runs a handler in a
 // child that still borrows the program's memory.
 void blockWhileStarting();
@@ -34,8 +34,8 @@ void resetInChild();
 bool takeWindowChange();
 
 // Job control. A stop request (SIGTSTP: the terminal's suspend key, or sent) and a resume
-// (SIGCONT) are only noted by their handlers, as a window change is. All three are held back
-// while the program works and let through where it waits, with the mask below, so that none is
+// (SIGCONT) are only noted by their handlers, as a window change is. All three are blocked
+// while the program works and unblocked where it waits, with the mask below, so that none is
 // noted too late to be acted on. A stop request the program was started to ignore (no job
 // control) stays ignored.
 bool takeStopRequest();

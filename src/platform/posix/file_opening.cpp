@@ -33,7 +33,7 @@ int openForWritingOwnFile(const std::string& hostPath, int flags) {
     if (fd < 0 && errno == ELOOP) {
         fd = newFileInstead(hostPath, append);  // a symbolic link
     } else if (fd < 0) {
-        // ENXIO: a pipe that nobody reads, or a socket.
+        // ENXIO: a FIFO without a reader, or a socket.
         return failWith(-1, errno == ENXIO ? EACCES : errno);
     } else {
         struct stat st;

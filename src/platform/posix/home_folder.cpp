@@ -19,8 +19,8 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     }
 }
 
-// The file whole, by the system's calls: the stand-in interpreter, which asks for the home folder
-// too, links no stream library, whose set-up would cost each of its many runs.
+// The file whole, with system calls: the stand-in interpreter, which asks for the home folder
+// too, links no iostreams, whose set-up would cost each of its many runs.
 std::string fileBytes(const char* path) {
     std::string bytes;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -52,8 +52,8 @@ std::string homeInPasswd(std::string_view passwd, unsigned long uid) {
 
 // A HOME that is unset or relative names no folder of the user's: a relative one would land
 // wherever the program happens to run. The account's home comes from /etc/passwd itself: the
-// program is linked whole, where getpwuid would need the system's own libraries at run time; an
-// account known only to a directory service has HOME set by its login anyway.
+// program is statically linked, where getpwuid would need the system's own libraries at run time;
+// an account known only to a directory service has HOME set by its login anyway.
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;

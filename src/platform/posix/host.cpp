@@ -18,6 +18,8 @@
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/terminal_charset.h"
 #include "platform/posix/terminal_type.h"
+#include "platform/start_up.h"
+#include "platform/user_text.h"
 
 namespace tolvandrick {
 namespace {

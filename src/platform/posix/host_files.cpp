@@ -12,7 +12,8 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/charset.h"
+#include "platform/files.h"
 #include "platform/posix/file_opening.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/profile_folder.h"
@@ -134,8 +135,8 @@ std::string hostShownPath(std::string_view programName) {
     std::string host = hostFileName(programName);
     if (host.empty()) return std::string(programName);  // a name no file can have, as named
     if (host.front() != '/') {
-        // By the system's calls, as below: the file system library would bring the stream and
-        // locale library, and with it glibc's charset modules, into the program.
+        // With system calls, as below: std::filesystem would bring iostreams and locales, and
+        // with them glibc's charset modules, into the program.
         if (char* folder = getcwd(nullptr, 0)) {
             host = std::string(folder) + (std::string_view(folder) == "/" ? "" : "/") + host;
             std::free(folder);

@@ -2,8 +2,9 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/posix/home_folder.h"
+#include "platform/posix/kept_spellings.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick {
@@ -14,9 +15,9 @@ struct KeptName {
     std::string host;
 };
 
-// What the living HostFolderMaking let hostFileName keep.
+// What hostFileName keeps while the program makes folders.
 struct KeptNames {
-    int makers = 0;
+    bool making = false;
     std::vector<KeptName> names;
 };
 
@@ -56,29 +57,34 @@ std::string hostFileName(std::string_view programName) {
     }
     winnames::Resolved resolved = winnames::resolve(programName);
     if (!resolved.ok()) return {};
-    if (k.makers > 0 && resolved.missing && isBare(programName)) {
+    if (k.making && resolved.missing && isBare(programName)) {
         k.names.push_back({std::string(programName), resolved.host});
     }
     return resolved.host;
 }
 
-HostFolderMaking::HostFolderMaking() {
-    ++kept().makers;
-}
+namespace posix::keptSpellings {
 
-HostFolderMaking::~HostFolderMaking() {
-    if (--kept().makers == 0) kept().names.clear();
-}
-
-void HostFolderMaking::ran(std::string_view command) {
-    std::vector<KeptName>& names = kept().names;
-    for (const KeptName& known : names) {
-        if (mayName(command, known.name)) {
-            names.clear();
+void beforeCommand(std::optional<std::string_view> runnerCommand) {
+    KeptNames& k = kept();
+    if (!runnerCommand || runnerCommand->substr(0, 3) != "md ") {
+        k = KeptNames{};
+        return;
+    }
+    k.making = true;
+    for (const KeptName& known : k.names) {
+        if (mayName(*runnerCommand, known.name)) {
+            k.names.clear();
             return;
         }
     }
 }
+
+void beforeKey() {
+    kept() = KeptNames{};
+}
+
+}  // namespace posix::keptSpellings
 
 bool hostUsesPosixPaths() {
     return true;

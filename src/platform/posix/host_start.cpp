@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/host.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/locale_language.h"
+#include "platform/start_up.h"
 
 namespace tolvandrick {
 namespace {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/ascii.h"
-#include "platform/host.h"
+#include "platform/files.h"
+#include "platform/interruption.h"
 
 namespace tolvandrick {
 namespace {

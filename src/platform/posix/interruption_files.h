@@ -1,6 +1,6 @@
 #pragma once
-// The working files an interruption removes (hostRemoveOnInterruption in platform/host.h): a
-// fixed table of host paths, each made when the program starts to hold its file, so that the
+// The working files an interruption removes (hostRemoveOnInterruption in platform/interruption.h):
+// a fixed table of host paths, each made when the program starts to hold its file, so that the
 // signal handler only reads the table and unlinks.
 
 namespace tolvandrick::posix::interruption {

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/ascii.h"
-#include "core/utf8.h"
-#include "platform/host.h"
 
 namespace tolvandrick::posix {
 namespace {
@@ -119,26 +117,6 @@ bool isFinalByte(std::uint8_t b) {
 }
 
 }  // namespace
-
-bool Utf8Decoder::push(std::uint8_t byte, std::string& cp936) {
-    if (pending_.empty()) {
-        if (byte < 0x80) return false;
-        expected_ = utf8::sequenceLength(byte);
-        if (expected_ == 0) return true;  // a stray continuation or a byte UTF-8 never uses
-        pending_.push_back(static_cast<char>(byte));
-        return true;
-    }
-    if (!utf8::isContinuation(byte)) {
-        pending_.clear();  // the character broke off; the byte starts afresh
-        return push(byte, cp936);
-    }
-    pending_.push_back(static_cast<char>(byte));
-    if (pending_.size() == expected_) {
-        if (auto converted = utf8ToCp936(pending_)) cp936 += *converted;
-        pending_.clear();
-    }
-    return true;
-}
 
 KeyParser::KeyParser(std::unique_ptr<TextDecoder> decoder) : decoder_(std::move(decoder)) {}
 

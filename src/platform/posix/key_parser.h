@@ -14,32 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "exec/terminal.h"
+#include "platform/posix/text_decoder.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::posix {
-
-// Typed text in the terminal's charset, turned into CP936 one byte at a time.
-class TextDecoder {
-  public:
-    virtual ~TextDecoder() = default;
-    // Takes the byte when it belongs to the text (a byte of 128 or more, or any byte while a
-    // character is unfinished) and appends the CP936 bytes of every character it completes;
-    // a character CP936 cannot hold and bytes that form no character vanish. Returns false
-    // for a byte the caller must handle itself.
-    virtual bool push(std::uint8_t byte, std::string& cp936) = 0;
-    virtual bool midCharacter() const = 0;
-};
-
-// UTF-8, the charset of nearly every terminal.
-class Utf8Decoder : public TextDecoder {
-  public:
-    bool push(std::uint8_t byte, std::string& cp936) override;
-    bool midCharacter() const override { return !pending_.empty(); }
-
-  private:
-    std::string pending_;
-    std::size_t expected_ = 0;
-};
 
 class KeyParser {
   public:

@@ -17,9 +17,9 @@ std::string localeCharset();
 std::string handedDownCharset();
 
 enum class CharsetKind { kUtf8, kAscii, kGbk, kOther };
-// Names are compared without regard to letter case, "-" and "_" ("utf8" is UTF-8; "US-ASCII"
-// and the C library's "ANSI_X3.4-1968" are ASCII). The GB charsets (GBK, GB18030, GB2312 and
-// CP936 itself) hold the program's CP936 bytes as they stand.
+// Names are compared case-insensitively and with "-" and "_" left out ("utf8" is UTF-8;
+// "US-ASCII" and the C library's "ANSI_X3.4-1968" are ASCII). The GB charsets (GBK, GB18030, GB2312
+// and CP936 itself) hold the program's CP936 bytes as they stand.
 CharsetKind kindOf(std::string_view charset);
 
 // The charset of the user's files and terminal: the handed-down or the locale's, a plain ASCII

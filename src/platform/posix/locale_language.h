@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/host.h"
+#include "core/bilingual.h"
 #include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::posix {

@@ -13,8 +13,9 @@
 
 #include "core/program_exit.h"
 #include "core/stream_texts.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/exit_signals.h"
+#include "platform/posix/kept_spellings.h"
 #include "platform/posix/terminal_charset.h"
 
 namespace tolvandrick::posix {
@@ -50,23 +51,23 @@ ScreenWriter::ToTerminal converterTo(const std::string& charset) {
 }
 
 // Keypad in application mode, so its Enter and "/" are told from the main keys.
-constexpr std::string_view kKeypadKeys = "\x1b=";
-constexpr std::string_view kKeypadTyping = "\x1b>";
+constexpr std::string_view kKeypadApplication = "\x1b=";
+constexpr std::string_view kKeypadNumeric = "\x1b>";
 // Bracketed paste: the terminal marks pasted text, so a paste cannot answer a menu. Off while
 // another program has the terminal, as a shell turns it off for the commands it runs.
-constexpr std::string_view kPasteMarks = "\x1b[?2004h";
-constexpr std::string_view kPlainPastes = "\x1b[?2004l";
+constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 // The scroll margins of the 22-row window on a taller terminal; setting them homes the
 // cursor, hence the save and restore around a change made mid-screen.
 constexpr std::string_view kWindowMargins = "\x1b[1;22r";
 constexpr std::string_view kFullMargins = "\x1b[r";
 constexpr std::string_view kSaveCursor = "\0337";
 constexpr std::string_view kRestoreCursor = "\0338";
-// The program's screen is the terminal's alternate one; the user's title waits on the stack.
-constexpr std::string_view kProgramScreen = "\x1b[?1049h";
-constexpr std::string_view kUserScreen = "\x1b[?1049l";
-constexpr std::string_view kKeepTitle = "\x1b[22;0t";
-constexpr std::string_view kTitleBack = "\x1b[23;0t";
+// The program runs on the alternate screen; the user's title waits on the title stack.
+constexpr std::string_view kAlternateScreen = "\x1b[?1049h";
+constexpr std::string_view kNormalScreen = "\x1b[?1049l";
+constexpr std::string_view kPushTitle = "\x1b[22;0t";
+constexpr std::string_view kPopTitle = "\x1b[23;0t";
 
 std::optional<winsize> windowSize(int fd) {
     winsize size{};
@@ -112,7 +113,7 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd, const std::string& chars
     } else {
         unsetenv(screenVariable.c_str());
     }
-    writeAll(start + std::string(kKeepTitle) + programModeBytes());
+    writeAll(start + std::string(kPushTitle) + programModeBytes());
 }
 
 std::optional<CursorReport> PosixTerminal::askForAlternateScreen(std::int64_t withinMs,
@@ -167,23 +168,23 @@ PosixTerminal::~PosixTerminal() {
 }
 
 std::string PosixTerminal::givingBackBytes() const {
-    return leavingBytes() + std::string(kTitleBack) + sizeBack_;
+    return leavingBytes() + std::string(kPopTitle) + sizeBack_;
 }
 
-// The colours, margins, keypad and plain pastes the user had, on the user's own screen.
+// The colours, margins, keypad and bracketed paste the user had, on the normal screen.
 std::string PosixTerminal::leavingBytes() const {
     std::string bytes = "\x1b[0m" + std::string(kSaveCursor) + std::string(kFullMargins) +
-                        std::string(kRestoreCursor) + std::string(kKeypadTyping) +
-                        std::string(kPlainPastes);
+                        std::string(kRestoreCursor) + std::string(kKeypadNumeric) +
+                        std::string(kBracketedPasteOff);
     // Only a screen that was left: leaving one never entered moves the cursor in some terminals.
-    if (alternateScreen_) bytes += kUserScreen;
+    if (alternateScreen_) bytes += kNormalScreen;
     return bytes;
 }
 
 // On a taller terminal the window is the top 22 rows: output that scrolls stays within them.
 std::string PosixTerminal::programModeBytes() const {
-    std::string bytes = alternateScreen_ ? std::string(kProgramScreen) : std::string();
-    bytes += std::string(kPasteMarks) + std::string(kKeypadKeys);
+    std::string bytes = alternateScreen_ ? std::string(kAlternateScreen) : std::string();
+    bytes += std::string(kBracketedPasteOn) + std::string(kKeypadApplication);
     if (tallerThanWindow()) bytes += kWindowMargins;
     bytes += "\x1b[H";
     return bytes;
@@ -213,6 +214,7 @@ void PosixTerminal::apply(const termios& settings) {
 }
 
 KeyEvent PosixTerminal::readKeyEvent() {
+    keptSpellings::beforeKey();
     for (;;) {
         if (auto key = parser_.next()) return *key;
         actOnJobControl();
@@ -245,7 +247,7 @@ KeyEvent PosixTerminal::readKeyEvent() {
 // next screen, which is always written before a key is read.
 void PosixTerminal::handOver() {
     writer_.finishCharacter();
-    flush(std::string(kKeypadTyping) + std::string(kPlainPastes));
+    flush(std::string(kKeypadNumeric) + std::string(kBracketedPasteOff));
     apply(userSettings_);
 }
 

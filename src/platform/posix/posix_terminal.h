@@ -2,7 +2,7 @@
 // The console on a POSIX terminal: raw key input through the key parser, output through the
 // screen writer in the terminal's charset, one write a screen change. The program runs on the
 // terminal's alternate screen, with the user's window title kept on the title stack, so that
-// the user's own screen and title come back as they were; its last screen is written there as
+// the user's normal screen and title come back as they were; its last screen is written there as
 // text. A terminal without an alternate screen (GNU screen as it comes, the Linux console) has
 // the user's text scrolled up into its history first, and keeps the last screen where it is.
 // Stopped (the suspend key, SIGTSTP), it gives the terminal back first; continued, it takes it
@@ -14,25 +14,25 @@
 #include <cstdint>
 #include <string>
 
-#include "exec/terminal.h"
 #include "platform/posix/child_start.h"
 #include "platform/posix/key_parser.h"
 #include "platform/posix/screen_writer.h"
 #include "platform/posix/terminal_type.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::posix {
 
 class PosixTerminal : public Terminal, public TerminalHandover {
   public:
-    // How long the terminal may take to answer where its cursor is: at once on this machine, a
-    // round trip away over a network. One that never answers keeps the program waiting that
+    // How long the terminal may take to answer where its cursor is: at once on a local terminal,
+    // a round trip away over a network. One that never answers keeps the program waiting that
     // long.
     static constexpr std::int64_t kAnswerWaitMs = 1500;
 
     // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
     // inputFd is no terminal. Given a time to wait for the answers, it learns from the terminal
     // whether it has an alternate screen now; else, or without the answers, it takes what its
-    // type's abilities say.
+    // terminfo entry's capabilities say.
     PosixTerminal(int inputFd, int outputFd, const std::string& charset,
                   TerminalAbilities abilities = {}, std::int64_t askWithinMs = 0);
     // Gives the terminal back as it was found, the last screen written on it as text.

@@ -10,7 +10,7 @@
 namespace tolvandrick::winnames {
 
 // An environment variable as the interpreter looks it up: the name as given first, else the
-// first variable whose name differs from it in ASCII letter case only.
+// first variable whose name matches it ASCII case-insensitively.
 std::optional<std::string_view> environmentVariable(std::string_view name);
 
 // The profile folder as a host path: the user's home folder (posix::homeFolder), nothing when

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::posix {
 
@@ -63,8 +63,8 @@ class ScreenWriter {
     // waits: the terminal shows the window as it is.
     void redraw();
     // The window's rows down to its last written one (or the cursor's, when lower) as plain text
-    // lines, each ended by CR LF, with trailing blanks dropped: the last screen, for the user's
-    // own screen after the program.
+    // lines, each ended by CR LF, with trailing blanks dropped: the last screen, for the normal
+    // screen after the program.
     std::string asText() const;
 
   private:

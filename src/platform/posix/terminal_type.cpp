@@ -25,8 +25,8 @@ int shortAt(std::string_view bytes, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
-// By the system's calls: the stream library would bring its locales, and with them glibc's
-// charset modules, into the program.
+// With system calls: iostreams would bring their locales, and with them glibc's charset
+// modules, into the program.
 std::optional<std::string> readFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

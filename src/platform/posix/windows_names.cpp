@@ -1,6 +1,5 @@
 #include "platform/posix/windows_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,8 @@
 #include "core/ascii.h"
 #include "core/cp936.h"
 #include "core/utf8.h"
-#include "platform/host.h"
+#include "platform/charset.h"
+#include "platform/posix/letter_case.h"
 #include "platform/posix/locale_charset.h"
 
 namespace tolvandrick::winnames {
@@ -31,15 +31,15 @@ Device deviceNamed(std::string_view component) {
     std::string_view base = component.substr(0, component.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
     auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(base, word); };
-    if (is("NUL")) return Device::nul;
-    if (is("CON")) return Device::con;
-    if (is("PRN") || is("AUX")) return Device::other;
+    if (is("NUL")) return Device::kNul;
+    if (is("CON")) return Device::kCon;
+    if (is("PRN") || is("AUX")) return Device::kOther;
     if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
         (ascii::equalIgnoringCase(base.substr(0, 3), "COM") ||
          ascii::equalIgnoringCase(base.substr(0, 3), "LPT"))) {
-        return Device::other;
+        return Device::kOther;
     }
-    return Device::none;
+    return Device::kNone;
 }
 
 // The bytes Windows never takes in a name. Only single-byte characters are looked at: a second
@@ -64,19 +64,8 @@ std::optional<std::string> hostSpelling(std::string_view cp936) {
     return cp936ToUtf8(cp936);
 }
 
-std::string join(const std::string& folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    if (folder.back() == '/') return folder + std::string(name);
-    return folder + "/" + std::string(name);
-}
-
 bool exists(const std::string& path, struct stat& st) {
     return lstat(path.c_str(), &st) == 0;
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return exists(path, st);
 }
 
 // The components of a name as written, split at real separators only.
@@ -150,90 +139,49 @@ char driveLetter() {
 
 namespace {
 
-// Two spellings may both exist on a POSIX disk: the smallest is taken, the same one every time.
-void takeSmaller(std::optional<std::string>& found, std::string_view candidate) {
-    if (!found || candidate < *found) found = std::string(candidate);
-}
-
-std::optional<std::string> spellingInListing(const std::string& hostFolder, std::string_view name) {
-    DIR* dir = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* entry = readdir(dir)) {
-        if (ascii::equalIgnoringCase(entry->d_name, name)) takeSmaller(found, entry->d_name);
-    }
-    closedir(dir);
-    return found;
-}
-
-// Asks for every other letter case of name in turn.
-std::optional<std::string> spellingByAsking(const std::string& hostFolder, std::string_view name,
-                                            const std::vector<std::size_t>& letters) {
-    std::optional<std::string> found;
-    std::string candidate(name);
-    for (std::size_t mask = 1; mask < (std::size_t{1} << letters.size()); ++mask) {
-        for (std::size_t k = 0; k < letters.size(); ++k) {
-            char c = name[letters[k]];
-            candidate[letters[k]] = (mask >> k & 1) ? static_cast<char>(c ^ 0x20) : c;
+// Windows trims the last name of a path of all its trailing blanks and dots; a name further up
+// loses a single trailing dot at most, so "after  \x" names a folder "after  " that no md can
+// make.
+std::string trimmedAsWindowsTrims(std::string component, bool last) {
+    if (last) {
+        while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
+            component.pop_back();
         }
-        if (exists(join(hostFolder, candidate))) takeSmaller(found, candidate);
+    } else if (component.size() >= 2 && component.back() == '.' &&
+               component[component.size() - 2] != '.') {
+        component.pop_back();
     }
-    return found;
+    return component;
 }
 
-// What reading a folder of this size costs, counted in questions for one name that is not
-// there. Measured on ext4: a folder of one block (4 KiB, up to some 100 entries) reads in the
-// time of 2 to 10 questions, one of 1,000 entries (32 KiB) of some 45, one of 10,000 (272 KiB)
-// of some 480; and a build asks for a new name in every line, in folders of every size.
-std::size_t listingCost(off_t folderSize) {
-    return 2 + static_cast<std::size_t>(folderSize > 0 ? folderSize : 0) / 600;
+// One component as written (neither "." nor "..") as the host spells it, or why Windows
+// refuses it.
+struct SpelledComponent {
+    std::string host;
+    Fault fault = Fault::kNone;
+    Device device = Device::kNone;
+};
+
+SpelledComponent spelledComponent(const std::string& written, bool last) {
+    const std::string component = trimmedAsWindowsTrims(written, last);
+    std::optional<std::string> spelled;
+    if (component.empty() || holdsRefusedCharacter(component) ||
+        !(spelled = hostSpelling(component))) {
+        return {{}, Fault::kBadName};
+    }
+    if (Device device = deviceNamed(component); device != Device::kNone) {
+        return last ? SpelledComponent{{}, Fault::kDevice, device}
+                    : SpelledComponent{{}, Fault::kBadName};
+    }
+    return {*spelled};
 }
 
-// Another letter case of name in hostFolder, the name as written being known to be missing;
-// the folder's size when it is known already.
-std::optional<std::string> otherSpelling(const std::string& hostFolder, std::string_view name,
-                                         std::optional<off_t> folderSize = std::nullopt) {
-    std::vector<std::size_t> letters;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (isLetter(name[i])) letters.push_back(i);
-    }
-    if (letters.empty()) return std::nullopt;  // no other spelling of the name can exist
-    const std::size_t spellings = letters.size() < 16 ? std::size_t{1} << letters.size() : 0;
-    struct stat folder;
-    if (!folderSize && spellings > listingCost(0) &&
-        stat(hostFolder.empty() ? "." : hostFolder.c_str(), &folder) == 0) {
-        folderSize = folder.st_size;
-    }
-    if (spellings != 0 &&
-        (spellings <= listingCost(0) || (folderSize && spellings <= listingCost(*folderSize)))) {
-        return spellingByAsking(hostFolder, name, letters);
-    }
-    return spellingInListing(hostFolder, name);
-}
-
-}  // namespace
-
-std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name) {
-    if (exists(join(hostFolder, name))) return std::string(name);
-    return otherSpelling(hostFolder, name);
-}
-
-Resolved resolve(std::string_view name) {
-    Resolved result;
-    std::size_t start = 0;
-    if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') {
-        if (ascii::upcase(name[0]) != driveLetter()) {
-            result.fault = Fault::noDrive;
-            return result;
-        }
-        start = 2;
-    }
-    bool rooted = start < name.size() && isSeparator(name[start]);
-    std::vector<std::string> written = splitComponents(name.substr(start), result.endsInSeparator);
-
-    std::vector<std::string> parts;  // as the host spells them, "." and ".." taken apart
+// The components as the host spells them, "." and ".." taken apart. False, with the fault in
+// result, for a name Windows refuses.
+bool hostComponents(const std::vector<std::string>& written, bool rooted,
+                    std::vector<std::string>& parts, Resolved& result) {
     for (std::size_t k = 0; k < written.size(); ++k) {
-        std::string component = written[k];
+        const std::string& component = written[k];
         if (component == ".") continue;
         if (component == "..") {
             if (!parts.empty() && parts.back() != "..") {
@@ -243,64 +191,46 @@ Resolved resolve(std::string_view name) {
             }
             continue;
         }
-        // Windows trims the last name of a path of all its trailing blanks and dots; a name
-        // further up loses a single trailing dot at most, so "after  \x" names a folder
-        // "after  " that no md can make.
-        if (k + 1 == written.size()) {
-            while (!component.empty() && (component.back() == ' ' || component.back() == '.')) {
-                component.pop_back();
-            }
-        } else if (component.size() >= 2 && component.back() == '.' &&
-                   component[component.size() - 2] != '.') {
-            component.pop_back();
+        SpelledComponent spelled = spelledComponent(component, k + 1 == written.size());
+        if (spelled.fault != Fault::kNone) {
+            result.fault = spelled.fault;
+            result.device = spelled.device;
+            return false;
         }
-        std::optional<std::string> spelled;
-        if (component.empty() || holdsRefusedCharacter(component) ||
-            !(spelled = hostSpelling(component))) {
-            result.fault = Fault::badName;
-            return result;
-        }
-        if (Device device = deviceNamed(component); device != Device::none) {
-            bool last = k + 1 == written.size();
-            result.fault = last ? Fault::device : Fault::badName;
-            result.device = last ? device : Device::none;
-            return result;
-        }
-        parts.push_back(*spelled);
+        parts.push_back(std::move(spelled.host));
     }
+    return true;
+}
 
-    // However many ".." a relative name climbs, Windows stops at the root of the drive; the
-    // host would climb on out of the folder that stands for the drive.
-    if (!rooted) {
-        std::size_t up = 0;
-        while (up < parts.size() && parts[up] == "..") ++up;
-        std::optional<std::size_t> depth = up > 0 ? depthBelowDriveRoot(driveRoot()) : 0;
-        if (depth && up > *depth) parts.erase(parts.begin(), parts.begin() + (up - *depth));
-    }
+// However many ".." a relative name climbs, Windows stops at the root of the drive; the host
+// would climb on out of the folder that stands for the drive.
+void stopAtDriveRoot(std::vector<std::string>& parts) {
+    std::size_t up = 0;
+    while (up < parts.size() && parts[up] == "..") ++up;
+    std::optional<std::size_t> depth = up > 0 ? depthBelowDriveRoot(driveRoot()) : 0;
+    if (depth && up > *depth) parts.erase(parts.begin(), parts.begin() + (up - *depth));
+}
 
-    std::string base = rooted ? driveRoot() : std::string();
-    std::string asWritten = base;
-    for (const auto& part : parts) asWritten = join(asWritten, part);
-    if (asWritten.empty()) asWritten = ".";
-    if (parts.empty() || exists(asWritten, result.entry)) {
-        result.host = asWritten;
-        result.found = !parts.empty();
-        return result;
-    }
-    // Most often only the last name is new, in a folder that is there as written: one question
-    // for every folder on the way, and the folder's size for the cost of reading it.
+// Most often only the last name is new, in a folder that is there as written: one question for
+// every folder on the way, and the folder's size for the cost of reading it. False when that
+// folder is not there as written.
+bool spelledInParent(const std::string& base, const std::vector<std::string>& parts,
+                     Resolved& result) {
+    if (parts.size() < 2 || parts.back() == "..") return false;
+    std::string parent = base;
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) parent = inFolder(parent, parts[k]);
     struct stat folder;
-    if (parts.size() > 1 && parts.back() != "..") {
-        std::string parent = base;
-        for (std::size_t k = 0; k + 1 < parts.size(); ++k) parent = join(parent, parts[k]);
-        if (exists(parent, folder) && S_ISDIR(folder.st_mode)) {
-            std::optional<std::string> entry = otherSpelling(parent, parts.back(), folder.st_size);
-            result.host = join(parent, entry ? *entry : parts.back());
-            result.missing = !entry;
-            return result;
-        }
-    }
-    // Walk the components while they exist; the first missing one and all behind it are new.
+    if (!exists(parent, folder) || !S_ISDIR(folder.st_mode)) return false;
+    std::optional<std::string> entry = otherSpelling(parent, parts.back(), folder.st_size);
+    result.host = inFolder(parent, entry ? *entry : parts.back());
+    result.missing = !entry;
+    return true;
+}
+
+// Walks the components while they exist; the first missing one and all behind it are new. The
+// whole name as written is known to be missing.
+void spelledByWalking(const std::string& base, const std::vector<std::string>& parts,
+                      Resolved& result) {
     std::string path = base;
     bool missing = false;
     bool asWrittenSoFar = true;
@@ -308,16 +238,46 @@ Resolved resolve(std::string_view name) {
         const std::string& part = parts[k];
         std::optional<std::string> entry;
         if (!missing && part != "..") {
-            // The whole name as written was just asked for.
             const bool knownMissing = asWrittenSoFar && k + 1 == parts.size();
             entry = knownMissing ? otherSpelling(path, part) : findEntry(path, part);
         }
         if (!entry) missing = part != "..";
         if (entry && *entry != part) asWrittenSoFar = false;
-        path = join(path, entry ? *entry : part);
+        path = inFolder(path, entry ? *entry : part);
     }
     result.host = path;
     result.missing = missing;
+}
+
+}  // namespace
+
+Resolved resolve(std::string_view name) {
+    Resolved result;
+    std::size_t start = 0;
+    if (name.size() >= 2 && isLetter(name[0]) && name[1] == ':') {
+        if (ascii::upcase(name[0]) != driveLetter()) {
+            result.fault = Fault::kNoDrive;
+            return result;
+        }
+        start = 2;
+    }
+    const bool rooted = start < name.size() && isSeparator(name[start]);
+    const std::vector<std::string> written =
+        splitComponents(name.substr(start), result.endsInSeparator);
+    std::vector<std::string> parts;
+    if (!hostComponents(written, rooted, parts, result)) return result;
+    if (!rooted) stopAtDriveRoot(parts);
+
+    const std::string base = rooted ? driveRoot() : std::string();
+    std::string asWritten = base;
+    for (const std::string& part : parts) asWritten = inFolder(asWritten, part);
+    if (asWritten.empty()) asWritten = ".";
+    if (parts.empty() || exists(asWritten, result.entry)) {
+        result.host = asWritten;
+        result.found = !parts.empty();
+        return result;
+    }
+    if (!spelledInParent(base, parts, result)) spelledByWalking(base, parts, result);
     return result;
 }
 
@@ -337,7 +297,7 @@ std::string listingName(std::string_view hostName) {
 std::string inCp936(std::string_view hostName) {
     if (isAscii(hostName) || hostNamesInCp936()) return std::string(hostName);
     if (auto whole = utf8ToCp936(hostName)) return *whole;
-    // Character by character, so that one stranger does not cost the whole name.
+    // Character by character, so that one character CP936 lacks does not cost the whole name.
     std::string out;
     for (std::size_t i = 0; i < hostName.size();) {
         const std::size_t len = utf8::announcedLength(hostName, i);

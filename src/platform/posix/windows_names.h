@@ -3,11 +3,11 @@
 //
 // A Windows name is CP936 text. "\" and "/" both separate folders; a drive ("C:") or a leading
 // separator means the root of the one drive there is; "." and ".." are taken apart before the
-// disk is asked. Every component is matched to an existing entry without regard to ASCII
-// letter case, or taken as written when there is none; trailing blanks and dots of a component
-// are dropped, as Windows drops them. Names that Windows refuses stay refused here. On the disk
-// names are spelled in the charset of the user's locale: UTF-8, or under a GB locale (GBK,
-// GB18030, GB2312) the CP936 bytes as they stand.
+// disk is asked. Every component is matched to an existing entry case-insensitively (ASCII
+// letters only; platform/posix/letter_case.h), or taken as written when there is none;
+// trailing blanks and dots of a component are dropped, as Windows drops them. Names that
+// Windows refuses stay refused here. On the disk names are spelled in the charset of the user's
+// locale: UTF-8, or under a GB locale (GBK, GB18030, GB2312) the CP936 bytes as they stand.
 //
 // The root of the drive is "/", unless the environment variable TOLVANDRICK_DRIVE_ROOT names
 // another folder to stand for it. Only the stand-in interpreter and the tests set it, so that a
@@ -22,26 +22,27 @@
 namespace tolvandrick::winnames {
 
 enum class Fault {
-    none,
-    badName,  // Windows answers "the file name, folder name or volume label syntax is wrong"
-    device,   // the last component names a device (CON, NUL, ...), not a file
-    noDrive,  // a drive letter other than the one drive there is
+    kNone,
+    kBadName,  // Windows answers "the file name, folder name or volume label syntax is wrong"
+    kDevice,   // the last component names a device (CON, NUL, ...), not a file
+    kNoDrive,  // a drive letter other than the one drive there is
 };
 
-enum class Device { none, nul, con, other };
+enum class Device { kNone, kNul, kCon, kOther };
 
 struct Resolved {
     std::string host;  // the host path (the locale's charset): relative when the name was relative
-    Fault fault = Fault::none;
-    Device device = Device::none;  // set with Fault::device
-    bool endsInSeparator = false;  // "Root\": the name can only be a folder
-    // Nothing was there under the name, in any letter case: a folder on the way, or the last.
+    Fault fault = Fault::kNone;
+    Device device = Device::kNone;  // set with Fault::kDevice
+    bool endsInSeparator = false;   // "Root\": the name can only be a folder
+    // Nothing was there under the name, matched case-insensitively: a folder on the way, or the
+    // last.
     bool missing = false;
     // The entry was there under its name as written: what lstat told of it, so that a command
     // need not ask again.
     bool found = false;
     struct stat entry {};
-    bool ok() const { return fault == Fault::none; }
+    bool ok() const { return fault == Fault::kNone; }
 };
 
 // The folder standing for the drive root, absolute, without a trailing "/" unless it is "/".
@@ -51,13 +52,9 @@ char driveLetter();
 
 Resolved resolve(std::string_view windowsName);
 
-// The host path for a program-side name (CP936, "\" or "/" separated, any letter case).
+// The host path for a program-side name (CP936, "\" or "/" separated, case-insensitive).
 // Empty for a name that Windows would refuse, so that opening it fails.
 std::string toHostPath(std::string_view windowsName);
-
-// The name of an entry of hostFolder ("" for the current folder) that equals name without
-// regard to ASCII letter case; the exact spelling when it exists.
-std::optional<std::string> findEntry(const std::string& hostFolder, std::string_view name);
 
 // Host text (UTF-8, or CP936 as it stands under a GB locale) in CP936; "?" stands for each
 // character that CP936 cannot hold, as

@@ -1,8 +1,9 @@
+#include "platform/charset.h"
+
 #include <windows.h>
 
 #include <climits>
 
-#include "platform/host.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
@@ -43,8 +44,8 @@ std::optional<std::string> fromWide(UINT codePage, std::wstring_view wide) {
 
 }  // namespace
 
-std::optional<std::string> utf8ToCp936(std::string_view utf8) {
-    auto wide = toWide(CP_UTF8, MB_ERR_INVALID_CHARS, utf8);
+std::optional<std::string> utf8ToCp936(std::string_view text) {
+    auto wide = toWide(CP_UTF8, MB_ERR_INVALID_CHARS, text);
     if (!wide) return std::nullopt;
     return fromWide(kCp936, *wide);
 }

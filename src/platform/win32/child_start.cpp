@@ -19,14 +19,17 @@ bool Win32ChildStarter::runAndWait(std::string_view commandLine) {
     STARTUPINFOA startup{};
     startup.cb = static_cast<DWORD>(sizeof startup);
     PROCESS_INFORMATION child{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, nullptr, &startup, &child)) {
-        return false;
+    {
+        const win32::interruption::Making making;
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                            nullptr, nullptr, &startup, &child)) {
+            return false;
+        }
+        CloseHandle(child.hThread);
+        win32::interruption::started(child.hProcess);
     }
-    CloseHandle(child.hThread);
-    win32::interruption::waitingFor(child.hProcess);
     WaitForSingleObject(child.hProcess, INFINITE);
-    win32::interruption::waitingFor(nullptr);
+    win32::interruption::ended();
     CloseHandle(child.hProcess);
     return true;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "exec/child_starter.h"
+#include "platform/child_starter.h"
 
 namespace tolvandrick {
 

@@ -9,6 +9,7 @@
 
 #include "core/program_exit.h"
 #include "core/stream_texts.h"
+#include "platform/start_up.h"
 #include "platform/win32/child_start.h"
 #include "platform/win32/console_window.h"
 #include "platform/win32/interruption_files.h"
@@ -67,7 +68,8 @@ void startBelowScreen(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output, &info)) return;
     const SMALL_RECT window = info.srWindow;
-    const DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
+    const int columns = window.Right - window.Left + 1;
+    const auto width = static_cast<DWORD>(columns);
     std::wstring row(width, L' ');
     SHORT below = window.Top;
     for (SHORT y = window.Top; y <= window.Bottom; ++y) {

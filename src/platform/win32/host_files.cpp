@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/win32/interruption_files.h"
 #include "platform/win32/wide_text.h"
 
@@ -150,7 +150,7 @@ std::FILE* streamOf(HANDLE h, bool writing) {
 }  // namespace
 
 std::FILE* hostOpenFile(std::string_view programName, FileUse use) {
-    win32::interruption::holdIfEnding();  // nothing is made once the program ends
+    const win32::interruption::Making making;  // nothing is made once the program ends
     const auto wide = wideName(programName);
     if (!wide) {
         errno = ENOENT;

@@ -1,16 +1,11 @@
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace tolvandrick {
 
-// Windows opens the program's names itself, in the ANSI code page, without regard to case.
+// Windows opens the program's names itself, in the ANSI code page, case-insensitively.
 std::string hostFileName(std::string_view programName) {
     return std::string(programName);
 }
-
-// Windows keeps no spelling for the program: it has none to look for.
-HostFolderMaking::HostFolderMaking() = default;
-HostFolderMaking::~HostFolderMaking() = default;
-void HostFolderMaking::ran(std::string_view) {}
 
 bool hostUsesPosixPaths() {
     return false;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/start_up.h"
 #include "platform/win32/user_language.h"
 #include "platform/win32/working_folder.h"
 

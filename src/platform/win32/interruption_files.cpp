@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/ascii.h"
-#include "platform/host.h"
+#include "platform/interruption.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
@@ -31,6 +31,7 @@ struct Slot {
 
 Slot gSlots[kSlots];
 std::atomic<bool> gEnding{false};
+SRWLOCK gMaking = SRWLOCK_INIT;
 std::atomic<HANDLE> gChild{nullptr};
 
 Slot* slotFor(const std::string& key, bool orFree) {
@@ -72,6 +73,9 @@ namespace win32::interruption {
 
 void endProgram() {
     if (gEnding.exchange(true)) return;
+    // A file or child the program's thread is making is there, and known, once this returns.
+    AcquireSRWLockExclusive(&gMaking);
+    ReleaseSRWLockExclusive(&gMaking);
     if (HANDLE child = gChild.load()) WaitForSingleObject(child, kChildMilliseconds);
     for (Slot& slot : gSlots) {
         if (slot.armed.load() == 1) DeleteFileW(slot.path);
@@ -82,8 +86,23 @@ void holdIfEnding() {
     if (gEnding.load()) Sleep(INFINITE);
 }
 
-void waitingFor(HANDLE child) {
+Making::Making() {
+    AcquireSRWLockExclusive(&gMaking);
+    if (!gEnding.load()) return;
+    ReleaseSRWLockExclusive(&gMaking);
+    Sleep(INFINITE);
+}
+
+Making::~Making() {
+    ReleaseSRWLockExclusive(&gMaking);
+}
+
+void started(HANDLE child) {
     gChild.store(child);
+}
+
+void ended() {
+    gChild.store(nullptr);
     holdIfEnding();  // a handle the handler may wait on is never closed
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 
 namespace tolvandrick::win32keys {
 

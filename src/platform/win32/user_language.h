@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "core/bilingual.h"
 
 namespace tolvandrick::win32 {
 

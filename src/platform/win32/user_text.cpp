@@ -2,12 +2,14 @@
 // for its own output the console's characters, or where the output goes into a file or a pipe
 // the ANSI code page's bytes with CR LF line ends, as Windows programs write there.
 
+#include "platform/user_text.h"
+
 #include <windows.h>
 
 #include <climits>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/start_up.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string_view>
 
-#include "exec/terminal.h"
+#include "platform/terminal.h"
 #include "platform/win32/cp936_joiner.h"
 
 namespace tolvandrick {

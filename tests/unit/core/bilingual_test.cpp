@@ -8,7 +8,6 @@
 
 #include "core/ascii.h"
 #include "core/stream_texts.h"
-#include "platform/host.h"
 
 namespace tolvandrick {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/text_file.h"
+#include "exec/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -13,7 +13,7 @@
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::testing {
 namespace {

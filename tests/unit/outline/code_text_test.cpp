@@ -114,7 +114,7 @@ std::string units(std::u16string_view text, bool bigEndian) {
 
 struct ReadLine {
     std::string text;  // CP936
-    codetext::LineFault fault = codetext::LineFault::none;
+    codetext::LineFault fault = codetext::LineFault::kNone;
     friend bool operator==(const ReadLine& a, const ReadLine& b) {
         return a.text == b.text && a.fault == b.fault;
     }
@@ -160,19 +160,19 @@ TEST(Utf16Lines, ReadsEitherByteOrderIntoCp936LinesAndRefusesWhatIsNotText) {
         {"a surrogate pair CP936 cannot hold",
          u"根\r\n\U0001F4C1x\r\nok",
          "",
-         {{"根"}, {"x", LineFault::unconvertible}, {"ok"}}},
+         {{"根"}, {"x", LineFault::kUnconvertible}, {"ok"}}},
         {"a lone high surrogate",
          u"a\xD800"
          u"b\r\nok",
          "",
-         {{"ab", LineFault::notUtf16}, {"ok"}}},
-        {"a lone low surrogate", u"a\xDC00\r\nok", "", {{"a", LineFault::notUtf16}, {"ok"}}},
-        {"a high surrogate at the end", u"a\xD800", "", {{"a", LineFault::notUtf16}}},
-        {"an odd byte count", u"根\r\n子", "\x0A", {{"根"}, {"子", LineFault::notUtf16}}},
+         {{"ab", LineFault::kNotUtf16}, {"ok"}}},
+        {"a lone low surrogate", u"a\xDC00\r\nok", "", {{"a", LineFault::kNotUtf16}, {"ok"}}},
+        {"a high surrogate at the end", u"a\xD800", "", {{"a", LineFault::kNotUtf16}}},
+        {"an odd byte count", u"根\r\n子", "\x0A", {{"根"}, {"子", LineFault::kNotUtf16}}},
         {"an odd byte after the last line end",
          u"根\r\n",
          "x",
-         {{"根"}, {"", LineFault::notUtf16}}},
+         {{"根"}, {"", LineFault::kNotUtf16}}},
         // 127 characters fill 255 bytes; what follows is passed over unread.
         {"cut at 255 bytes of CP936, whole characters", longLine, "", {{cut}, {"b"}}},
     };
@@ -202,14 +202,14 @@ TEST_F(Survey, TellsTheEncodingAndCountsTheFoldersToMake) {
         std::int64_t outlineLines;
     };
     const Case cases[] = {
-        {"CP936 with empty lines", "根\r\n\r\n\t子\r\n\r\n", Encoding::cp936, 2},
-        {"UTF-8, the verdict on the last line", "a\r\nb\r\n" + U8("根"), Encoding::utf8, 3},
-        {"UTF-8, the mark alone on the first line", "\xEF\xBB\xBF\r\nRoot\r\n", Encoding::utf8, 1},
-        {"UTF-16 LE", "\xFF\xFE" + units(u"根\r\n\r\n\t子\r\n", false), Encoding::utf16le, 2},
-        {"UTF-16 BE", "\xFE\xFF" + units(u"根\r\n\t子", true), Encoding::utf16be, 2},
-        {"UTF-16 mark alone", "\xFF\xFE", Encoding::utf16le, 0},
-        {"Ctrl-Z ends the count", "a\r\n\x1A\r\nb\r\n", Encoding::cp936, 1},
-        {"empty", "", Encoding::cp936, 0},
+        {"CP936 with empty lines", "根\r\n\r\n\t子\r\n\r\n", Encoding::kCp936, 2},
+        {"UTF-8, the verdict on the last line", "a\r\nb\r\n" + U8("根"), Encoding::kUtf8, 3},
+        {"UTF-8, the mark alone on the first line", "\xEF\xBB\xBF\r\nRoot\r\n", Encoding::kUtf8, 1},
+        {"UTF-16 LE", "\xFF\xFE" + units(u"根\r\n\r\n\t子\r\n", false), Encoding::kUtf16Le, 2},
+        {"UTF-16 BE", "\xFE\xFF" + units(u"根\r\n\t子", true), Encoding::kUtf16Be, 2},
+        {"UTF-16 mark alone", "\xFF\xFE", Encoding::kUtf16Le, 0},
+        {"Ctrl-Z ends the count", "a\r\n\x1A\r\nb\r\n", Encoding::kCp936, 1},
+        {"empty", "", Encoding::kCp936, 0},
     };
     for (const auto& c : cases) {
         codetext::Survey survey = of(c.bytes);

@@ -11,7 +11,7 @@
 #include "core/ascii.h"
 #include "core/cp936.h"
 #include "core/thousands.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 #include "platform/posix/windows_names.h"
 
 namespace tolvandrick::testing {

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_file.h"
-#include "platform/host.h"
+#include "exec/text_file.h"
 
 namespace tolvandrick {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/texts.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -251,7 +251,7 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
     for (const auto& c : cases) {
         messages::MissingFolders missing(c.screenRows, 80);
         for (int n = 1; n <= c.missing; ++n) {
-            missing.add(n, "n" + std::to_string(n), messages::NotMade::unknown);
+            missing.add(n, "n" + std::to_string(n), messages::NotMade::kUnknown);
         }
         Cp936Lines rows;
         for (const Str& row : missing.rows()) rows.push_back(row.str());
@@ -261,20 +261,20 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
 
     // A long name is cut to whole characters within 79 columns, so no line takes two rows.
     messages::MissingFolders missing(22, 80);
-    missing.add(10, Str(repeated("根", 100)), messages::NotMade::unknown);
+    missing.add(10, Str(repeated("根", 100)), messages::NotMade::kUnknown);
     const std::string line = "  第 10 行（原因不明）：" + repeated("根", 27);
     EXPECT_EQ(missing.rows().at(1).str(), line);
     EXPECT_EQ(line.size(), 78u);
 
     // Each reason in a few words; a control byte of a name shows as "?".
     const std::pair<messages::NotMade, std::string> reasons[] = {
-        {messages::NotMade::tooLong, "路径太长"},
-        {messages::NotMade::refusedName, "名称无效"},
-        {messages::NotMade::controlByte, "含控制字符"},
-        {messages::NotMade::tabInName, "名称中有制表符"},
-        {messages::NotMade::parentNotMade, "上级文件夹未创建"},
-        {messages::NotMade::fileThere, "已有同名文件"},
-        {messages::NotMade::unknown, "原因不明"},
+        {messages::NotMade::kTooLong, "路径太长"},
+        {messages::NotMade::kRefusedName, "名称无效"},
+        {messages::NotMade::kControlByte, "含控制字符"},
+        {messages::NotMade::kTabInName, "名称中有制表符"},
+        {messages::NotMade::kParentNotMade, "上级文件夹未创建"},
+        {messages::NotMade::kFileThere, "已有同名文件"},
+        {messages::NotMade::kUnknown, "原因不明"},
     };
     for (const auto& [why, words] : reasons) {
         messages::MissingFolders one(22, 80);

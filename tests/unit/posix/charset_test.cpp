@@ -1,6 +1,8 @@
 // The built-in CP936 tables answer as the host's iconv does, for every character and for the
 // byte sequences that form none.
 
+#include "platform/charset.h"
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -12,9 +14,8 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "platform/host.h"
+#include "platform/posix/charset_conversion.h"
 #include "platform/posix/terminal_charset.h"
-#include "platform/posix/user_text.h"
 
 namespace tolvandrick {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/posix/cpu_pinning.h"
 #include "support/temporary_folder.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host.h"
+#include "platform/charset.h"
 
 namespace tolvandrick::posix {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/texts.h"
-#include "platform/host.h"
+#include "platform/user_text.h"
 #include "shell_screens.h"
 #include "support/program_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "core/text_file.h"
+#include "exec/text_file.h"
 
 #include <cerrno>
 
 #include "core/program_exit.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace tolvandrick {
 namespace {
@@ -37,7 +37,7 @@ TextFile::~TextFile() {
 }
 
 void TextFile::fail(int number, Failed what) const {
-    runtimeError(number, what, name_);
+    runtimeError(number, what, name_.empty() ? std::string() : hostShownPath(name_));
 }
 
 void TextFile::openForReading(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
-// The conversions behind the user's text, for any charset.
+// CP936 text to and from any charset: the conversions behind the user's text
+// (platform/user_text.h).
 
 #include <string>
 #include <string_view>

@@ -11,19 +11,19 @@
 namespace tolvandrick::hostcmd {
 
 struct Redirection {
-    enum class Kind { read, write, append, duplicate };
+    enum class Kind { kRead, kWrite, kAppend, kDuplicate };
     int handle = 1;
-    Kind kind = Kind::write;
+    Kind kind = Kind::kWrite;
     std::string target;   // a Windows name, quotes taken off
-    int duplicateOf = 1;  // for Kind::duplicate: ">&2"
+    int duplicateOf = 1;  // for Kind::kDuplicate: ">&2"
 };
 
-enum class Joiner { end, always, onSuccess, onFailure, pipe };
+enum class Joiner { kEnd, kAlways, kOnSuccess, kOnFailure, kPipe };
 
 struct Command {
     std::string text;  // carets taken out, double quotes kept
     std::vector<Redirection> redirections;
-    Joiner then = Joiner::end;
+    Joiner then = Joiner::kEnd;
     bool malformed = false;  // a redirection without a target
 };
 

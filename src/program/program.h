@@ -1,8 +1,9 @@
 #pragma once
-// The program's spine: the program-wide state and the procedures that share it. One object a
-// run keeps tests independent; the members carry the names the program has always used. It
-// stands above the subsystem folders: core and exec below it, shell and outline each holding
-// some of its procedures (doc/architecture.md, "Where each procedure lives").
+// Program: the program-wide state and the procedures that share it. One object a run keeps
+// tests independent; the members carry the names the program has always used. It stands on
+// core and exec, whose command runner and working files it uses; the start-up and main menu
+// (src/main_menu.cpp), shell and outline hold its procedures (doc/architecture.md, "Where each
+// procedure lives").
 
 #include <cstdint>
 #include <optional>
@@ -10,11 +11,12 @@
 #include <string_view>
 
 #include "core/short_string.h"
-#include "core/text_file.h"
 #include "core/working_files.h"
-#include "exec/child_starter.h"
 #include "exec/console.h"
-#include "platform/host.h"
+#include "exec/leftovers.h"
+#include "exec/runner.h"
+#include "exec/text_file.h"
+#include "platform/child_starter.h"
 
 namespace tolvandrick {
 
@@ -24,34 +26,50 @@ enum class NotMade : int;  // why a build made no folder for a line (outline/mes
 
 class Program {
   public:
-    Program(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
+    Program(Console& console, ChildStarter& starter)
+        : console_(console), runner_(console, starter) {}
 
     // Runs the start-up and the main menu until the program ends by ProgramExit, which is meant
     // to leave it (only the process's main catches it). folderClaimed: no other copy of the
     // program runs in the working directory (the platform claims it).
     [[noreturn]] void main(bool folderClaimed);  // NOLINT(bugprone-exception-escape): see above
 
-    // Start-up and main menu (shell/main_menu.cpp).
+    // Start-up and main menu (src/main_menu.cpp).
+    // INITIAL, the start-up: the console's colours, code page, size and title, then the
+    // start-up screen until a key.
     void INITIAL();
     void mainMenuPass();  // one pass: draw, read a key, carry out the item
 
-    // Command runner (exec/runner.cpp).
-    void RUN(Str command);
-    void EXE(Str batchName);
+    // Command runner (exec/runner.h).
+    // RUN: one command, written into Open.bat and run by the interpreter on a cleared screen.
+    void RUN(Str command) { runner_.run(command); }
+    // EXE: one batch file run as a child on the program's console, waited for.
+    void EXE(Str batchName) { runner_.runBatch(batchName); }
 
     // Farewell, tutorial, record removal (shell/).
+    // DOUTING, the farewell: the working files cleaned up, the farewell screen, the end.
     [[noreturn]] void DOUTING(Str message);
+    // STUDY, the tutorial: Learn.Txt written and opened in the user's editor.
     void STUDY();
+    // Menu item 4: after a yes, the data directory and what is stored there removed, then the
+    // farewell saying whether it is gone.
     void recordRemoval();
 
     // Folder outlines (outline/).
+    // Menu item 3: the code file's location asked for (the stored one or a path typed), the file
+    // copied in as the working copy, then the build.
     void buildRun();
+    // The build: the working copy read line by line, each line's folder made (md) below the
+    // folder of the line one level up; then the lines that made none listed, and a key.
     void buildTree();
-    // SIFOK's V, where the listing it searches for G comes from: 0 has SIFOK list the working
-    // directory into Path.Txt afresh; any other value reads the Path.Txt that is already there.
+    // SIFOK, the listing check: whether the listing in Path.Txt names the file G, in OKTMP. V
+    // says where the listing comes from: 0 has SIFOK list the working directory into Path.Txt
+    // afresh; any other value reads the Path.Txt that is already there.
     static constexpr std::int32_t kListAfresh = 0;
     static constexpr std::int32_t kListingInPlace = 1;
     void SIFOK(Str G, std::int32_t V);
+    // Menu item 2: Codes.Txt written and opened in the user's editor, then kept where the user
+    // says (the working directory, the data directory or a folder typed).
     void codeFileEditing();
 
     // Program-wide variables: who writes each, and who reads it.
@@ -81,28 +99,21 @@ class Program {
     Console& console() { return console_; }
 
   private:
-    // Start-up (shell/main_menu.cpp): a folder another copy runs in, or whose Open.bat is not
+    // Start-up (src/main_menu.cpp): a folder another copy runs in, or whose Open.bat is not
     // one of the program's own, is left as it is.
     void startUpChecks(bool folderClaimed);
     [[noreturn]] void refuseToStart(std::string_view row);
 
-    // The working files (exec/working_files.cpp). The program writes over or deletes only a
-    // file this run wrote, or one of its own left by an earlier run, told by what it holds
-    // (isLeftover); else it says on one row that the user's file stays as it is, where it is and
-    // what to do, and a key returns.
-    bool mayWrite(std::string_view name) const;
-    // A plain file of a working name (Open.bat, Fixit.bat, Learn.Txt, Path.Txt, Codes.Txt) that
-    // holds nothing, or what the program writes there, whole or cut anywhere; a Path.Txt that
-    // reads as a listing of the working directory or of the data directory.
-    bool isLeftover(std::string_view name) const;
-    void leaveAsItIs(std::string_view name);
-    // The tutorial as STUDY writes it, in the user's charset (shell/tutorial.cpp).
-    std::string tutorialBytes() const;
+    // The working files (exec/leftovers.h). The program writes over or deletes only a file
+    // this run wrote, or one of its own left by an earlier run, told by what it holds; else it
+    // says on one row that the user's file stays as it is, where it is and what to do, and a key
+    // returns.
+    bool mayWrite(std::string_view name) const { return working::mayWrite(ownFiles_, name); }
+    static bool isLeftover(std::string_view name) { return working::isLeftover(name); }
+    void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, ownFiles_, name); }
 
     // RUN, with one row on the cleared screen while the command runs.
-    void runShowing(Str command, std::string_view row);
-    // Open.bat is held for an interruption to remove: written and read by runShowing.
-    bool runnerHeld_ = false;
+    void runShowing(Str command, std::string_view row) { runner_.run(command, row); }
 
     // Folder outlines.
     bool listDataDirectory();
@@ -130,7 +141,7 @@ class Program {
     working::OwnFiles ownFiles_;
 
     Console& console_;
-    ChildStarter& starter_;
+    CommandRunner runner_;
 };
 
 }  // namespace tolvandrick

@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -3,8 +3,9 @@
 
 #include "core/program_exit.h"
 #include "core/texts.h"
-#include "platform/host.h"
-#include "program.h"
+#include "platform/files.h"
+#include "platform/start_up.h"
+#include "program/program.h"
 
 namespace tolvandrick {
 namespace {

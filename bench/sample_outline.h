@@ -8,7 +8,7 @@
 
 namespace tolvandrick::bench {
 
-enum class Shape { balanced, flat };
+enum class Shape { kBalanced, kFlat };
 
 const char* shapeName(Shape shape);
 

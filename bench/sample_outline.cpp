@@ -1,4 +1,4 @@
-#include "outline.h"
+#include "sample_outline.h"
 
 #include <cstdio>
 #include <fstream>
@@ -36,7 +36,7 @@ int branchingFor(int lines) {
 }  // namespace
 
 const char* shapeName(Shape shape) {
-    return shape == Shape::flat ? "flat" : "balanced";
+    return shape == Shape::kFlat ? "flat" : "balanced";
 }
 
 std::string folderName(int level, int index) {
@@ -44,7 +44,7 @@ std::string folderName(int level, int index) {
 }
 
 Outline writeOutline(const fs::path& file, int lines, Shape shape) {
-    const bool flat = shape == Shape::flat;
+    const bool flat = shape == Shape::kFlat;
     const int depth = flat ? 1 : 4;
     const int branching = flat ? lines : branchingFor(lines);
     std::ofstream out(file, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "hostcmd/command_line.h"
+#include "hostcmd/batch_line.h"
 
 #include "core/cp936.h"
 
@@ -25,7 +25,7 @@ class LineSplitter {
         if (commands_.size() > 1 && trimmed(commands_.back().text).empty() &&
             commands_.back().redirections.empty()) {
             commands_.pop_back();
-            commands_.back().then = Joiner::end;
+            commands_.back().then = Joiner::kEnd;
         }
         return commands_;
     }
@@ -51,8 +51,8 @@ class LineSplitter {
         } else if (c == '&' || c == '|') {
             bool doubled = i_ + 1 < line_.size() && line_[i_ + 1] == c;
             if (doubled) len = 2;
-            current().then = c == '&' ? (doubled ? Joiner::onSuccess : Joiner::always)
-                                      : (doubled ? Joiner::onFailure : Joiner::pipe);
+            current().then = c == '&' ? (doubled ? Joiner::kOnSuccess : Joiner::kAlways)
+                                      : (doubled ? Joiner::kOnFailure : Joiner::kPipe);
             commands_.emplace_back();
         } else if (c == '<' || c == '>') {
             redirection();
@@ -75,14 +75,14 @@ class LineSplitter {
             text.pop_back();
         }
         if (c == '<') {
-            r.kind = Redirection::Kind::read;
+            r.kind = Redirection::Kind::kRead;
         } else if (i_ < line_.size() && line_[i_] == '>') {
-            r.kind = Redirection::Kind::append;
+            r.kind = Redirection::Kind::kAppend;
             ++i_;
         }
         if (i_ + 1 < line_.size() && line_[i_] == '&' && line_[i_ + 1] >= '0' &&
             line_[i_ + 1] <= '9') {
-            r.kind = Redirection::Kind::duplicate;
+            r.kind = Redirection::Kind::kDuplicate;
             r.duplicateOf = line_[i_ + 1] - '0';
             i_ += 2;
         } else {
