@@ -97,10 +97,12 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         ":label",
         "md cont^",
         "inued",
+        "md x^甲^",  // a caret after a character whose second byte could lead one goes on too
+        "tail",
     }));
     for (const char* made :
          {"R&D", "q & md notmade", "one", "two", "e1", "&", "md", "e2", "過", "遼", "運/幸", "x遼y",
-          "y過", "z", "first", "second", "rescued", "continued"}) {
+          "y過", "z", "first", "second", "rescued", "continued", "x甲tail"}) {
         EXPECT_TRUE(isFolder(made)) << made;
     }
     for (const char* absent : {"notmade", "skipped", "remark", "alsoremark", "cont"}) {
