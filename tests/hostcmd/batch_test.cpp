@@ -80,11 +80,12 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         "md one & md two",
         "md e1 ^& md e2",
         "echo \"a|b>c\"^&x^>y>quoted.txt",
-        "md 過",          // second byte "^"
-        "md 遼",          // second byte "|"
-        "md \"運\\幸\"",  // second byte "\", then a real one
-        "md x^遼y",       // a caret before a character takes it whole, "|" and all
-        "md y^過",        // nor is its second byte a caret that goes on to the next line
+        "md 過",            // second byte "^"
+        "md 遼",            // second byte "|"
+        "md \"運\\幸\"",    // second byte "\", then a real one
+        "md x^遼y",         // a caret before a character takes it whole, "|" and all
+        "echo t>r^遼.txt",  // in a redirection's name too
+        "md y^過",          // nor is its second byte a caret that goes on to the next line
         "md z",
         "md first && md second",
         "md \"bad?\" && md skipped",
@@ -109,6 +110,7 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         EXPECT_FALSE(exists(absent)) << absent;
     }
     EXPECT_EQ(read("quoted.txt"), "\"a|b>c\"&x>y\r\n");
+    EXPECT_EQ(read("r遼.txt"), "t\r\n");
     EXPECT_EQ(read("acc.txt"), "one\r\ntwo \r\n");
     EXPECT_EQ(read("piped.txt"), "right\r\n");
     EXPECT_EQ(r.out, "");  // "left" went into the pipe
