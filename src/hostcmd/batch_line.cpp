@@ -134,7 +134,7 @@ bool continuesOnNextLine(std::string_view line) {
         if (line[i] == '"') quoted = !quoted;
         if (!quoted && line[i] == '^') {
             if (i + 1 == line.size()) return true;
-            i += interpreterCharacterLength(line, i + 1);  // the escaped character
+            ++i;  // the loop steps over the escaped character, whole
         }
     }
     return false;

@@ -80,9 +80,13 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         "md one & md two",
         "md e1 ^& md e2",
         "echo \"a|b>c\"^&x^>y>quoted.txt",
-        "md 過",          // second byte "^"
-        "md 遼",          // second byte "|"
-        "md \"運\\幸\"",  // second byte "\", then a real one
+        "md 過",            // second byte "^"
+        "md 遼",            // second byte "|"
+        "md \"運\\幸\"",    // second byte "\", then a real one
+        "md x^遼y",         // a caret before a character takes it whole, "|" and all
+        "echo t>r^遼.txt",  // in a redirection's name too
+        "md y^過",          // nor is its second byte a caret that goes on to the next line
+        "md z",
         "md first && md second",
         "md \"bad?\" && md skipped",
         "md \"bad?\" || md rescued",
@@ -94,15 +98,19 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         ":label",
         "md cont^",
         "inued",
+        "md x^甲^",  // a caret after a character whose second byte could lead one goes on too
+        "tail",
     }));
-    for (const char* made : {"R&D", "q & md notmade", "one", "two", "e1", "&", "md", "e2", "過",
-                             "遼", "運/幸", "first", "second", "rescued", "continued"}) {
+    for (const char* made :
+         {"R&D", "q & md notmade", "one", "two", "e1", "&", "md", "e2", "過", "遼", "運/幸", "x遼y",
+          "y過", "z", "first", "second", "rescued", "continued", "x甲tail"}) {
         EXPECT_TRUE(isFolder(made)) << made;
     }
     for (const char* absent : {"notmade", "skipped", "remark", "alsoremark", "cont"}) {
         EXPECT_FALSE(exists(absent)) << absent;
     }
     EXPECT_EQ(read("quoted.txt"), "\"a|b>c\"&x>y\r\n");
+    EXPECT_EQ(read("r遼.txt"), "t\r\n");
     EXPECT_EQ(read("acc.txt"), "one\r\ntwo \r\n");
     EXPECT_EQ(read("piped.txt"), "right\r\n");
     EXPECT_EQ(r.out, "");  // "left" went into the pipe

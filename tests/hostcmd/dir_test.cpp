@@ -1,5 +1,8 @@
 // dir: the listing read back column by column, as the program's listing check reads it.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +32,8 @@ bool dated(const std::string& line) {
 
 struct Entry {
     std::string name;
-    std::string size;  // "<DIR>" for a folder
+    std::string size;   // "<DIR>" for a folder
+    std::string stamp;  // the date and the time, columns 1-17
 };
 
 // Checks every column of an entry line and gives what it describes.
@@ -40,14 +44,14 @@ Entry parseEntry(const std::string& line) {
     if (line.substr(21, 5) == "<DIR>") {
         EXPECT_EQ(line.substr(17, 4), "    ") << line;
         EXPECT_EQ(line.substr(26, 10), std::string(10, ' ')) << line;
-        return {line.substr(36), "<DIR>"};
+        return {line.substr(36), "<DIR>", line.substr(0, 17)};
     }
     std::string field = line.substr(17, 18);  // columns 18-35, right-aligned
     std::size_t first = field.find_first_not_of(' ');
     EXPECT_NE(first, std::string::npos) << line;
     EXPECT_EQ(field.find_first_not_of("0123456789,", first), std::string::npos) << line;
     EXPECT_EQ(line[35], ' ') << line;
-    return {line.substr(36), field.substr(first)};
+    return {line.substr(36), field.substr(first), line.substr(0, 17)};
 }
 
 TEST_F(Listing, EntriesStandInTheColumnsTheProgramReads) {
@@ -61,10 +65,17 @@ TEST_F(Listing, EntriesStandInTheColumnsTheProgramReads) {
     }
     std::ofstream(at("huge.bin")).close();
     fs::resize_file(at("huge.bin"), 1234567890);  // sparse: no disk is spent
+    // Each of those written at 2013-04-09 09:38:59.999999999 UTC, 17:38 in the stand-in's time
+    // zone (UTC+8): the listing shows the local date and time, cut to the minute.
+    environment["TZ"] = "CST-8";
+    const timespec written[2] = {{1365500339, 999999999}, {1365500339, 999999999}};
+    for (const auto& entry : fs::directory_iterator(work)) {
+        ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), written, 0), 0) << entry.path();
+    }
 
     // The program's own runner batch: the listing is made while Open.bat still exists.
     Result r = run(batch({"@echo off", "Dir >Path.Txt", "del Open.bat"}));
-    std::vector<std::string> lines = crLfLines(read("Path.Txt"));
+    Cp936Lines lines = crLfLines(read("Path.Txt"));
 
     std::size_t i = 0;
     while (i < lines.size() && !dated(lines[i])) ++i;
@@ -91,6 +102,10 @@ TEST_F(Listing, EntriesStandInTheColumnsTheProgramReads) {
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(entries[k].name, expected[k].first);
         EXPECT_EQ(entries[k].size, expected[k].second) << expected[k].first;
+        // The folder itself and the files of this run were written just now.
+        if (k > 1 && expected[k].first != "Open.bat" && expected[k].first != "Path.Txt") {
+            EXPECT_EQ(entries[k].stamp, "2013-04-09  17:38") << expected[k].first;
+        }
     }
     EXPECT_NE(lines[i].find(" 13 个文件 "), std::string::npos) << lines[i];
     EXPECT_NE(lines[i].find(" 1,234,569,474 字节"), std::string::npos) << lines[i];

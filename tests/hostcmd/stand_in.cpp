@@ -117,7 +117,7 @@ bool StandIn::isFolder(std::string_view cp936) const {
     return fs::is_directory(at(cp936));
 }
 
-std::string StandIn::read(std::string_view cp936) const {
+Cp936 StandIn::read(std::string_view cp936) const {
     return readBytes(at(cp936));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/readable.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::testing {
@@ -20,8 +21,8 @@ class StandIn : public ::testing::Test {
 
     struct Result {
         int status = -1;
-        std::string out;  // CP936, as the interpreter writes into a pipe or file
-        std::string err;
+        Cp936 out;  // CP936, as the interpreter writes into a pipe or file
+        Cp936 err;
     };
 
     // Lines of a batch file (CP936), each ended with CR LF.
@@ -33,7 +34,7 @@ class StandIn : public ::testing::Test {
     std::filesystem::path at(std::string_view cp936) const;
     bool exists(std::string_view cp936) const;
     bool isFolder(std::string_view cp936) const;
-    std::string read(std::string_view cp936) const;
+    Cp936 read(std::string_view cp936) const;
     void write(std::string_view cp936, std::string_view bytes) const;
 
     std::filesystem::path root;                      // the drive root

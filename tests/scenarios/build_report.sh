@@ -78,3 +78,15 @@ expect_main_menu
 leave
 expect_folders Root C
 expect_folders Top Next
+
+# A character that CP936 cannot hold stops the build on its line, whatever look-alike the code
+# page has (À is no à): the line is named, the folders above it stay, and the program ends.
+bytes_file "$DRIVE/outlines/accent.txt" '\xef\xbb\xbfAccent\r\n\t\xc3\x80\r\n\tafter\r\n'
+start_at_menu
+build_from '..\outlines\accent.txt'
+wait_for "创建已停止" "$BUILD_SECONDS"
+expect_screen "代码文件第 2 行含有无法用于文件夹名称的字符，创建已停止！" \
+    "已创建的文件夹保留不变。请修改代码后重试，按任意键退出"
+press x
+expect_exit 1
+expect_folders Accent

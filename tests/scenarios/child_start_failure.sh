@@ -33,9 +33,8 @@ if only_on native "the stand-in interpreter is the native build's own"; then
         fi
         start
         expect_exit 1
-        # One line, wrapped at the pane's edge.
-        expect_eq "what the program said" "$(screen | head -n 3 | tr -d '\n')" \
-            "tolvandrick: 命令解释器 $interpreter 缺失或无法运行；请重新安装本软件"
+        # One line, wrapped at the pane's edge, and nothing else.
+        expect_wrapped_text 1 "tolvandrick: 命令解释器 $interpreter 缺失或无法运行；请重新安装本软件"
         expect_terminal_restored
         expect_files "$WORK"
     done

@@ -103,7 +103,8 @@ expect_wrapped_row 9 "$report_row"
 if only_on wine "the Windows program's own console window: waits for a key after a report"; then
     # Alone on its console, as after a double-click in Explorer: the window would close with the
     # program, so it waits for a key first, on the row below the report.
-    expect_wrapped_row 9 "$report_row请按任意键关闭窗口..."
+    expect_wrapped_row 9 "$report_row"
+    expect_row 10 "请按任意键关闭窗口..."
     settle
     expect_running
 fi

@@ -87,8 +87,11 @@ expect_dir 根/子
 # one, whole (Windows' cmd.exe copies in place: what it leaves of the stored file is its own).
 cp "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
 store_code() {
+    # Counted before the key: the editor may have been started by the time a count after it ran.
+    local calls
+    calls="$(editor_calls | wc -l)"
     press 2
-    expect_editor_opened "$(($(editor_calls | wc -l) + 1))" Codes.Txt "$1"
+    expect_editor_opened "$((calls + 1))" Codes.Txt "$1"
     wait_for "[3]已完成"
     press 3
     wait_for "[3]自定义"

@@ -74,13 +74,15 @@ expect_eq "injection_sentinel: the last screen" "$(cat "$SCRATCH/out.screen")" \
     "$(screen_of '无法找到 x" & md SENTINEL7 & "y.txt 记录文件！' "${FAREWELL_ROWS[@]}")"
 
 # Typed locations at the copy command's limit: "copy " and 250 bytes just fit, and the file is
-# built; 251 and 254 bytes do not, so no copy runs (a cut one would name another place) and the
-# file is not found.
+# built; 251 and 254 bytes do not, so no copy runs (a cut one would name another place: a file
+# lies there at the cut name, tree.tx or tree) and the file is not found.
 for length in 250 251 254; do
     case_name="location of $length bytes"
     fresh_drive
     folder="outlines/$(long l $((length - 21)))"
     code_file "$DRIVE/$folder/tree.txt" Fits
+    code_file "$DRIVE/$folder/tree.tx" Cut
+    code_file "$DRIVE/$folder/tree" Cut
     typed="..\\${folder/\//\\}\\tree.txt"
     [[ "${#typed}" == "$length" ]] || setup_fail "$case_name: the location has ${#typed} bytes"
     before="$(outside_state)"

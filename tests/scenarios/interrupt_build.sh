@@ -36,3 +36,17 @@ for way in "${INTERRUPTIONS[@]}"; do
     expect_only_user_files
     expect_dir "目录$(printf '%04d' "$lines")/子"
 done
+
+# A file of the user's built where it lies, named by its bare name, is no working copy, also
+# where a working copy of that name came and went earlier in the same run: the interruption
+# leaves it.
+code_file "$DRIVE/outlines/mine.txt" Mine
+start_at_menu
+build_from '..\outlines\mine.txt'
+expect_build_done
+cp "$DRIVE/outlines/big.txt" "$WORK/mine.txt" || setup_fail "cannot copy the outline"
+user_files mine.txt
+interrupt_at "md " ctrl_c "$(by_build native 20 wine 200)"
+build_from mine.txt
+expect_interrupted ctrl_c
+expect_only_user_files

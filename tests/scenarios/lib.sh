@@ -627,13 +627,66 @@ expect_row() {
 # The rows from N on joined, as a text wider than the window reads when it goes on in the rows
 # below.
 rows_from() { screen | sed -n "${1},\$p" | tr -d '\n'; }
-rows_from_begin() { [[ "$(rows_from "$1")" == "$2"* ]]; }
+
+# wrapped_rows TEXT: the rows TEXT takes on the pane, written from its first column, each without
+# its trailing blanks, one a line. A character two columns wide (Chinese, the full-width marks)
+# that would not fit at the end of a row starts the next, as the console and the terminal draw
+# it. Compared row by row, a blank that falls on the last column of a row is not lost, as it is
+# when the screen's rows are joined.
+wrapped_rows() {
+    local LC_ALL=C.UTF-8 # characters, not bytes; always run in a subshell
+    local text="$1" row="" width=0 i char code wide
+    for ((i = 0; i < ${#text}; i++)); do
+        char="${text:i:1}"
+        printf -v code '%d' "'$char"
+        wide=1
+        if ((code >= 0x1100 && code <= 0x115F || code >= 0x2E80 && code <= 0xA4CF ||
+            code >= 0xAC00 && code <= 0xD7A3 || code >= 0xF900 && code <= 0xFAFF ||
+            code >= 0xFE30 && code <= 0xFE4F || code >= 0xFF00 && code <= 0xFF60 ||
+            code >= 0xFFE0 && code <= 0xFFE6 || code >= 0x20000)); then
+            wide=2
+        fi
+        if ((width + wide > COLUMNS_WANTED)); then
+            printf '%s\n' "${row%"${row##*[! ]}"}"
+            row="" width=0
+        fi
+        row+="$char"
+        width=$((width + wide))
+    done
+    printf '%s\n' "${row%"${row##*[! ]}"}"
+}
+
+# rows_hold_wrapped N TEXT [whole|only]: the rows from N hold TEXT as the pane wraps it, its last
+# row at the start of its row (more may follow there); "whole": nothing follows on that row;
+# "only": nothing follows on the screen.
+rows_hold_wrapped() {
+    local -a wanted seen
+    mapfile -t wanted < <(wrapped_rows "$2")
+    mapfile -t seen < <(screen | sed -n "${1},\$p")
+    local last=$((${#wanted[@]} - 1)) i
+    for ((i = 0; i < last; i++)); do
+        [[ "${seen[i]:-}" == "${wanted[i]}" ]] || return 1
+    done
+    case "${3:-}" in
+        whole) [[ "${seen[last]:-}" == "${wanted[last]}" ]] ;;
+        only) [[ "${seen[last]:-}" == "${wanted[last]}" && -z "$(printf '%s' "${seen[@]:last+1}")" ]] ;;
+        *) [[ "${seen[last]:-}" == "${wanted[last]}"* ]] ;;
+    esac
+}
 
 # expect_wrapped_row N TEXT: TEXT stands at row N, going on in the rows below it as far as it
 # reaches (a path, say, wider than the window).
 expect_wrapped_row() {
-    eventually "$WAIT_SECONDS" rows_from_begin "$1" "$2" ||
-        fail "the rows from $1 read \"$(rows_from "$1")\", expected them to begin with \"$2\""
+    eventually "$WAIT_SECONDS" rows_hold_wrapped "$1" "$2" ||
+        fail "the rows from $1 read \"$(rows_from "$1")\", expected them to begin with these rows:
+$(wrapped_rows "$2" | numbered)"
+}
+
+# expect_wrapped_text N TEXT: as expect_wrapped_row, and the screen holds nothing below it.
+expect_wrapped_text() {
+    eventually "$WAIT_SECONDS" rows_hold_wrapped "$1" "$2" only ||
+        fail "the rows from $1 read \"$(rows_from "$1")\", expected only these rows:
+$(wrapped_rows "$2" | numbered)"
 }
 
 # expect_rows FIRST ROW...: consecutive rows from FIRST; the other rows are not looked at.

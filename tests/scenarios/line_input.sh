@@ -16,6 +16,7 @@ code_file "$DRIVE/outlines/树.txt" "树木" $'\t'"枝"
 code_file "$DRIVE/outlines/林.txt" "林" $'\t'"叶"
 code_file "$DRIVE/outlines/a-long-name-for-a-narrow-window.txt" "Narrow" $'\t'"Window"
 code_file "$DRIVE/outlines/abcdefghijklmnopqrS树.txt" "窄" $'\t'"宽"
+code_file "$DRIVE/outlines/Latin.txt" "Latin" $'\t'"Root"
 
 # echo_is ROW TEXT... COLUMN ROW: the input's rows from ROW, and the cursor.
 echo_is() {
@@ -82,6 +83,15 @@ type_text '林'
 echo_after_wine_differs 2 '\outlines\林.txt' 13 2
 press Enter
 built "林" "林/叶"
+expect_main_menu
+
+# A typed character that CP936 cannot hold is no key at all, whatever look-alike the code page
+# has (À is no à): the line holds what was typed around it, and the build finds that file.
+to_location_prompt
+type_text '\outlines\LatÀin.txt'
+echo_is 2 '\outlines\Latin.txt' 20 2
+press Enter
+built "Latin" "Latin/Root"
 expect_main_menu
 
 # Two Backspaces over three characters, then more text: the farewell names the file looked for.

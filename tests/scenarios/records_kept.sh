@@ -25,12 +25,9 @@ expect_main_menu
 # The farewell's first row, which a long folder may carry over onto the next.
 place="$(by_build native "$DATA_DIR" wine "C:\\users\\$(id -un)\\Application Data\\Vantoq\\Tolvandrick")"
 message="系统记录未能删除，仍在：$place"
-message_rows=1
-(($(printf '%s' "$message" | iconv -f UTF-8 -t CP936 | wc -c) <= 80)) || message_rows=2
+message_rows="$(wrapped_rows "$message" | wc -l)"
 farewell_names_the_records() {
-    local shown
-    shown="$(screen | head -n "$message_rows" | tr -d '\n')"
-    [[ "$shown" == "$message" ]] &&
+    rows_hold_wrapped 1 "$message" whole &&
         [[ "$(screen | sed -n "$((message_rows + 1)),\$p" | sed '/^$/d')" == "$(printf '%s\n' "${FAREWELL_ROWS[@]}")" ]]
 }
 press 4

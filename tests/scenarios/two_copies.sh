@@ -67,8 +67,9 @@ to_menu
 leave
 
 # A second copy while the first builds: the build goes on to its end, every folder made. Under
-# Wine each folder costs a start of cmd.exe, about 80 ms, so the outline is shorter there.
-lines="$(by_build native 3000 wine 600)"
+# Wine each folder costs a start of cmd.exe, so the outline is shorter there: long enough that
+# the second copy is refused while the build is still on its way.
+lines="$(by_build native 3000 wine 100)"
 outline=("大树")
 wanted=("大树")
 for ((i = 1; i < lines; i++)); do
@@ -83,6 +84,8 @@ eventually "$BUILD_SECONDS" test -d "$WORK/大树/枝10" || fail "the build did 
 instance second
 start
 expect_refused
+[[ ! -d "$WORK/大树/枝$((lines - 1))" ]] ||
+    fail "the build had ended before the second copy was refused: too short an outline to show it"
 instance first
 expect_build_done
 expect_folders "$WORK" "${wanted[@]}"

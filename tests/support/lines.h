@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "support/readable.h"
+
 namespace tolvandrick::testing {
 
 // The lines of a, then those of b.
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b);
+Cp936Lines joined(Cp936Lines a, const Cp936Lines& b);
 
 // The lines of text written with CR LF line ends, without them; text after the last line end
 // fails the test.
-std::vector<std::string> crLfLines(const std::string& text);
+Cp936Lines crLfLines(const std::string& text);
 
 }  // namespace tolvandrick::testing

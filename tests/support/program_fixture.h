@@ -11,6 +11,7 @@
 #include "exec/console.h"
 #include "program/program.h"
 #include "support/recording_starter.h"
+#include "support/screens.h"
 #include "support/temporary_folder.h"
 #include "support/virtual_terminal.h"
 
@@ -28,7 +29,7 @@ class ProgramFixture : public InTemporaryFolder {
             exitReport = exit.report;
             return exit.status;
         } catch (const KeysRanOut& e) {
-            ADD_FAILURE() << e.what() << "\nscreen:\n" << terminal.screen().text();
+            ADD_FAILURE() << e.what() << "\n" << described(terminal.screen());
         }
         return std::nullopt;
     }

@@ -4,14 +4,14 @@
 
 namespace tolvandrick::testing {
 
-const std::string& Screen::row(int n) const {
-    static const std::string none;
+const Cp936& Screen::row(int n) const {
+    static const Cp936 none;
     if (n < 1 || n > static_cast<int>(rows.size())) return none;
     return rows[n - 1];
 }
 
-std::string Screen::text() const {
-    std::string all;
+Cp936 Screen::text() const {
+    Cp936 all;
     for (const auto& r : rows) all += r + "\n";
     return all;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "support/readable.h"
 
 namespace tolvandrick::testing {
 
@@ -20,12 +21,12 @@ struct KeysRanOut : std::runtime_error {
 };
 
 struct Screen {
-    std::vector<std::string> rows;  // each row without its trailing blanks
+    Cp936Lines rows;  // each row without its trailing blanks
     CursorPosition cursor;
     std::uint8_t attribute = 0;
     // Row n counted from 1; "" past the bottom.
-    const std::string& row(int n) const;
-    std::string text() const;  // all rows joined by '\n', for failure messages
+    const Cp936& row(int n) const;
+    Cp936 text() const;  // all rows, each ended by '\n'
 };
 
 class VirtualTerminal : public Terminal {

@@ -17,10 +17,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,15 +52,24 @@ std::string contents(const std::string& path) {
     return out.str();
 }
 
-// Polls for up to two seconds: the child may not have started yet, and may live a millisecond.
+// Polls for up to two seconds: the child may not have started yet, and may live a millisecond,
+// so one that has ended between being found and the signal is looked for anew (the program
+// starts the next). 0 once signalled, 1 where none was found or the signal failed otherwise.
 template <typename Find>
-pid_t waitForProcess(Find find) {
+int signalFound(Find find, int signal) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (pid_t pid = find()) return pid;
+        if (pid_t pid = find()) {
+            if (kill(pid, signal) == 0) return 0;
+            if (errno != ESRCH) {
+                std::perror("when_written: kill");
+                return 1;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    return 0;
+    std::fprintf(stderr, "when_written: no process to signal\n");
+    return 1;
 }
 
 pid_t childOf(pid_t parent) {
@@ -114,23 +125,109 @@ int act(char** action, int count) {
     }
     if (count < 3) return 2;
     const int signal = std::atoi(action[1]);
-    pid_t target = 0;
     if (what == "signal") {
-        target = static_cast<pid_t>(std::atol(action[2]));
-    } else if (what == "signal-child") {
-        const auto parent = static_cast<pid_t>(std::atol(action[2]));
-        target = waitForProcess([&] { return childOf(parent); });
-    } else if (what == "signal-named" && count >= 4) {
-        target = waitForProcess([&] { return processNamed(action[2], action[3]); });
-    } else {
-        return 2;
-    }
-    if (target == 0) {
-        std::fprintf(stderr, "when_written: no process to signal\n");
+        if (kill(static_cast<pid_t>(std::atol(action[2])), signal) == 0) return 0;
+        std::perror("when_written: kill");
         return 1;
     }
-    return kill(target, signal) == 0 ? 0 : 1;
+    if (what == "signal-child") {
+        const auto parent = static_cast<pid_t>(std::atol(action[2]));
+        return signalFound([&] { return childOf(parent); }, signal);
+    }
+    if (what == "signal-named" && count >= 4) {
+        return signalFound([&] { return processNamed(action[2], action[3]); }, signal);
+    }
+    return 2;
 }
+
+// A file of the folder closed after writing: its name, and what it held then.
+struct Written {
+    std::string name;
+    std::string bytes;
+};
+
+std::string readAll(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n <= 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// The name of the file an event's descriptor holds, deleted since or not.
+std::string nameOf(int fd) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), path, sizeof path);
+    if (n <= 0) return {};
+    std::string name(path, static_cast<std::size_t>(n));
+    const std::string deleted = " (deleted)";
+    if (name.size() > deleted.size() &&
+        name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
+        name.resize(name.size() - deleted.size());
+    }
+    return name.substr(name.rfind('/') + 1);
+}
+
+// Watches the folder's files as they are closed after writing. With fanotify (the right to it
+// comes with root, as the small disks of the scenarios do) each event holds the file itself, so
+// what it held is read even after the interpreter has run and deleted it and the program has
+// written the next command under the same name. Without that right, inotify names the file only,
+// and it is read by its name, which a fast interpreter may have replaced by then.
+class Watch {
+  public:
+    explicit Watch(const std::string& folder) : folder_(folder) {
+        fd_ = fanotify_init(FAN_CLASS_NOTIF | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE);
+        if (fd_ >= 0) {
+            if (fanotify_mark(fd_, FAN_MARK_ADD, FAN_CLOSE_WRITE | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                              folder.c_str()) == 0) {
+                return;
+            }
+            close(fd_);
+        }
+        fanotify_ = false;
+        fd_ = inotify_init1(IN_CLOEXEC);
+        if (fd_ >= 0 && inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    bool watching() const { return fd_ >= 0; }
+
+    // The files written since the last call, waiting up to a second for one.
+    std::vector<Written> next() {
+        std::vector<Written> written;
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0) return written;
+        alignas(fanotify_event_metadata) alignas(inotify_event) char buffer[65536];
+        ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n <= 0) return written;
+        if (fanotify_) {
+            for (auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+                 FAN_EVENT_OK(event, n); event = FAN_EVENT_NEXT(event, n)) {
+                if (event->fd < 0) continue;
+                written.push_back({nameOf(event->fd), readAll(event->fd)});
+                close(event->fd);
+            }
+            return written;
+        }
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + event->len;
+            if (event->len == 0) continue;
+            written.push_back({event->name, contents(folder_ + "/" + event->name)});
+        }
+        return written;
+    }
+
+  private:
+    std::string folder_;
+    bool fanotify_ = true;
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -143,25 +240,18 @@ int main(int argc, char** argv) {
     const std::string name = argv[3];
     const std::string text = argv[4];
     const auto delay = std::chrono::milliseconds(std::atol(argv[5]));
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-        std::perror("when_written: inotify");
+    Watch watch(folder);
+    if (!watch.watching()) {
+        std::perror("when_written: fanotify and inotify");
         return 2;
     }
     std::ofstream(argv[1]) << "ready\n";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    alignas(inotify_event) char buffer[65536];
     while (std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, 1000) <= 0) continue;
-        const ssize_t n = read(watch, buffer, sizeof buffer);
-        if (n <= 0) continue;
-        for (char* at = buffer; at < buffer + n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            at += sizeof(inotify_event) + event->len;
-            if (event->len == 0 || !sameName(event->name, name)) continue;
-            const std::string bytes = contents(folder + "/" + event->name);
-            if (bytes.find(text) == std::string::npos) continue;
+        for (const Written& file : watch.next()) {
+            if (!sameName(file.name, name) || file.bytes.find(text) == std::string::npos) {
+                continue;
+            }
             std::this_thread::sleep_for(delay);
             return act(argv + 6, argc - 6);
         }

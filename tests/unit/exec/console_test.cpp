@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <variant>
 
@@ -45,7 +46,7 @@ TEST_F(ConsoleTest, AttributeStepsGiveBrightWhiteOnBlackFromAnyStart) {
 struct LineCase {
     const char* what;
     std::vector<KeyEvent> keys;
-    std::string result;
+    testing::Cp936 result;
     int endColumn;  // where the input ended on its row before Enter moved on
 };
 
@@ -131,7 +132,7 @@ std::vector<KeyEvent> keys(
 struct EditCase {
     const char* what;
     std::vector<KeyEvent> keys;  // Enter follows
-    std::string result;
+    testing::Cp936 result;
     int cursorColumn;  // where the cursor stood when Enter came
 };
 
@@ -167,6 +168,8 @@ TEST(LineEditor, EditsWholeCharacters) {
          "a", 2},
         {"home and end", keys({"甲乙", kHome, "丙", keycode::kEnd, "c"}), "丙乙c", 6},
         {"a lead byte without its second byte is dropped", keys({"\xBC\r"}), "", 1},
+        {"a lead byte before a byte that cannot follow it is dropped, and that byte kept",
+         keys({"\xBC", "\"1"}), "\"1", 3},
         {"a lead byte followed by no second byte joins nothing",
          keys({"a\xBC", kLeft,
                "\xBC\x1b"
@@ -178,7 +181,7 @@ TEST(LineEditor, EditsWholeCharacters) {
         Console con(t);
         for (auto k : c.keys) t.press(k);
         t.type("\r");
-        EXPECT_EQ(con.readLine().str(), c.result) << c.what;
+        EXPECT_EQ(con.readLine(), c.result) << c.what;
         const Screen& beforeEnter = t.screensAtKeys().back();
         EXPECT_EQ(beforeEnter.row(1), c.result) << c.what;
         EXPECT_EQ(beforeEnter.cursor.column, c.cursorColumn) << c.what;
@@ -224,8 +227,8 @@ TEST(LineEditor, LimitNeverSplitsACharacter) {
 struct WrapCase {
     const char* what;
     std::vector<KeyEvent> keys;  // Enter follows
-    std::string result;
-    std::vector<std::string> rows;  // from row 1, when Enter came
+    testing::Cp936 result;
+    testing::Cp936Lines rows;  // from row 1, when Enter came
     CursorPosition cursor;
 };
 
@@ -276,7 +279,7 @@ TEST(LineEditor, EchoFollowsTheWrappingOfANarrowWindow) {
         Console con(t);
         for (auto k : c.keys) t.press(k);
         t.type("\r");
-        EXPECT_EQ(con.readLine().str(), c.result) << c.what;
+        EXPECT_EQ(con.readLine(), c.result) << c.what;
         const Screen& beforeEnter = t.screensAtKeys().back();
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             EXPECT_EQ(beforeEnter.row(static_cast<int>(r) + 1), c.rows[r])
@@ -375,6 +378,7 @@ TEST(LineEditor, PromptKeysOfAPosixTerminal) {
         {"Ctrl-W in the middle keeps what follows", keys({"one two", kLeft, kLeft, kLeft, "\x17"}),
          "two", 1},
         {"a word of double-byte characters", keys({"x 甲乙\x17"}), "x ", 3},
+        {"a TAB parts words as a blank does", keys({"a\tbc\x17", "d"}), "a\td", 4},
         {"nothing to erase", keys({"\x15\x0b\x17", "ab"}), "ab", 3},
         {"a lead byte waiting is dropped by a prompt key", keys({"a\xBC\x01", "b"}), "b", 2},
     };
@@ -384,9 +388,11 @@ TEST(LineEditor, PromptKeysOfAPosixTerminal) {
         Console con(t);
         for (auto k : c.keys) t.press(k);
         t.type("\r");
-        EXPECT_EQ(con.readLine().str(), c.result) << c.what;
+        EXPECT_EQ(con.readLine(), c.result) << c.what;
         const Screen& beforeEnter = t.screensAtKeys().back();
-        const std::string shown = c.result.substr(0, c.result.find_last_not_of(' ') + 1);
+        std::string shown = c.result;  // a TAB shows as a blank
+        std::replace(shown.begin(), shown.end(), '\t', ' ');
+        shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_EQ(beforeEnter.row(1), shown) << c.what;
         EXPECT_EQ(beforeEnter.cursor.column, c.cursorColumn) << c.what;
     }

@@ -51,6 +51,7 @@ TEST_F(RunnerTest, AStartThatFailsForAMomentIsTriedAgainAndTheCommandRunsOnce) {
 
 TEST_F(RunnerTest, ExeQuotesANameOnlyWhenItHasNoQuote) {
     writeBytes("Fixit.bat", "@echo off\r\n");
+    writeBytes("odd name.bat", "@echo off\r\n");
     program.EXE("fixit.bat");
     program.EXE("\"odd name.bat\"");
     EXPECT_EQ(starter.runs()[0].commandLine, "\"fixit.bat\"  ");

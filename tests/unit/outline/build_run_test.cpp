@@ -19,13 +19,13 @@ namespace tolvandrick::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Commands = std::vector<std::string>;
+using Commands = Cp936Lines;
 
 const std::string kOutline = "Root\r\n\tA\r\nOther\r\n";
 const Commands kFolders = {"md \"Root\"", "md \"Root\\A\"", "md \"Other\""};
 const std::string kDataListingCopy =
     "copy \"%userprofile%\\application data\\Vantoq\\Tolvandrick\\Path.Txt\"";
-const std::vector<std::string> kFarewellRows = {
+const Cp936Lines kFarewellRows = {
     "感谢使用该软件！",
     "软件来自：Vantoq系统工具",
     "软件版本：1.0.1.0 二周年特别版",
@@ -42,18 +42,18 @@ class BuildRun : public OutlineFixture {
     }
     void expectDone() {
         ASSERT_FALSE(terminal.screensAtKeys().empty());
-        expectScreen(terminal.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+        EXPECT_SCREEN(terminal.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
         EXPECT_EQ(terminal.keysLeft(), 0u);
     }
-    const std::vector<std::string> kMenu = {std::string(text::kLocationQuestion),
-                                            std::string(text::kLocationChoices)};
+    const Cp936Lines kMenu = {std::string(text::kLocationQuestion),
+                              std::string(text::kLocationChoices)};
 };
 
 TEST_F(BuildRun, MenuRedrawsOnOtherKeysAndZeroGoesBackWithNothingRun) {
     terminal.type("x93\r0");
     EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
     ASSERT_EQ(terminal.screensAtKeys().size(), 5u);
-    for (const auto& screen : terminal.screensAtKeys()) expectScreen(screen, kMenu, 13, 1);
+    for (const auto& screen : terminal.screensAtKeys()) EXPECT_SCREEN(screen, kMenu, 13, 1);
     EXPECT_TRUE(starter.runs().empty());
     EXPECT_TRUE(workFiles().empty());
 }
@@ -95,9 +95,9 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
                                                 joined(kFolders, {"del \"" + c.file + "\""})));
         const auto& screens = screen.screensAtKeys();
         ASSERT_GE(screens.size(), 3u);
-        expectScreen(screens[0], kMenu, 13, 1);
-        expectScreen(screens[1], {std::string(text::kLocationPrompt)}, 1, 2);
-        expectScreen(screens.back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+        EXPECT_SCREEN(screens[0], kMenu, 13, 1);
+        EXPECT_SCREEN(screens[1], {std::string(text::kLocationPrompt)}, 1, 2);
+        EXPECT_SCREEN(screens.back(), {std::string(text::kDoneAnyKey)}, 1, 2);
         EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
         EXPECT_TRUE(fs::exists(file));
         fs::remove_all("Root");
@@ -149,7 +149,7 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
         if (c.outcome == kKept) {
             ASSERT_GE(commands.size(), 3u);
             EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);
-            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+            EXPECT_SCREEN(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
         } else if (c.outcome == kLeftover) {
             EXPECT_EQ(commands, joined({"copy " + other, "Dir >Path.Txt", "del Path.Txt"},
                                        joined(kFolders, {"del \"Tree.txt\""})));
@@ -157,9 +157,9 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
             EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
         }
         if (c.outcome == kLeft) {
-            expectOnlyRow(screen.screensAtKeys().back(),
-                          "已有另一个 " + (workDir / "Tree.txt").string() +
-                              "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
+            EXPECT_SCREEN(screen.screensAtKeys().back(),
+                          onlyRow("已有另一个 " + (workDir / "Tree.txt").string() +
+                                  "，未作改动；请将它改名或移走后重试，按任意键返回主面板"));
             EXPECT_EQ(readBytes(c.typed), c.sourceText);
         }
         EXPECT_EQ(fs::exists("Tree.txt"), c.outcome != kLeftover);
@@ -173,11 +173,13 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
 }
 
 // Only a file is copied: anything else at the location is not found, and nothing is copied or
-// listed. A pipe is never opened, so nothing waits for it.
+// listed. A pipe is never opened, so nothing waits for it. A file the copy command cannot name
+// whole is not copied either: the listing finds nothing of that name here.
 TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     struct Case {
         const char* label;
         std::string typed, bare;
+        Commands commands = {};
     };
     fs::create_directories(home / "outlines" / "Tree.txt");
     ASSERT_EQ(mkfifo((home / "pipe.txt").c_str(), 0644), 0);
@@ -185,8 +187,18 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A socket's address holds some hundred bytes, less than a temporary folder's path may take:
+    // the socket is bound by its name from within its folder.
+    std::string("socket.txt").copy(address.sun_path, sizeof address.sun_path - 1);
+    fs::current_path(home);
+    const int bound = bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fs::current_path(workDir);
+    ASSERT_EQ(bound, 0);
+    // The command that would copy it, cut, names another file, which is there too.
+    const fs::path tooLong = home / std::string(251 - home.string().size() - 10, 'p') / "Tree.txt";
+    fs::create_directories(tooLong.parent_path());
+    writeBytes(tooLong, kOutline);
+    writeBytes(tooLong.string().substr(0, 250), kOutline);
     const Case cases[] = {
         {"an empty line", "", ""},
         {"a folder ending in a backslash", "D:\\Outlines\\", ""},
@@ -196,6 +208,10 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
         {"a device", "/dev/zero", "zero"},
         {"a pipe", (home / "pipe.txt").string(), "pipe.txt"},
         {"a socket", socketPath, "socket.txt"},
+        {"a location too long for the copy command",
+         tooLong.string(),
+         "Tree.txt",
+         {"Dir >Path.Txt", "del Path.Txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -203,13 +219,12 @@ TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("2" + c.typed + "\r" + "k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), 0);
-        EXPECT_TRUE(itsStarter.commands().empty())
-            << ::testing::PrintToString(itsStarter.commands());
+        EXPECT_EQ(itsStarter.commands(), c.commands);
         EXPECT_EQ(fresh.X0.view(), c.bare);
         const std::string message(messages::notFound(fresh.X0).view());
         EXPECT_EQ(message,
                   std::string(text::kNotFoundStart) + c.bare + std::string(text::kNotFoundEnd));
-        expectScreen(screen.screensAtKeys().back(), joined({message}, kFarewellRows), 1, 6);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), joined({message}, kFarewellRows), 1, 6);
         EXPECT_TRUE(workFiles().empty());
     }
     close(listening);
@@ -230,7 +245,7 @@ TEST_F(BuildRun, DataDirectoryIsListedByFixitThenItsCodeFileBuilt) {
     EXPECT_EQ(starter.commands(), joined({"del fixit.bat", kDataListingCopy, "del Path.Txt",
                                           kDataCodeFileCopy, "Dir >Path.Txt", "del Path.Txt"},
                                          joined(kFolders, {"del \"Codes.Txt\""})));
-    expectScreen(terminal.screensAtKeys()[0], kMenu, 13, 1);
+    EXPECT_SCREEN(terminal.screensAtKeys()[0], kMenu, 13, 1);
     expectDone();
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
     // The listing Fixit.bat wrote stays in the data directory, beside the code file.
@@ -274,8 +289,8 @@ TEST_F(BuildRun, NoCodeFileStoredEndsThroughTheFarewellNamingCodesTxt) {
         if (dataDirExists) expected.push_back("del Path.Txt");
         expected.insert(expected.end(), {kDataCodeFileCopy, "Dir >Path.Txt", "del Path.Txt"});
         EXPECT_EQ(itsStarter.commands(), expected);
-        expectScreen(screen.screensAtKeys().back(),
-                     joined({"无法找到 Codes.Txt 记录文件！"}, kFarewellRows), 1, 6);
+        EXPECT_SCREEN(screen.screensAtKeys().back(),
+                      joined({"无法找到 Codes.Txt 记录文件！"}, kFarewellRows), 1, 6);
         EXPECT_TRUE(workFiles().empty());
         EXPECT_TRUE(fs::is_empty(root));
         if (!dataDirExists) {
@@ -321,17 +336,17 @@ TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
         screen.type("1k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         if (c.built) {
-            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+            EXPECT_SCREEN(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
             EXPECT_TRUE(fs::is_directory("Stored"));
             EXPECT_FALSE(fs::exists("Codes.Txt"));
         } else {
             const Commands commands = itsStarter.commands();
             EXPECT_EQ(Commands(commands.end() - 3, commands.end()),
                       (Commands{"del fixit.bat", kDataListingCopy, "del Path.Txt"}));
-            expectOnlyRow(screen.screensAtKeys().back(),
-                          (c.savedByThisRun ? "本次保存的 " + path + " 未作改动"
-                                            : "已有另一个 " + path + "，未作改动") +
-                              "；请将它改名或移走后重试，按任意键返回主面板");
+            EXPECT_SCREEN(screen.screensAtKeys().back(),
+                          onlyRow((c.savedByThisRun ? "本次保存的 " + path + " 未作改动"
+                                                    : "已有另一个 " + path + "，未作改动") +
+                                  "；请将它改名或移走后重试，按任意键返回主面板"));
             EXPECT_EQ(readBytes("Codes.Txt"), c.here);
         }
         EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Stored\r\n");
@@ -361,9 +376,9 @@ TEST_F(BuildRun, AWorkingFileOfTheUsersStopsTheRunBeforeItWritesAnything) {
         screen.type(c.keys);
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         EXPECT_TRUE(itsStarter.runs().empty());
-        expectOnlyRow(screen.screensAtKeys().back(),
-                      "已有另一个 " + (workDir / c.name).string() +
-                          "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
+        EXPECT_SCREEN(screen.screensAtKeys().back(),
+                      onlyRow("已有另一个 " + (workDir / c.name).string() +
+                              "，未作改动；请将它改名或移走后重试，按任意键返回主面板"));
         EXPECT_EQ(readBytes(c.name), "rem the user's\r\n");
         EXPECT_EQ(workFiles(), std::vector<std::string>{c.name});
         fs::remove(c.name);
@@ -420,7 +435,7 @@ TEST_F(BuildRun, LeftoversOfTheWorkingFilesAreTheProgramsOwn) {
         screen.type("1k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         if (c.leftover) {
-            expectScreen(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+            EXPECT_SCREEN(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
             EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
         } else {
             EXPECT_TRUE(itsStarter.runs().empty());
@@ -443,7 +458,7 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndTheSameBuildWorksOnceMended) {
     SimulatedProgram again(sim);
     again.screen.type("2" + home.string() + "/in/tree.txt\rk");
     EXPECT_EQ(run([&] { again.program.buildRun(); }), std::nullopt);
-    expectScreen(again.screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+    EXPECT_SCREEN(again.screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
     EXPECT_TRUE(fs::is_directory("Root/X"));
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Root"}));
 

@@ -17,8 +17,8 @@ namespace tolvandrick::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Commands = std::vector<std::string>;
-using Rows = std::vector<std::string>;
+using Commands = Cp936Lines;
+using Rows = Cp936Lines;
 
 const Commands kStore = {
     "md \"%userprofile%\\Application Data\\Vantoq\"",
@@ -60,10 +60,10 @@ TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 7u);
-    for (int i = 0; i < 4; ++i) expectScreen(screens[i], kQuestion, 1, 3);
-    expectScreen(screens[4], kSaveMenu, 21, 1);
-    expectScreen(screens[5], kSaveMenu, 21, 1);
-    expectScreen(screens[6], kDone, 1, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_SCREEN(screens[i], kQuestion, 1, 3);
+    EXPECT_SCREEN(screens[4], kSaveMenu, 21, 1);
+    EXPECT_SCREEN(screens[5], kSaveMenu, 21, 1);
+    EXPECT_SCREEN(screens[6], kDone, 1, 2);
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(CodeFile, DataDirectoryGetsTheCopyAndTheWorkingFileGoes) {
                   joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
         EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
         EXPECT_TRUE(workFiles().empty());
-        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDone, 1, 2);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(CodeFile, ACopyThatDidNotArriveLeavesTheFileAndSaysSo) {
     expected.insert(expected.end(), kStore.begin(), kStore.end());
     EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
-    expectScreen(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), kDoneKept, 1, 3);
 
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\nRoot\r\n");  // not emptied: one more line
@@ -138,7 +138,7 @@ TEST_F(CodeFile, APathTxtOfTheUsersPlaysNoPart) {
     terminal.type("32kx");
     EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
     EXPECT_EQ(starter.commands(), joined({"start Codes.txt"}, joined(kStore, {"del Codes.Txt"})));
-    expectScreen(terminal.screensAtKeys().back(), kDone, 1, 2);
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), kDone, 1, 2);
     EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
     EXPECT_EQ(readBytes("Path.Txt"), "the user's paths\r\n");
     EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Root\r\n");
@@ -172,7 +172,7 @@ TEST_F(CodeFile, AnOlderStoredCopyDoesNotPassForTheNewOne) {
         EXPECT_EQ(itsStarter.commands(), joined({"start Codes.txt"}, kStore));
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         EXPECT_EQ(readBytes(stored), c.stored);
-        expectScreen(screen.screensAtKeys().back(), kDoneKept, 1, 3);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDoneKept, 1, 3);
         fs::remove("Codes.Txt");  // kept for the user: the next case's run would open it
     }
 }
@@ -188,6 +188,10 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     fs::create_directories(home / "100%");
     const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
     fs::create_directories(longName);
+    // Its Codes.Txt is this very file by another name: the copy onto itself copies nothing, and
+    // the code file, read back there, is no copy of its own.
+    fs::create_directories(home / "Linked");
+    fs::create_symlink(workDir / "Codes.Txt", home / "Linked" / "Codes.Txt");
     const Case cases[] = {
         {"dragged onto a console window", "\"" + base + "/My Docs\"",
          "copy Codes.Txt \"" + base + "/My Docs\"", true},
@@ -196,6 +200,8 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"", true},
         // A cut command would name another place: it is not run.
         {"a name the command cuts", longName, "", false},
+        {"a folder whose Codes.Txt is a link to this one", base + "/Linked",
+         "copy Codes.Txt \"" + base + "/Linked\"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -209,9 +215,9 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         EXPECT_EQ(itsStarter.commands(), expected);
         const auto& screens = screen.screensAtKeys();
         ASSERT_GE(screens.size(), 4u);
-        expectScreen(screens[2],
-                     {std::string(text::kCustomWarning), std::string(text::kCustomPrompt)}, 29, 2);
-        expectScreen(screens.back(), c.arrived ? kDone : kDoneKept, 1, c.arrived ? 2 : 3);
+        EXPECT_SCREEN(screens[2],
+                      {std::string(text::kCustomWarning), std::string(text::kCustomPrompt)}, 29, 2);
+        EXPECT_SCREEN(screens.back(), c.arrived ? kDone : kDoneKept, 1, c.arrived ? 2 : 3);
         EXPECT_EQ(fs::exists("Codes.Txt"), !c.arrived);
         fs::remove("Codes.Txt");
     }
@@ -257,7 +263,7 @@ TEST_F(CodeFile, AFolderThatIsAFileOrIsNotThereStoresNothing) {
         screen.type("33" + c.typed + "\rkx");
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         EXPECT_EQ(itsStarter.commands(), Commands{"start Codes.txt"});
-        expectOnlyRow(screen.screensAtKeys().back(), c.row);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), onlyRow(c.row));
         EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         fs::remove("Codes.Txt");
@@ -280,7 +286,7 @@ TEST_F(CodeFile, StoringIntoTheWorkingDirectoryKeepsTheFile) {
         EXPECT_EQ(run([&] { simulated.program.codeFileEditing(); }), std::nullopt);
         const Commands commands = itsStarter.commands();
         EXPECT_EQ(std::count(commands.begin(), commands.end(), "del Codes.Txt"), 0);
-        expectScreen(screen.screensAtKeys().back(), kDone, 1, 2);
+        EXPECT_SCREEN(screen.screensAtKeys().back(), kDone, 1, 2);
         EXPECT_EQ(run([&] { simulated.program.DOUTING(""); }), 0);
         EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
         fs::remove("Codes.Txt");

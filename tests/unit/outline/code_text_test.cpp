@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outline/code_lines.h"
+#include "support/readable.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick {
@@ -120,7 +121,7 @@ struct ReadLine {
 };
 
 void PrintTo(const ReadLine& line, std::ostream* os) {
-    *os << ::testing::PrintToString(line.text) << " fault " << static_cast<int>(line.fault);
+    *os << testing::asLiteral(line.text) << " fault " << static_cast<int>(line.fault);
 }
 
 // Every line the reader gives for these bytes, as the builder reads them: until atEnd.

@@ -277,7 +277,7 @@ std::vector<std::string> OutlineFixture::workFiles() const {
     return names;
 }
 
-std::vector<std::string> OutlineFixture::firstCommands(std::size_t n) const {
+Cp936Lines OutlineFixture::firstCommands(std::size_t n) const {
     auto all = starter.commands();
     if (all.size() > n) all.resize(n);
     return all;

@@ -53,7 +53,7 @@ class OutlineFixture : public ProgramFixture {
     // Every entry of the working directory, by name.
     std::vector<std::string> workFiles() const;
     // Commands handed to RUN, the first n of them.
-    std::vector<std::string> firstCommands(std::size_t n) const;
+    Cp936Lines firstCommands(std::size_t n) const;
 
     std::filesystem::path home;
     std::filesystem::path root;

@@ -158,6 +158,8 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         "05/08/2012  02:07 PM    <DIR>          Codes.Txt",
         "05/08/2012  02:07 PM                 6 plan.txt",
         "05/08/2012  09:15 AM        12,345,678 Tree.txt",
+        "05/08/2012  12:00 PM                 4 noon.txt",
+        "05/08/2012  12:07 AM                 5 midnight.txt",
         "               3 File(s)     12,347,220 bytes",
     };
     // A drive's root has no "." entry; the leftmost name start is the column.
@@ -174,6 +176,12 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         "2012/05/08  下午 02:07    <DIR>          .",
         "2012/05/08  下午 02:07                 6 plan.txt",
     };
+    // The ISO date of the classic layout with a 12-hour time (en-CA): the marker shifts the
+    // columns as in en-US, so the classic columns do not hold.
+    const Lines isoTwelveHour = {
+        "2012-05-08  02:07 PM    <DIR>          .",
+        "2012-05-08  12:00 PM                 6 plan.txt",
+    };
     const Lines dotted = {
         "08.05.2012  14:07    <DIR>          .",
         "08.05.2012  14:07                 6 Tree.txt",
@@ -189,11 +197,14 @@ TEST(ListingCheck, ReadsTheLayoutsOfWindowsSinceVista) {
         {"en-US folder", enUs, "Codes.Txt", false},
         {"en-US plain", enUs, "plan.txt", true},
         {"en-US big", enUs, "Tree.txt", true},
+        {"en-US at noon", enUs, "noon.txt", true},
+        {"en-US after midnight", enUs, "midnight.txt", true},
         {"root leading blank", root, " lead.txt", true},
         {"root plain", root, "plan.txt", true},
         {"root folder", root, "Users", false},
         {"marker before the time", marker, "plan.txt", true},
         {"dotted date", dotted, "Tree.txt", true},
+        {"ISO date, 12-hour time", isoTwelveHour, "plan.txt", true},
     };
     for (const auto& c : cases) EXPECT_EQ(finds(c.lines, c.sought), c.found) << c.label;
 }

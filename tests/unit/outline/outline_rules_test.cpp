@@ -8,13 +8,14 @@
 #include "outline/location.h"
 #include "outline/outside_text.h"
 #include "outline/path_steps.h"
+#include "support/readable.h"
 
 namespace tolvandrick {
 namespace {
 
 TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit) {
     struct Case {
-        std::string text, argument;
+        testing::Cp936 text, argument;
     };
     const Case cases[] = {
         {"plain.txt", "plain.txt"},
@@ -46,8 +47,8 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
 
 TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
     struct Case {
-        std::string path, command;
-        std::string named;  // the folder the interpreter reads from the command
+        testing::Cp936 path, command;
+        testing::Cp936 named;  // the folder the interpreter reads from the command
     };
     const std::string a250(250, 'a');
     const Case cases[] = {
@@ -67,7 +68,7 @@ TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
     };
     for (const auto& c : cases) {
         Str command = steps::makeFolderCommand(c.path);
-        EXPECT_EQ(command.view(), c.command) << c.path;
+        EXPECT_EQ(command, c.command) << c.path;
         EXPECT_LE(command.size(), 255u);
         EXPECT_EQ(steps::folderNamed(command), c.named) << c.path;
     }
@@ -77,7 +78,7 @@ TEST(PathSteps, CutBackAndBackUpLookOnlyAtRealBackslashes) {
     struct Case {
         std::string path;
         int last, now;  // now == last: sibling cut-back
-        std::string kept;
+        testing::Cp936 kept;
     };
     const Case cases[] = {
         {"Root\\A\\A2", 2, 2, "Root\\A\\"},
@@ -106,13 +107,13 @@ TEST(PathSteps, CutBackAndBackUpLookOnlyAtRealBackslashes) {
     for (const auto& c : cases) {
         Str kept = c.now == c.last ? steps::siblingCutBack(c.path)
                                    : steps::backUpWalk(c.path, c.last, c.now);
-        EXPECT_EQ(kept.view(), c.kept) << c.path << " " << c.last << "->" << c.now;
+        EXPECT_EQ(kept, c.kept) << c.path << " " << c.last << "->" << c.now;
     }
 }
 
 TEST(Location, SpaceRuleCopyCommandAndBareName) {
     struct Case {
-        std::string typed, spaced, command, bare;
+        testing::Cp936 typed, spaced, command, bare;
     };
     const Case cases[] = {
         {"D:\\My Files\\Codes.Txt", "\"D:\\My Files\\Codes.Txt\"",
@@ -141,10 +142,10 @@ TEST(Location, SpaceRuleCopyCommandAndBareName) {
     };
     for (const auto& c : cases) {
         Str spaced = location::spaceRule(c.typed);
-        EXPECT_EQ(spaced.view(), c.spaced) << c.typed;
+        EXPECT_EQ(spaced, c.spaced) << c.typed;
         bool blank = outside::needsQuotes(c.typed);
-        EXPECT_EQ(location::copyCommand(spaced, blank).view(), c.command) << c.typed;
-        EXPECT_EQ(location::bareName(spaced, false).view(), c.bare) << c.typed;
+        EXPECT_EQ(location::copyCommand(spaced, blank), c.command) << c.typed;
+        EXPECT_EQ(location::bareName(spaced, false), c.bare) << c.typed;
     }
 }
 
@@ -163,7 +164,7 @@ TEST(Location, SpaceRuleAtTheLengthLimit) {
 
 TEST(Location, PosixPathsAndTheShellQuotesOfADraggedFile) {
     struct Case {
-        std::string typed, path, bare;
+        testing::Cp936 typed, path, bare;
     };
     const Case cases[] = {
         {"/home/me/My Files/tree.txt", "/home/me/My Files/tree.txt", "tree.txt"},
@@ -180,15 +181,15 @@ TEST(Location, PosixPathsAndTheShellQuotesOfADraggedFile) {
     };
     for (const auto& c : cases) {
         Str path = location::unwrapShellQuotes(c.typed);
-        EXPECT_EQ(path.view(), c.path) << c.typed;
-        EXPECT_EQ(location::bareName(location::spaceRule(path), true).view(), c.bare) << c.typed;
+        EXPECT_EQ(path, c.path) << c.typed;
+        EXPECT_EQ(location::bareName(location::spaceRule(path), true), c.bare) << c.typed;
     }
 }
 
 // Paths as a terminal or a file manager writes them; "~" is the home folder given.
 TEST(Location, ShellEscapesAndTheHomeFolderInPosixPaths) {
     struct Case {
-        std::string typed, path, bare;
+        testing::Cp936 typed, path, bare;
     };
     const std::string home = "C:\\Users\\me";
     const Case cases[] = {
@@ -216,8 +217,8 @@ TEST(Location, ShellEscapesAndTheHomeFolderInPosixPaths) {
     };
     for (const auto& c : cases) {
         Str path = location::fromPosixShell(c.typed, home);
-        EXPECT_EQ(path.view(), c.path) << c.typed;
-        EXPECT_EQ(location::bareName(location::spaceRule(path), true).view(), c.bare) << c.typed;
+        EXPECT_EQ(path, c.path) << c.typed;
+        EXPECT_EQ(location::bareName(location::spaceRule(path), true), c.bare) << c.typed;
     }
     // Without a home folder, or with one too long for the line, "~" stays as typed.
     EXPECT_EQ(location::fromPosixShell("~/a\\ b", "").view(), "~/a\\ b");

@@ -16,7 +16,7 @@ namespace tolvandrick::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Commands = std::vector<std::string>;
+using Commands = Cp936Lines;
 
 #define U8(text) std::string(reinterpret_cast<const char*>(u8##text))
 
@@ -55,7 +55,7 @@ struct Outline {
     std::string bytes;
     Commands folders;
     // The rows above the completion line that name the folders not made; none when all were.
-    std::vector<std::string> missing = {};
+    Cp936Lines missing = {};
 };
 
 void PrintTo(const Outline& o, std::ostream* os) {
@@ -72,9 +72,9 @@ TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     EXPECT_EQ(starter.commands(), expected);
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
-    std::vector<std::string> rows = o.missing;
+    Cp936Lines rows = o.missing;
     rows.push_back(std::string(text::kDoneAnyKey));
-    expectScreen(terminal.screensAtKeys()[0], rows, 1, static_cast<int>(rows.size()) + 1);
+    EXPECT_SCREEN(terminal.screensAtKeys()[0], rows, 1, static_cast<int>(rows.size()) + 1);
     EXPECT_FALSE(fs::exists("tree.txt"));
 }
 
@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"md \"say hi\"", "md \"say hi\\100%%\"", "md \"say hi\\R&D|x<y>z^\""},
                 {"有 1 个文件夹未能创建：", "  第 3 行（名称无效）：R&D|x<y>z^"}},
         Outline{"%userprofile% as a name", "%userprofile%\r\n", {"md \"%%userprofile%%\""}},
+        // The runner's batch file stands there, in any letter case, while its md runs.
+        Outline{"the runner's batch file as a name",
+                "open.BAT\r\n",
+                {"md \"open.BAT\""},
+                {"有 1 个文件夹未能创建：", "  第 1 行（已有同名文件）：open.BAT"}},
         // No control byte reaches a command line (a NUL makes cmd.exe spin for ever), and no
         // ":" (c:d is drive-relative): the line and those below it are named, the build goes on.
         Outline{"a TAB inside the name",
@@ -217,17 +222,16 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         const char* label;
         int missing;  // lines 1, 2, ... named n1, n2, ...
         int screenRows;
-        std::vector<std::string> rows;
+        Cp936Lines rows;
     };
     auto lines = [](int from, int to) {
-        std::vector<std::string> out;
+        Cp936Lines out;
         for (int n = from; n <= to; ++n) {
             out.push_back("  第 " + std::to_string(n) + " 行（原因不明）：n" + std::to_string(n));
         }
         return out;
     };
-    auto report = [](const std::string& head, std::vector<std::string> body,
-                     const std::string& more = "") {
+    auto report = [](const std::string& head, Cp936Lines body, const std::string& more = "") {
         body.insert(body.begin(), head);
         if (!more.empty()) body.push_back(more);
         return body;
@@ -249,7 +253,7 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         for (int n = 1; n <= c.missing; ++n) {
             missing.add(n, "n" + std::to_string(n), messages::NotMade::kUnknown);
         }
-        std::vector<std::string> rows;
+        Cp936Lines rows;
         for (const Str& row : missing.rows()) rows.push_back(row.str());
         EXPECT_EQ(rows, c.rows) << c.label;
         EXPECT_EQ(missing.count(), c.missing) << c.label;
@@ -294,12 +298,12 @@ TEST_F(BuildFixture, NamesTheFoldersItCouldNotMakeAboveTheCompletionLine) {
         "\tinside\r\n"
         "Fine\r\n";
     EXPECT_EQ(build(outline), std::nullopt);
-    expectScreen(terminal.screensAtKeys().at(0),
-                 {"有 6 个文件夹未能创建：", "  第 2 行（名称无效）：问答?",
-                  "  第 3 行（上级文件夹未创建）：子", "  第 5 行（名称无效）：CON",
-                  "  第 6 行（上级文件夹未创建）：ok", "  第 8 行（已有同名文件）：Blocked",
-                  "  第 9 行（上级文件夹未创建）：inside", std::string(text::kDoneAnyKey)},
-                 1, 9);
+    EXPECT_SCREEN(terminal.screensAtKeys().at(0),
+                  {"有 6 个文件夹未能创建：", "  第 2 行（名称无效）：问答?",
+                   "  第 3 行（上级文件夹未创建）：子", "  第 5 行（名称无效）：CON",
+                   "  第 6 行（上级文件夹未创建）：ok", "  第 8 行（已有同名文件）：Blocked",
+                   "  第 9 行（上级文件夹未创建）：inside", std::string(text::kDoneAnyKey)},
+                  1, 9);
     EXPECT_TRUE(fs::is_directory("Good") && fs::is_directory("Fine"));
     EXPECT_EQ(readBytes("Blocked"), "a file of the user's");
 }
@@ -319,7 +323,7 @@ TEST_F(BuildFixture, ManyMissingFoldersNeverScrollTheScreen) {
 
 TEST_F(BuildFixture, ShowsOneProgressRowWhileEachFolderIsMade) {
     // The whole screen while each command runs: one row, nothing below it.
-    std::vector<std::string> shown;
+    Cp936Lines shown;
     starter.onRun([&](const ChildRun& child) {
         const Screen screen = terminal.screen();
         bool oneRow = true;
@@ -329,7 +333,7 @@ TEST_F(BuildFixture, ShowsOneProgressRowWhileEachFolderIsMade) {
     });
     const std::string longName = repeated("根", 50);
     EXPECT_EQ(build("\r\n办公软件\r\n\t文字\r\n\r\n\t" + longName + "\r\n"), std::nullopt);
-    const std::vector<std::string> rows = {
+    const Cp936Lines rows = {
         "正在创建文件夹 1/3：办公软件", "正在创建文件夹 2/3：文字",
         // Cut to whole characters within 79 columns.
         "正在创建文件夹 3/3：" + repeated("根", 29),
@@ -362,7 +366,7 @@ TEST_F(BuildFixture, APathTooLongForOneCommandIsNamedAndItsSiblingsFindTheirPlac
     Commands expected = made;
     expected.push_back("del \"tree.txt\"");
     EXPECT_EQ(starter.commands(), expected);
-    expectScreen(
+    EXPECT_SCREEN(
         terminal.screensAtKeys().at(0),
         {"有 5 个文件夹未能创建：", "  第 8 行（路径太长）：L8" + std::string(31, 'n'),
          "  第 9 行（上级文件夹未创建）：L9" + std::string(31, 'n'),
@@ -440,8 +444,8 @@ TEST_P(TreeBuilderStop, NamesTheLineWaitsForAKeyAndEndsWithStatusOne) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
     std::string message(messages::badLine(b.line, b.detail).view());
-    expectScreen(terminal.screensAtKeys()[0], {message, std::string(text::kProgramStops)},
-                 static_cast<int>(text::kProgramStops.size()) + 1, 2);
+    EXPECT_SCREEN(terminal.screensAtKeys()[0], {message, std::string(text::kProgramStops)},
+                  static_cast<int>(text::kProgramStops.size()) + 1, 2);
     EXPECT_EQ(message,
               std::string(text::kDepthJumpLine) + std::to_string(b.line) + std::string(b.detail));
     // What was made stays.

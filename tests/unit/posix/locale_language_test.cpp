@@ -38,6 +38,7 @@ TEST(LocaleLanguage, ChineseWhereTheMessagesLocaleOrLanguageListSaysSoAndTheChar
         {{"", "", "zh_CN.UTF-8", "en_GB:zh_CN"}, CharsetKind::kUtf8, kEn},
         {{"", "", "zh_CN.UTF-8", "fr_FR"}, CharsetKind::kUtf8, kEn},  // no catalogue of ours
         {{"", "", "zh_CN.UTF-8", "C"}, CharsetKind::kUtf8, kEn},
+        {{"", "", "zh_CN.UTF-8", "C:zh_CN"}, CharsetKind::kUtf8, kEn},  // C ends the list
         {{"", "", "zh_CN.UTF-8", ":zh"}, CharsetKind::kUtf8, kZh},
         {{"C", "", "", "zh_CN"}, CharsetKind::kUtf8, kEn},
         {{"", "", "C.UTF-8", "zh_CN"}, CharsetKind::kUtf8, kZh},

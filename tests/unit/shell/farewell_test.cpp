@@ -30,9 +30,9 @@ TEST_F(Farewell, ShowsTheMessageRowOnlyWhenThereIsOne) {
         EXPECT_TRUE(itsStarter.commands().empty());
         EXPECT_EQ(screen.clears(), 1);
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
-        expectFarewell(screen.screensAtKeys()[0], message);
+        EXPECT_SCREEN(screen.screensAtKeys()[0], farewellScreen(message));
         // No [Q]: the farewell is what stays on the console.
-        expectFarewell(screen.screen(), message);
+        EXPECT_SCREEN(screen.screen(), farewellScreen(message));
     }
 }
 
@@ -44,7 +44,7 @@ TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
     struct Case {
         const char* label;
         std::function<void()> afterwards;  // to the working folder, once the run wrote its files
-        std::vector<std::string> cleanUp;
+        Cp936Lines cleanUp;
     };
     const std::vector<Case> cases = {
         {"the run's tutorial and code file", [] {}, {"del codes.txt learn.txt"}},
@@ -80,6 +80,7 @@ TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
         c.afterwards();
         EXPECT_EQ(run([&] { fresh.DOUTING(""); }), 0);
         auto commands = itsStarter.commands();
+        ASSERT_GE(commands.size(), 2u);
         commands.erase(commands.begin(), commands.begin() + 2);  // the two start commands
         EXPECT_EQ(commands, c.cleanUp);
         for (const char* name : {"new.txt", "new.bat", "path.txt", "fixit.bat", "mine.txt"}) {
@@ -107,13 +108,13 @@ TEST_P(FarewellKey, EndsWithStatusZeroAndOpensThePageOnlyForQ) {
     terminal.press(c.key);
     EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
     EXPECT_EQ(exitReport, "");
-    std::vector<std::string> expected;
+    Cp936Lines expected;
     if (c.opensUpdatePage) expected.push_back(kOpenUpdatePage);
     EXPECT_EQ(starter.commands(), expected);
     if (c.opensUpdatePage) {
-        expectScreen(terminal.screen(), {}, 1, 1);  // the page's command cleared it
+        EXPECT_SCREEN(terminal.screen(), {}, 1, 1);  // the page's command cleared it
     } else {
-        expectFarewell(terminal.screen(), "");
+        EXPECT_SCREEN(terminal.screen(), farewellScreen(""));
     }
 }
 

@@ -12,9 +12,9 @@
 namespace tolvandrick::testing {
 namespace {
 
-const std::vector<std::string> kConfirmation = {"是否强制卸载该软件？", "[1]:是   [0]:否"};
+const Cp936Lines kConfirmation = {"是否强制卸载该软件？", "[1]:是   [0]:否"};
 
-const std::vector<std::string> kRemoval = {
+const Cp936Lines kRemoval = {
     R"(md "%userprofile%\Application Data\Vantoq")",
     R"(md "%userprofile%\Application Data\Vantoq\Tolvandrick")",
     R"(rd /s /q "%userprofile%\application data\Vantoq\Tolvandrick")",
@@ -52,7 +52,7 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
     EXPECT_TRUE(starter.runs().empty());
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 8u);
-    for (const auto& screen : screens) expectScreen(screen, kConfirmation, 21, 1);
+    for (const auto& screen : screens) EXPECT_SCREEN(screen, kConfirmation, 21, 1);
     EXPECT_EQ(terminal.clears(), 6 + 2 + 1);
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
@@ -65,10 +65,10 @@ TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
     EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 5u);
-    expectMenu(screens[1]);
-    expectScreen(screens[2], kConfirmation, 21, 1);
-    expectScreen(screens[3], kConfirmation, 21, 1);
-    expectFarewell(screens[4], kRecordsShredded);
+    EXPECT_SCREEN(screens[1], kMainMenu);
+    EXPECT_SCREEN(screens[2], kConfirmation, 21, 1);
+    EXPECT_SCREEN(screens[3], kConfirmation, 21, 1);
+    EXPECT_SCREEN(screens[4], farewellScreen(kRecordsShredded));
 }
 
 // The farewell says the records are gone only when the disk shows that they are; otherwise it
@@ -90,20 +90,11 @@ TEST_F(RecordRemoval, TheFarewellSaysWhetherTheDataDirectoryIsGone) {
         screen.type("1x");
         EXPECT_EQ(run([&] { fresh.recordRemoval(); }), 0);
         EXPECT_EQ(itsStarter.commands(), kRemoval);  // this run wrote no working file
-        const Screen& farewell = screen.screensAtKeys().back();
-        if (removed) {
-            expectFarewell(farewell, kRecordsShredded);
-            continue;
-        }
-        // The message names the folder, and may take two rows.
-        const std::string message = "系统记录未能删除，仍在：" + dataDir().string();
-        const int rows = message.size() > 80 ? 2 : 1;
-        std::string shown;
-        for (int row = 1; row <= rows; ++row) shown += farewell.row(row);
-        EXPECT_EQ(shown, message);
-        for (std::size_t i = 0; i < kFarewellRows.size(); ++i) {
-            EXPECT_EQ(farewell.row(rows + 1 + static_cast<int>(i)), kFarewellRows[i]);
-        }
+        // Left, the message names the folder, in as many rows as it takes.
+        EXPECT_SCREEN(screen.screensAtKeys().back(),
+                      farewellScreen(removed ? kRecordsShredded
+                                             : "系统记录未能删除，仍在：" + dataDir().string()));
+        if (removed) continue;
         EXPECT_TRUE(std::filesystem::exists(dataDir() / "Codes.Txt"));
     }
 }

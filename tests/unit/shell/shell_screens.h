@@ -14,7 +14,7 @@
 
 namespace tolvandrick::testing {
 
-inline const std::vector<std::string> kStartUpCommands = {
+inline const Cp936Lines kStartUpCommands = {
     "chcp 936",
     "MODE con: COLS=80 LINES=22",
     "title Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版",
@@ -24,7 +24,7 @@ inline const std::vector<std::string> kStartUpCommands = {
 // runs none.
 inline const std::string kTutorialCleanUp = "del learn.txt";
 
-inline const std::vector<std::string> kMenuRows = {
+inline const Cp936Lines kMenuRows = {
     "欢迎使用Vantoq - Tolvandrick软件",
     "软件将提供以下服务，请选择相对应的数字运作软件：",
     "[1]:学习创建",
@@ -34,7 +34,7 @@ inline const std::vector<std::string> kMenuRows = {
     "[0]:退出软件",
 };
 
-inline const std::vector<std::string> kFarewellRows = {
+inline const Cp936Lines kFarewellRows = {
     "感谢使用该软件！",
     "软件来自：Vantoq系统工具",
     "软件版本：1.0.1.0 二周年特别版",
@@ -43,15 +43,16 @@ inline const std::vector<std::string> kFarewellRows = {
 
 inline const std::string kRecordsShredded = "系统记录已粉碎完毕！请手动删除本软件！";
 
-inline void expectMenu(const Screen& screen) {
-    expectScreen(screen, kMenuRows, 49, 2);
-}
+// The main menu, its cursor behind the question of row 2.
+inline const ExpectedScreen kMainMenu{kMenuRows, 49, 2};
 
-inline void expectFarewell(const Screen& screen, const std::string& message) {
-    std::vector<std::string> rows;
-    if (!message.empty()) rows.push_back(message);
+// The farewell screen: the message, as many rows as it takes, above the farewell's own rows.
+inline ExpectedScreen farewellScreen(const std::string& message) {
+    Cp936Lines rows;
+    if (!message.empty()) rows = wrapped(message);
     rows.insert(rows.end(), kFarewellRows.begin(), kFarewellRows.end());
-    expectScreen(screen, rows, 1, static_cast<int>(rows.size()) + 1);
+    const int cursorRow = static_cast<int>(rows.size()) + 1;
+    return ExpectedScreen(std::move(rows), 1, cursorRow);
 }
 
 // Test names for a table of cases from each case's label.

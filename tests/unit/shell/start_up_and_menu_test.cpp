@@ -12,7 +12,7 @@
 namespace tolvandrick::testing {
 namespace {
 
-const std::vector<std::string> kStartUpRows = {
+const Cp936Lines kStartUpRows = {
     "软件版本：1.0.1.0 二周年特别版",
     "软件更新处：",
     "  ①精简软件，携带更小巧；",
@@ -102,9 +102,9 @@ TEST_F(StartUpAndMenu, StartUpRunsItsCommandsThenShowsTheNotesUntilAKey) {
 
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), 3u);
-    expectScreen(screens[0], kStartUpRows, 18, 11);
-    expectMenu(screens[1]);
-    expectFarewell(screens[2], "");
+    EXPECT_SCREEN(screens[0], kStartUpRows, 18, 11);
+    EXPECT_SCREEN(screens[1], kMainMenu);
+    EXPECT_SCREEN(screens[2], farewellScreen(""));
     expectEveryCellInAttribute15();
 }
 
@@ -132,9 +132,9 @@ TEST_P(RejectedMenuKeys, RedrawTheSameMenuOncePerCode) {
     ASSERT_EQ(screens.size(), keys.size() + 3);
     for (std::size_t i = 1; i + 1 < screens.size(); ++i) {
         SCOPED_TRACE(i);
-        expectMenu(screens[i]);
+        EXPECT_SCREEN(screens[i], kMainMenu);
     }
-    expectFarewell(screens.back(), "");
+    EXPECT_SCREEN(screens.back(), farewellScreen(""));
     // Two clears for each of the three start-up commands, one a menu pass (the second code of
     // a key without a character is a menu key of its own), one for the farewell, which has no
     // clean-up to run.
@@ -157,7 +157,7 @@ struct StartUpKeyCase {
     const char* label;
     std::uint8_t code;  // of a key without a character, pressed at the start-up screen
     std::string keysAfter;
-    std::vector<std::string> commandsAfterStartUp;
+    Cp936Lines commandsAfterStartUp;
     std::size_t screensShown;  // at key reads, the start-up screen and the farewell included
 };
 
@@ -177,8 +177,8 @@ TEST_P(KeyWithoutCharacterAtStartUp, GivesItsSecondCodeToTheMenu) {
     EXPECT_EQ(starter.commands(), joined(kStartUpCommands, c.commandsAfterStartUp));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), c.screensShown);
-    expectScreen(screens.front(), kStartUpRows, 18, 11);
-    expectFarewell(screens.back(), "");
+    EXPECT_SCREEN(screens.front(), kStartUpRows, 18, 11);
+    EXPECT_SCREEN(screens.back(), farewellScreen(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ItemCase {
     const char* label;
-    std::vector<KeyEvent> keys;         // from the menu key to the item's last key
-    std::vector<std::string> commands;  // the farewell's clean-up included
+    std::vector<KeyEvent> keys;  // from the menu key to the item's last key
+    Cp936Lines commands;         // the farewell's clean-up included
 };
 
 void PrintTo(const ItemCase& c, std::ostream* os) {
@@ -214,8 +214,8 @@ TEST_P(ItemsThatReturn, LeaveAFreshMenu) {
     EXPECT_EQ(starter.commands(), joined(kStartUpCommands, c.commands));
     const auto& screens = terminal.screensAtKeys();
     ASSERT_EQ(screens.size(), c.keys.size() + 3);
-    expectMenu(screens[1]);
-    expectMenu(screens[c.keys.size() + 1]);
+    EXPECT_SCREEN(screens[1], kMainMenu);
+    EXPECT_SCREEN(screens[c.keys.size() + 1], kMainMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,7 +274,7 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
         EXPECT_EQ(run([&] { fresh.main(c.claimed); }), 1);
         EXPECT_TRUE(itsStarter.runs().empty());
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
-        expectOnlyRow(screen.screensAtKeys()[0], c.row);
+        EXPECT_SCREEN(screen.screensAtKeys()[0], onlyRow(c.row));
         EXPECT_EQ(folderState(), before);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     }

@@ -57,7 +57,7 @@ TEST_F(Tutorial, WritesThe34LinesAndClosesTheFileBeforeTheEditorOpensIt) {
     const std::string bytes = readBytes("Learn.Txt");
     EXPECT_EQ(bytes, expectedTutorial());
     EXPECT_EQ(seenByEditor, bytes);
-    EXPECT_EQ(starter.commands(), std::vector<std::string>{"start learn.txt"});
+    EXPECT_EQ(starter.commands(), Cp936Lines{"start learn.txt"});
     EXPECT_FALSE(program.F.isOpen());
 
     const auto lines = crLfLines(bytes);
@@ -103,7 +103,7 @@ TEST_F(Tutorial, EachChoiceWritesTheFileAnewAndStartsTheEditorAgain) {
     writeBytes("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
     run([&] { program.STUDY(); });
     EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
-    EXPECT_EQ(starter.commands(), (std::vector<std::string>{"start learn.txt", "start learn.txt"}));
+    EXPECT_EQ(starter.commands(), (Cp936Lines{"start learn.txt", "start learn.txt"}));
 }
 
 // A Learn.Txt this run did not write is the user's, unless it is the tutorial itself as an
@@ -140,9 +140,9 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         EXPECT_EQ(run([&] { fresh.STUDY(); }), std::nullopt);
         EXPECT_TRUE(itsStarter.runs().empty());
         ASSERT_EQ(screen.screensAtKeys().size(), 1u);
-        expectOnlyRow(screen.screensAtKeys()[0],
-                      "已有另一个 " + (workDir / "Learn.Txt").string() +
-                          "，未作改动；请将它改名或移走后重试，按任意键返回主面板");
+        EXPECT_SCREEN(screen.screensAtKeys()[0],
+                      onlyRow("已有另一个 " + (workDir / "Learn.Txt").string() +
+                              "，未作改动；请将它改名或移走后重试，按任意键返回主面板"));
         if (fs::is_regular_file("Learn.Txt")) {
             EXPECT_EQ(readBytes("Learn.Txt"), before);
         }
@@ -157,7 +157,7 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
         EXPECT_EQ(readBytes("Learn.Txt"), tutorial);
     }
-    EXPECT_EQ(starter.commands(), std::vector<std::string>(3, "start learn.txt"));
+    EXPECT_EQ(starter.commands(), Cp936Lines(3, "start learn.txt"));
 }
 
 // The file size limit stands in for a full disk; the signal it sends is ignored, so the write
