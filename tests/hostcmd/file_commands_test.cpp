@@ -1,17 +1,16 @@
 // md, copy, del, rd and cd on the disk, with Windows names and Windows answers.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "stand_in.h"
+#include "support/file_size_limit.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -127,29 +126,6 @@ TEST_F(FileCommands, CopyOfWhatIsNotThere) {
               "系统找不到指定的文件。\r\n系统找不到指定的路径。\r\n系统找不到指定的路径。\r\n");
     EXPECT_FALSE(exists("nodir"));
 }
-
-// The file size limit stands in for a full disk (the signal it sends ignored, as the interpreter
-// inherits it), so that a write fails part of the way.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit before_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 // A copy lands whole or not at all: one that fails part of the way (a full disk) leaves the file
 // it was to replace as it was, and nothing beside it; a read-only file is not written over, as

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +13,7 @@
 #include "core/texts.h"
 #include "platform/user_text.h"
 #include "shell_screens.h"
+#include "support/file_size_limit.h"
 #include "support/program_fixture.h"
 
 namespace tolvandrick::testing {
@@ -159,29 +158,6 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
     }
     EXPECT_EQ(starter.commands(), Cp936Lines(3, "start learn.txt"));
 }
-
-// The file size limit stands in for a full disk; the signal it sends is ignored, so the write
-// fails as on a disk without room.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit before_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 struct UnwritableCase {
     const char* label;
