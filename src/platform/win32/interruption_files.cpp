@@ -7,40 +7,27 @@
 
 #include "core/ascii.h"
 #include "platform/interruption.h"
+#include "platform/interruption_slots.h"
 #include "platform/win32/wide_text.h"
 
 namespace tolvandrick {
 namespace {
 
-// More than the program holds at once: the runner's batch file, Fixit.bat, the listing and the
-// working copy.
-constexpr std::size_t kSlots = 16;
-constexpr std::size_t kNameRoom = 256;
 constexpr std::size_t kPathRoom = 1024;
 // A Ctrl-C reaches the child interpreter too, which may ask whether to end the batch job: the
 // handler does not wait for that answer.
 constexpr DWORD kChildMilliseconds = 500;
 
-// The handler reads path only while armed; the program's thread writes key and path only while
-// not, and not at all once the program ends (all atomics are sequentially consistent).
-struct Slot {
-    std::atomic<int> armed{0};
-    char key[kNameRoom] = {};  // the program's name in lower case; empty when free
-    wchar_t path[kPathRoom] = {};
-};
-
-Slot gSlots[kSlots];
+// The handler reads the table only while armed; the program's thread writes it only while not,
+// and not at all once the program ends (all atomics are sequentially consistent).
+using Slot = interruption::Slot<wchar_t, kPathRoom>;
+Slot gSlots[interruption::kSlots];
 std::atomic<bool> gEnding{false};
 SRWLOCK gMaking = SRWLOCK_INIT;
 std::atomic<HANDLE> gChild{nullptr};
 
 Slot* slotFor(const std::string& key, bool orFree) {
-    Slot* free = nullptr;
-    for (Slot& slot : gSlots) {
-        if (key == slot.key) return &slot;
-        if (free == nullptr && slot.key[0] == '\0') free = &slot;
-    }
-    return orFree ? free : nullptr;
+    return interruption::slotFor(gSlots, key, orFree);
 }
 
 }  // namespace
@@ -48,7 +35,7 @@ Slot* slotFor(const std::string& key, bool orFree) {
 void hostRemoveOnInterruption(std::string_view programName) {
     const std::string key = ascii::lowercased(programName);
     const std::optional<std::wstring> wide = win32::cp936ToWide(programName);
-    if (key.empty() || key.size() >= kNameRoom || !wide) return;
+    if (key.empty() || key.size() >= interruption::kNameRoom || !wide) return;
     wchar_t full[kPathRoom];
     const DWORD length = GetFullPathNameW(wide->c_str(), kPathRoom, full, nullptr);
     if (length == 0 || length >= kPathRoom) return;
