@@ -472,7 +472,16 @@ small_disk() {
 # expect_interrupted WAY: the interruption armed has landed, and the program has ended (unless only
 # its interpreter was killed); no interpreter of the run is left.
 expect_interrupted() {
-    wait "$INTERRUPTER" || fail "the interruption $1 did not land: $(cat "$ROOT/interrupt.log")"
+    local status=0
+    wait "$INTERRUPTER" || status=$?
+    if [[ "$status" == 3 && "$1" == kill_child ]]; then
+        # On a loaded machine the interpreter can finish its command before the signal, and the
+        # program starts no other: the run goes on as one not interrupted, which every scenario's
+        # kill_child branch accepts.
+        note "the interpreter had ended before kill_child landed: nothing was interrupted"
+        return
+    fi
+    [[ "$status" == 0 ]] || fail "the interruption $1 did not land: $(cat "$ROOT/interrupt.log")"
     [[ "$1" == kill_child || "$1" == fill ]] || backend_expect_interrupted "$1"
 }
 

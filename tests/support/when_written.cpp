@@ -1,7 +1,7 @@
 // when_written READY FOLDER NAME TEXT DELAY ACTION...: watches FOLDER until a file NAME (ASCII
 // letter case aside) is written there and closed holding TEXT, then, DELAY milliseconds later,
 // does ACTION once and ends with its status; it writes READY (a file) once it watches, and gives
-// up with status 1 after a minute.
+// up with status 1 after a minute. A signal to a child that no longer lives ends with status 3.
 //   run COMMAND...              runs the command
 //   fill FILE                   writes FILE until its disk is full
 //   signal SIGNAL PID           the signal (a number) to PID; -PID: its process group
@@ -54,7 +54,8 @@ std::string contents(const std::string& path) {
 
 // Polls for up to two seconds: the child may not have started yet, and may live a millisecond,
 // so one that has ended between being found and the signal is looked for anew (the program
-// starts the next). 0 once signalled, 1 where none was found or the signal failed otherwise.
+// starts the next). 0 once signalled, 3 where none was found (the last child had ended, and the
+// program started no other), 1 where the signal failed otherwise.
 template <typename Find>
 int signalFound(Find find, int signal) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -69,7 +70,7 @@ int signalFound(Find find, int signal) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     std::fprintf(stderr, "when_written: no process to signal\n");
-    return 1;
+    return 3;
 }
 
 pid_t childOf(pid_t parent) {
