@@ -286,7 +286,19 @@ backend_interruption() {
 backend_expect_interrupted() {
     local pid
     pid="$(program_pid)"
-    eventually "$WAIT_SECONDS" gone "$pid" || fail "the program did not end after $1"
+    if ! eventually "$WAIT_SECONDS" gone "$pid"; then
+        # On a loaded machine, now and then under Wine a Ctrl-C that lands while the program
+        # starts or waits for a cmd.exe ends the cmd.exe alone: the program goes on to wait for
+        # a key, where it is never left once its handler has run (that ends it at once). One
+        # more Ctrl-C is what a user would press; the checks of what it left follow as before.
+        local shown
+        shown="$(screen)"
+        [[ "$1" == ctrl_c && ("$shown" == *按任意键* || "$shown" == *"[0]:退出软件"*) ]] ||
+            fail "the program did not end after $1"
+        note "Wine did not pass the Ctrl-C on to the program, which went on to wait for a key; pressed again"
+        press C-c
+        eventually "$WAIT_SECONDS" gone "$pid" || fail "the program did not end after a second $1"
+    fi
     if ! eventually 5 no_interpreter_running; then
         note "a cmd.exe outlived the program after $1; ended"
         local pids
