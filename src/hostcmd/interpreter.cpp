@@ -118,16 +118,6 @@ int openTarget(const Redirection& r) {
     return fd;
 }
 
-// What one command of a pipe leaves for the next: an anonymous file.
-int pipeFile() {
-    int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    char name[] = P_tmpdir "/tolvandrick-pipe-XXXXXX";
-    fd = mkostemp(name, O_CLOEXEC);
-    if (fd >= 0) unlink(name);
-    return fd;
-}
-
 }  // namespace
 
 void fail(std::string text) {
@@ -227,7 +217,8 @@ int Interpreter::runChain(const std::vector<Command>& commands) {
         if (!skip) {
             int input = -1;
             for (std::size_t k = i; k <= last; ++k) {
-                int output = k < last ? pipeFile() : -1;
+                // What one command of a pipe leaves for the next.
+                int output = k < last ? posix::openAnonymousFile() : -1;
                 level = runCommand(commands[k], input, output);
                 if (input >= 0) close(input);
                 if (output >= 0) lseek(output, 0, SEEK_SET);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/posix/file_opening.h"
+
 extern char** environ;
 
 namespace tolvandrick::hostcmd {
@@ -29,17 +31,6 @@ std::vector<char*> argvOf(Words& words) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return argv;
-}
-
-// An anonymous file (O_TMPFILE, or one unlinked at once) that takes what a program prints;
-// nothing when none can be had.
-int outputFile() {
-    int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    char name[] = P_tmpdir "/tolvandrick-said-XXXXXX";
-    fd = mkostemp(name, O_CLOEXEC);
-    if (fd >= 0) unlink(name);
-    return fd;
 }
 
 std::string printedInto(int fd) {
@@ -143,7 +134,7 @@ int runOnTerminal(const Words& words, int& status) {
 
 AwayRun runAway(const Words& words, std::optional<int> waitMs) {
     Words arguments = words;
-    const int printed = outputFile();
+    const int printed = posix::openAnonymousFile();  // what it prints; none when none can be had
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

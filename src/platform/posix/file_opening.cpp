@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tolvandrick::posix {
 namespace {
@@ -57,6 +59,15 @@ int openFileForReading(const std::string& hostPath) {
     if (fstat(fd, &st) != 0) return failWith(fd, errno);
     if (S_ISDIR(st.st_mode)) return failWith(fd, EISDIR);
     if (!S_ISREG(st.st_mode)) return failWith(fd, EACCES);
+    return fd;
+}
+
+int openAnonymousFile() {
+    int fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    char name[] = P_tmpdir "/tolvandrick-XXXXXX";
+    fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
     return fd;
 }
 

@@ -16,4 +16,8 @@ int openForWritingOwnFile(const std::string& hostPath, int flags);
 // (EACCES) is refused without waiting on it. -1 with errno on failure.
 int openFileForReading(const std::string& hostPath);
 
+// A file of the temporary folder that no name leads to (O_TMPFILE, or one unlinked at once),
+// open for reading and writing; it goes with its last descriptor. -1 with errno on failure.
+int openAnonymousFile();
+
 }  // namespace tolvandrick::posix
