@@ -13,7 +13,7 @@
 #include "core/short_string.h"
 #include "core/working_files.h"
 #include "exec/console.h"
-#include "exec/leftovers.h"
+#include "exec/own_files.h"
 #include "exec/runner.h"
 #include "exec/text_file.h"
 #include "platform/child_starter.h"
@@ -104,13 +104,13 @@ class Program {
     void startUpChecks(bool folderClaimed);
     [[noreturn]] void refuseToStart(std::string_view row);
 
-    // The working files (exec/leftovers.h). The program writes over or deletes only a file
-    // this run wrote, or one of its own left by an earlier run, told by what it holds; else it
-    // says on one row that the user's file stays as it is, where it is and what to do, and a key
-    // returns.
-    bool mayWrite(std::string_view name) const { return working::mayWrite(ownFiles_, name); }
-    static bool isLeftover(std::string_view name) { return working::isLeftover(name); }
-    void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, ownFiles_, name); }
+    // The working files (exec/own_files.h). The program writes over or deletes only a file the
+    // record of its own files says it made and that is still what it made there (in this run
+    // or an earlier one), or one whose content alone shows it; else it says on one row that the
+    // user's file stays as it is, where it is and what to do, and a key returns.
+    bool mayWrite(std::string_view name) const { return own_.mayWrite(name); }
+    bool isOwn(std::string_view name) const { return own_.isOwn(name); }
+    void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, own_, name); }
 
     // RUN, with one row on the cleared screen while the command runs.
     void runShowing(Str command, std::string_view row) { runner_.run(command, row); }
@@ -121,12 +121,17 @@ class Program {
     std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber);
     messages::NotMade whyNotMade(const std::string& folder) const;
     void deleteWorkingCopy();
+    // The working copy is not what the copy was to make (cut short, no room): said on one row
+    // with what to do, and a key returns; what the copy left is gone.
+    void copyFailed(const std::string& source);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view storedName);
     void refuseToStore(std::string_view folder);
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;
+    // The working copy's name as the disk spells it: written by buildRun, read by buildTree.
+    std::string workingCopyName_;
     // Within one build (written and read by buildTree's path step): the line whose folder no
     // command asked for, while the lines below it follow (its depth, and the path its name was
     // put on); and the depth of the line whose md made nothing, while the lines below it follow.
@@ -136,9 +141,9 @@ class Program {
     };
     std::optional<Unasked> unasked_;
     std::optional<std::int32_t> notMadeDepth_;
-    // The working files this run wrote and has not deleted: written by every procedure that
-    // writes or deletes one, read by those and by DOUTING, whose clean-up deletes only these.
-    working::OwnFiles ownFiles_;
+    // The program's own files: written by every procedure that makes or deletes one, read by
+    // those and by DOUTING, whose clean-up deletes only these.
+    working::OwnFiles own_;
 
     Console& console_;
     CommandRunner runner_;

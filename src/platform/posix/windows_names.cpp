@@ -281,6 +281,10 @@ Resolved resolve(std::string_view name) {
     return result;
 }
 
+std::optional<std::string> hostSpellingOf(std::string_view cp936) {
+    return hostSpelling(cp936);
+}
+
 std::string toHostPath(std::string_view windowsName) {
     Resolved resolved = resolve(windowsName);
     return resolved.ok() ? resolved.host : std::string();

@@ -47,14 +47,14 @@ TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
         Cp936Lines cleanUp;
     };
     const std::vector<Case> cases = {
-        {"the run's tutorial and code file", [] {}, {"del codes.txt learn.txt"}},
+        {"the run's tutorial and code file", [] {}, {"del Codes.Txt Learn.Txt"}},
         {"the tutorial replaced by a folder",
          [] {
              fs::remove("Learn.Txt");
              fs::create_directory("Learn.Txt");
              writeBytes("Learn.Txt/notes.txt", "mine");
          },
-         {"del codes.txt"}},
+         {"del Codes.Txt"}},
         {"both replaced by links",
          [] {
              for (const char* name : {"Learn.Txt", "Codes.Txt"}) {

@@ -22,7 +22,7 @@ inline const Cp936Lines kStartUpCommands = {
 
 // The farewell's clean-up after a run that wrote the tutorial; a run that wrote no working file
 // runs none.
-inline const std::string kTutorialCleanUp = "del learn.txt";
+inline const std::string kTutorialCleanUp = "del Learn.Txt";
 
 inline const Cp936Lines kMenuRows = {
     "欢迎使用Vantoq - Tolvandrick软件",
