@@ -48,7 +48,7 @@ void waitForChild(pid_t child) {
     }
 }
 
-void onEnding(int signal) {
+void endBy(int signal) {
     tcsetattr(gTerminalFd, TCSANOW, &gSettings);
     tcflush(gTerminalFd, TCIFLUSH);  // what waits for the program never reaches the shell
     std::size_t done = 0;
@@ -64,9 +64,27 @@ void onEnding(int signal) {
         }
     }
     interruption::removeHeldFiles();
-    // The handler was reset on entry, so the signal ends the program the usual way once the
-    // handler returns and it is no longer blocked.
+    // The signal ends the program the usual way once the handler returns and it is no longer
+    // blocked.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
     raise(signal);
+}
+
+// While a child runs, the interrupt and quit keys are its own, as the shell and system(3) leave
+// them to the program in the foreground: an editor that takes them goes on, and the program
+// waits for it. The child has the key from the terminal; one sent to the program alone, or that
+// came while the child was being started, is passed on to it. How the child then ends decides
+// (childEnded).
+void onEnding(int signal) {
+    const pid_t child = gChild;
+    if (child > 0 && (signal == SIGINT || signal == SIGQUIT)) {
+        kill(child, signal);
+        return;
+    }
+    endBy(signal);
 }
 
 void onNoted(int signal) {
@@ -96,7 +114,6 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
     struct sigaction action {};
     action.sa_handler = onEnding;
     sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
     for (std::size_t i = 0; i < kEndingCount; ++i) {
         sigaction(kEnding[i], &action, &gPrevious[i]);
         // A signal the program was started to ignore stays ignored (nohup, a background job).
@@ -150,6 +167,28 @@ void resetInChild() {
 
 void setChild(pid_t child) {
     gChild = child;
+}
+
+void childEnded(int status) {
+    if (!gInstalled || !WIFSIGNALED(status)) return;
+    const int signal = WTERMSIG(status);
+    if (signal != SIGINT && signal != SIGQUIT) return;
+    // The handler's own work, all signals blocked as they are while it runs.
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, nullptr);
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    if (current.sa_handler != onEnding) {
+        sigprocmask(SIG_UNBLOCK, &all, nullptr);
+        return;  // a signal the program was started to ignore stays ignored
+    }
+    gChild = 0;
+    endBy(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the end
 }
 
 void unblockAfterStarting() {
