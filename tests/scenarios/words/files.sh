@@ -156,11 +156,25 @@ expect_files() {
     expect_eq "files in $folder" "$(files_in "$folder")" "$wanted"
 }
 
+# The record of the program's own files, in the data directory from the program's first start on.
+RECORD_FILES=(WorkingFiles.lock WorkingFiles.record)
+
+# expect_data_files NAME...: the files directly in the data directory are these, and the record.
+expect_data_files() { expect_files "$DATA_DIR" "$@" "${RECORD_FILES[@]}"; }
+
 # A folder's entries with their times and checksums, to see that nothing was done to it.
 folder_state() {
     (cd "$(in_work "${1:-.}")" && find . -print0 | LC_ALL=C sort -z |
         xargs -0 ls -ld --time-style=+%s.%N && find . -type f -print0 | LC_ALL=C sort -z |
         xargs -0 -r md5sum)
+}
+
+# profile_state: the profile's folder_state, the data directory made first, with the record of
+# the program's own files and the data directory's own times left out: the program writes the
+# record as it goes.
+profile_state() {
+    mkdir -p "$DATA_DIR"
+    folder_state "$PROFILE" | grep -v -e '/WorkingFiles\.[a-z]*$' -e ' \./Application Data/Vantoq/Tolvandrick$'
 }
 
 # The folders and files on the drive, "d NAME" or "f NAME" lines, sorted; the code files the
