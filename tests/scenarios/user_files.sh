@@ -34,7 +34,7 @@ expect_left_as_it_is() {
 for bytes in '@echo off\r\necho my own\r\n' \
     '@echo off\r\nstart "" "C:\\Tools\\backup.exe" /all /verify\r\ndel Open.bat\r\n'; do
     mine Open.bat "$bytes"
-    for attempt in 1 2; do
+    for _ in 1 2; do
         start
         wait_for "已有另一个" "$START_SECONDS"
         expect_wrapped_row 1 "已有另一个 $(shown_path Open.bat)，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出"
