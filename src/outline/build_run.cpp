@@ -107,6 +107,11 @@ void Program::buildRun() {
     if (!copies && !takenAsItIs) OKTMP = false;
     if (!OKTMP) {
         if (!takenAsItIs) {
+            // What a copy cut short left where the listing did not show it (no room for the
+            // listing either) goes too.
+            if (copies && hostEntryExists(workingCopyName_) && isOwn(workingCopyName_)) {
+                deleteWorkingCopy();
+            }
             hostKeepOnInterruption(workingCopyName_);
             own_.gone(workingCopyName_);
         }

@@ -17,7 +17,16 @@ expect_refused() {
     local ending
     ending="$(by_build native "可运行 kill $OTHER_NUMBER 将它结束" \
         wine "可运行 taskkill /f /pid $OTHER_NUMBER 将它结束")"
-    expect_wrapped_text 1 "另一个本软件（进程号 $OTHER_NUMBER）正在此文件夹中运行，请先将它退出；找不到它的窗口时，$ending，然后重试，按任意键退出"
+    local text="另一个本软件（进程号 $OTHER_NUMBER）正在此文件夹中运行，请先将它退出；找不到它的窗口时，$ending，然后重试，按任意键退出"
+    # Wine's console wraps a row of wide characters where the terminal does not (wine.sh): the
+    # rows are compared as one text there.
+    if [[ "$BACKEND" == native ]]; then
+        expect_wrapped_text 1 "$text"
+    else
+        local shown
+        shown="$(screen | tr -d '\n ')"
+        [[ "$shown" == "${text// /}" ]] || fail "the refusal reads \"$shown\", expected \"$text\""
+    fi
     settle
     expect_running
     press x

@@ -11,13 +11,15 @@ in_work() { if [[ "$1" == /* ]]; then echo "$1"; else echo "$WORK/$1"; fi; }
 # win_path HOST_PATH: a place on the working folder's drive as the user types it, with the drive
 # letter ("C:\My Files\a.txt" on the native build, the letter of the drive Wine maps).
 win_path() {
-    local path="$1" rest
+    local path="$1" rest letter="$DRIVE_LETTER"
     case "$path" in
         "$DRIVE") rest="" ;;
         "$DRIVE"/*) rest="${path#"$DRIVE"/}" ;;
+        # Under Wine, the profile and the data directory lie on the prefix's C: drive.
+        "${WINEPREFIX:-/nowhere}/drive_c"/*) rest="${path#"$WINEPREFIX"/drive_c/}" letter=C ;;
         *) setup_fail "win_path: $path is not on the drive $DRIVE" ;;
     esac
-    echo "$DRIVE_LETTER:\\${rest//\//\\}"
+    echo "$letter:\\${rest//\//\\}"
 }
 
 # shown_path HOST_PATH: a place on the drive as the program's rows name it: the host path on the
