@@ -1,5 +1,6 @@
 #include "platform/posix/exit_signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -73,15 +74,46 @@ void endBy(int signal) {
     raise(signal);
 }
 
-// While a child runs, the interrupt and quit keys are its own, as the shell and system(3) leave
-// them to the program in the foreground: an editor that takes them goes on, and the program
-// waits for it. The child has the key from the terminal; one sent to the program alone, or that
-// came while the child was being started, is passed on to it. How the child then ends decides
-// (childEnded).
+// Whether the child ignores the signal now, as /proc tells it ("SigIgn:", a mask in hex): the
+// stand-in does while a program it runs has the terminal. Only open, read and close.
+bool childIgnores(pid_t child, int signal) {
+    char path[32] = "/proc/";
+    char digits[16];
+    int count = 0;
+    for (auto n = static_cast<unsigned long>(child); n > 0 && count < 15; n /= 10) {
+        digits[count++] = static_cast<char>('0' + n % 10);
+    }
+    std::size_t at = 6;
+    while (count > 0) path[at++] = digits[--count];
+    std::memcpy(path + at, "/status", 8);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static char status[4096];
+    const ssize_t n = read(fd, status, sizeof status - 1);
+    close(fd);
+    if (n <= 0) return false;
+    status[n] = '\0';
+    const char* mask = std::strstr(status, "SigIgn:");
+    if (mask == nullptr) return false;
+    mask += 7;
+    while (*mask == ' ' || *mask == '\t') ++mask;
+    unsigned long long bits = 0;
+    for (; *mask != '\0' && *mask != '\n'; ++mask) {
+        const char c = *mask;
+        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (v < 0) return false;
+        bits = bits << 4 | static_cast<unsigned long long>(v);
+    }
+    return (bits >> (signal - 1) & 1) != 0;
+}
+
+// While the interpreter runs a program on the terminal (an editor), the interrupt and quit keys
+// are that program's, as the shell and system(3) leave them to the program in the foreground:
+// an editor that takes them goes on, and the program waits for it; how it then ends decides
+// (childEnded). The interpreter ignores the keys meanwhile, and only then.
 void onEnding(int signal) {
     const pid_t child = gChild;
-    if (child > 0 && (signal == SIGINT || signal == SIGQUIT)) {
-        kill(child, signal);
+    if (child > 0 && (signal == SIGINT || signal == SIGQUIT) && childIgnores(child, signal)) {
         return;
     }
     endBy(signal);

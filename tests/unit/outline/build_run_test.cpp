@@ -15,6 +15,7 @@
 #include "interpreter_sim.h"
 #include "outline/messages.h"
 #include "platform/charset.h"
+#include "platform/posix/interruption_files.h"
 #include "support/record_entries.h"
 
 namespace tolvandrick::testing {
@@ -507,6 +508,41 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndTheSameBuildWorksOnceMended) {
     inPlace.screen.type("2mine.txt\rk");
     EXPECT_EQ(run([&] { inPlace.program.buildRun(); }), 1);
     EXPECT_EQ(readBytes("mine.txt"), "Mine\r\n\t\tX\r\n");
+}
+
+// An interruption that lands once a copy has brought a working file in removes it by the name it
+// has here, which is the one its file has where it came from (the data directory's listing is
+// path.txt there; a location spelled otherwise than its file), whatever the program named it.
+TEST_F(BuildRun, AnInterruptionRemovesWhatACopyBroughtInByItsOwnName) {
+    fs::create_directories(home / "in");
+    writeBytes(home / "in" / "Tree.TXT", kOutline);
+    fs::create_directories(dataDir());
+    writeBytes(dataDir() / "Codes.Txt", kOutline);
+    struct Case {
+        const char* label;
+        std::string keys;
+        std::string copy;  // the command after which the interruption lands
+    };
+    const Case cases[] = {
+        {"the data directory's listing", "1k", kDataListingCopy},
+        {"a location spelled otherwise", "2" + home.string() + "/in/tree.txt\rk",
+         "copy " + home.string() + "/in/tree.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimulatedProgram simulated(sim);
+        std::vector<std::string> left;
+        simulated.starter.onRun([&](const ChildRun& child) {
+            sim.run(child);
+            if (child.command() != c.copy) return;
+            posix::interruption::removeHeldFiles();
+            left = workFiles();
+        });
+        simulated.screen.type(c.keys);
+        run([&] { simulated.program.buildRun(); });
+        EXPECT_EQ(left, std::vector<std::string>{}) << ::testing::PrintToString(left);
+        for (const auto& entry : fs::directory_iterator(workDir)) fs::remove_all(entry.path());
+    }
 }
 
 // The copy says nothing of how it went: a working copy that is not the location's bytes (cut
