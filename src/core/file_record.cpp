@@ -171,9 +171,27 @@ std::string text(const std::vector<Entry>& entries) {
     return out;
 }
 
+namespace {
+
+// "X:" and the rest of a path that begins with a drive letter; nothing for any other path.
+std::optional<std::string_view> belowDriveLetter(std::string_view path) {
+    if (path.size() < 3 || path[1] != ':' ||
+        !((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        return std::nullopt;
+    }
+    return path.substr(2);
+}
+
+}  // namespace
+
 bool inFolder(const Entry& entry, const Identity& folderIdentity, std::string_view folderPath) {
     if (entry.folderIdentity.known() && folderIdentity.known()) {
-        return entry.folderIdentity == folderIdentity;
+        if (entry.folderIdentity == folderIdentity) return true;
+        // Wine makes a drive's serial number of its letter: the same folder under another
+        // letter keeps its file index and its path below the letter.
+        const std::optional<std::string_view> was = belowDriveLetter(entry.folderPath);
+        const std::optional<std::string_view> is = belowDriveLetter(folderPath);
+        return entry.folderIdentity.index == folderIdentity.index && was && is && *was == *is;
     }
     return !folderPath.empty() && entry.folderPath == folderPath;
 }

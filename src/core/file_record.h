@@ -84,7 +84,8 @@ std::vector<Entry> parse(std::string_view text);
 std::string text(const std::vector<Entry>& entries);
 
 // The entry's folder is the one of this identity and path: by the identity where both are
-// known, else by the path.
+// known (a folder under another drive letter, whose volume's number Wine makes of the letter, by
+// its file index and its path below the letter), else by the path.
 bool inFolder(const Entry& entry, const Identity& folderIdentity, std::string_view folderPath);
 
 // A record stays small: beyond this many entries the oldest of other folders go first.

@@ -87,7 +87,12 @@ void OwnFiles::load() const {
     for (Entry& entry : record::parse(*text)) {
         if (entry.kind == Kind::kTemporary) continue;
         if (!record::inFolder(entry, folder_.identity, folder_.path)) continue;
-        // A renamed or moved folder, or another drive letter, keeps its entries.
+        // A renamed or moved folder, or another drive letter, keeps its entries; its files lie
+        // on its volume, whatever number the volume has now.
+        if (entry.fileIdentity.known() &&
+            entry.folderIdentity.volume == entry.fileIdentity.volume) {
+            entry.fileIdentity.volume = folder_.identity.volume;
+        }
         entry.folderIdentity = folder_.identity;
         entry.folderPath = folder_.path;
         entry.owner = me_;

@@ -150,6 +150,15 @@ TEST(FileRecord, AFolderIsFoundByItsIdentityWhereBothAreKnown) {
     EXPECT_FALSE(record::inFolder(e, {}, ""));
     e.folderIdentity = {};
     EXPECT_TRUE(record::inFolder(e, {0xFE01, 1}, "/old/work"));
+    // The same folder under another drive letter (Wine numbers the volume by the letter): its
+    // file index and its path below the letter.
+    e.folderIdentity = {0x45, 0xA76017};
+    e.folderPath = "D:\\work";
+    EXPECT_TRUE(record::inFolder(e, {0x46, 0xA76017}, "E:\\work"));
+    EXPECT_FALSE(record::inFolder(e, {0x46, 0xA76018}, "E:\\work"));
+    EXPECT_FALSE(record::inFolder(e, {0x46, 0xA76017}, "E:\\other"));
+    e.folderPath = "/work";
+    EXPECT_FALSE(record::inFolder(e, {0x46, 0xA76017}, "/work"));
 }
 
 TEST(FileRecord, TheDigestTellsEveryByte) {
