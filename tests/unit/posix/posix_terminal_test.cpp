@@ -215,7 +215,8 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
         EXPECT_FALSE(terminal.onAlternateScreen());
         const std::string first = sent().substr(kProbe.size());
-        EXPECT_EQ(first.substr(0, 11), "\x1b[22;1H\n\n\n\n") << "four rows of the user's text";
+        EXPECT_EQ(first.substr(0, first.find('\x1b', 1)), "\x1b[22;1H\n\n\n\n")
+            << "four rows of the user's text";
         EXPECT_EQ(first.find("\x1b[?1049h"), std::string::npos);
         EXPECT_EQ(screenVariable(), "(unset)");
         terminal.setAttribute(0x0F);
@@ -231,6 +232,34 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
     // The terminal's own settings are back by then: its line feeds take a carriage return.
     const std::string lastScreen = "\x1b[0m\x1b[H\x1b[2K\x1b[2H\x1b[J\x1b[Hx\r\r\n";
     EXPECT_EQ(last.substr(last.size() - lastScreen.size()), lastScreen);
+}
+
+// Without an alternate screen, the rows of the user's text go up into the history: those above a
+// cursor at the start of its row, and the cursor's row too when text stands before the cursor;
+// never more than the terminal has.
+TEST_F(PosixTerminalTest, TheUserTextGoesUpByTheRowsItTakes) {
+    struct Case {
+        const char* cursor;  // the answer to where the cursor stands
+        std::size_t lineFeeds;
+    };
+    const Case cases[] = {
+        {"\x1b[5;1R", 4}, {"\x1b[5;2R", 5},   {"\x1b[2;1R", 1},   {"\x1b[1;1R", 0},
+        {"\x1b[1;7R", 1}, {"\x1b[22;1R", 21}, {"\x1b[22;9R", 22}, {"\x1b[40;1R", 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor + 1);
+        answerWithoutEcho(std::string(c.cursor) + "\x1b[1;1R\x1b[2;2R");
+        {
+            PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
+            ASSERT_FALSE(terminal.onAlternateScreen());
+            const std::string first = sent().substr(kProbe.size());
+            constexpr std::string_view kBottomRow = "\x1b[22;1H";
+            const std::size_t at = first.rfind(kBottomRow, 0) == 0 ? kBottomRow.size() : 0;
+            EXPECT_EQ(at != 0, c.lineFeeds != 0);
+            EXPECT_EQ(first.find_first_not_of('\n', at) - at, c.lineFeeds);
+        }
+        sent();
+    }
 }
 
 // A terminal that does not answer: after a while its type decides. Without an alternate screen
