@@ -108,7 +108,7 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
     };
     for (const auto& name : refused) {
         EXPECT_EQ(resolve(name).fault, Fault::kBadName) << name;
-        EXPECT_EQ(toHostPath(name), "") << name;
+        EXPECT_EQ(hostFileName(name), "") << name;  // so that opening it fails
     }
     EXPECT_EQ(resolve("D:\\x").fault, Fault::kNoDrive);  // one drive there is
     struct DeviceCase {
@@ -168,8 +168,8 @@ TEST_F(WindowsNames, TheDriveRootFollowsItsVariable) {
 }
 
 TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
-    EXPECT_EQ(toHostPath("Path.txt"), "Path.Txt");
-    EXPECT_EQ(toHostPath("Open.bat"), "Open.bat");
+    EXPECT_EQ(hostFileName("Path.txt"), "Path.Txt");
+    EXPECT_EQ(hostFileName("Open.bat"), "Open.bat");
 }
 
 // A folder of thousands of entries is not read for a name; the spelling found is the same.

@@ -52,8 +52,6 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyEvent readKeyEvent() override;
     bool hasPromptKeys() const override { return true; }
 
-    bool onAlternateScreen() const { return alternateScreen_; }
-
     void handOver() override;
     void takeBack() override;
     void stopWhileHandedOver() override;

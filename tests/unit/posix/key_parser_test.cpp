@@ -294,7 +294,6 @@ TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
     parser.idle(200);
     EXPECT_FALSE(parser.waitLimit(200));
     parser.feed("\x1b[200~a", 300);
-    EXPECT_TRUE(parser.inPaste());
     EXPECT_EQ(parser.waitLimit(400), KeyParser::kPasteSilenceMs - 100);
     parser.feed("\x1b[201~", 500);
     EXPECT_FALSE(parser.waitLimit(500));

@@ -196,7 +196,6 @@ TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
     answerWithoutEcho("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
-        EXPECT_TRUE(terminal.onAlternateScreen());
         const std::string first = sent();
         EXPECT_EQ(first.substr(0, kProbe.size()), kProbe);
         EXPECT_NE(first.find("\x1b[?1049h", kProbe.size()), std::string::npos);
@@ -213,7 +212,6 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
     answerWithoutEcho("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
-        EXPECT_FALSE(terminal.onAlternateScreen());
         const std::string first = sent().substr(kProbe.size());
         EXPECT_EQ(first.substr(0, first.find('\x1b', 1)), "\x1b[22;1H\n\n\n\n")
             << "four rows of the user's text";
@@ -251,8 +249,8 @@ TEST_F(PosixTerminalTest, TheUserTextGoesUpByTheRowsItTakes) {
         answerWithoutEcho(std::string(c.cursor) + "\x1b[1;1R\x1b[2;2R");
         {
             PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
-            ASSERT_FALSE(terminal.onAlternateScreen());
             const std::string first = sent().substr(kProbe.size());
+            ASSERT_EQ(first.find(kEnterAlternateScreen), std::string::npos);
             constexpr std::string_view kBottomRow = "\x1b[22;1H";
             const std::size_t at = first.rfind(kBottomRow, 0) == 0 ? kBottomRow.size() : 0;
             EXPECT_EQ(at != 0, c.lineFeeds != 0);
@@ -268,9 +266,10 @@ TEST_F(PosixTerminalTest, ATerminalThatDoesNotAnswer) {
     TerminalAbilities noAlternateScreen;
     noAlternateScreen.alternateScreen = false;
     PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAsk);
-    EXPECT_FALSE(terminal.onAlternateScreen());
     const std::string rows = "\x1b[22;1H" + std::string(22, '\n');
-    EXPECT_EQ(sent().substr(kProbe.size(), rows.size()), rows);
+    const std::string first = sent();
+    EXPECT_EQ(first.substr(kProbe.size(), rows.size()), rows);
+    EXPECT_EQ(first.find(kEnterAlternateScreen, kProbe.size()), std::string::npos);
 }
 
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
