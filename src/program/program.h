@@ -1,9 +1,19 @@
 #pragma once
 // Program: the program-wide state and the procedures that share it. One object a run keeps
 // tests independent; the members carry the names the program has always used. It stands on
-// core and exec, whose command runner and working files it uses; the start-up and main menu
-// (src/main_menu.cpp), shell and outline hold its procedures (doc/architecture.md, "Where each
-// procedure lives").
+// core and exec, whose command runner and working files it uses; the start-up and main menu,
+// shell and outline hold its procedures. Where each is defined (the inline ones here):
+//
+//   main, startUpChecks, refuseToStart, INITIAL, mainMenuPass    src/main_menu.cpp
+//   DOUTING                                                      src/shell/farewell.cpp
+//   STUDY                                                        src/shell/tutorial.cpp
+//   recordRemoval                                                src/shell/record_removal.cpp
+//   buildRun, listDataDirectory                                  src/outline/build_run.cpp
+//   buildTree, deleteWorkingCopy, stopBuilding                   src/outline/tree_builder.cpp
+//   SIFOK                                                        src/outline/listing_check.cpp
+//   codeFileEditing, storedCopyArrived, refuseToStore            src/outline/code_file.cpp
+//   RUN, EXE, runShowing                       exec's CommandRunner (src/exec/runner.cpp)
+//   mayWrite, isLeftover, leaveAsItIs          src/exec/leftovers.cpp
 
 #include <cstdint>
 #include <string>
