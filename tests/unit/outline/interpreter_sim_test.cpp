@@ -179,7 +179,8 @@ TEST_F(InterpreterSimAgainstStandIn, CopiesTheCodeFileInAndListsIt) {
     expectAlike("a CP936 name", {"copy C:\\outlines\\幸運.txt"}, outline);
     expectAlike("a file that is not there", {"copy C:\\outlines\\none.txt"}, outline);
     expectAlike("listed", {"copy C:\\outlines\\tree.txt", "Dir >Path.Txt"}, outline);
-    expectAlike("listed, with a folder", {"md \"sub\"", "Dir >Path.Txt", "del Path.Txt"});
+    expectAlike("listed, with a folder", {"md \"sub\"", "Dir >Path.Txt"});
+    expectAlike("the listing deleted", {"Dir >Path.Txt", "del Path.Txt"});
 }
 
 TEST_F(InterpreterSimAgainstStandIn, ListsTheDataDirectoryThroughFixit) {
