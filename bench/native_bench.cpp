@@ -89,6 +89,7 @@ struct NativeRun {
 
 struct Row {
     Shape shape;
+    Names names;
     int lines;
     std::vector<NativeRun> runs;
 
@@ -270,10 +271,11 @@ class NativeBench {
     int run();
 
   private:
-    NativeRun benchOne(int lines, Shape shape);
+    NativeRun benchOne(int lines, Shape shape, Names names);
     void timeBuild(PtyProgram& p, const fs::path& outline, int lines, NativeRun& r);
     std::vector<StartCost> timeFloors(int count);
-    DirectRuns timeDirectRuns(const ScratchFolder& scratch, const Outline& outline, int count);
+    DirectRuns timeDirectRuns(const ScratchFolder& scratch, const Outline& outline, Names names,
+                              int count);
     double startUpFloor(const fs::path& dir);
     NativeRun startUpOnce();
     Launch programLaunch(const ScratchFolder& scratch) const;
@@ -369,10 +371,10 @@ void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, N
     }
 }
 
-NativeRun NativeBench::benchOne(int lines, Shape shape) {
+NativeRun NativeBench::benchOne(int lines, Shape shape, Names names) {
     ScratchFolder scratch(std::to_string(lines));
     fs::path outlineFile = scratch.root / "outline.txt";
-    Outline outline = writeOutline(outlineFile, lines, shape);
+    Outline outline = writeOutline(outlineFile, lines, shape, names);
     NativeRun r;
     r.startFloor = startUpFloor(scratch.root);
     r.ownStart = ownStart(program_, scratch.root);
@@ -383,7 +385,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
         r.startToMenu = secondsSince(started);
         drive::toLocationPrompt(p, kScreenWait);
         timeBuild(p, outlineFile, lines, r);
-        r.direct = timeDirectRuns(scratch, outline, std::min(lines, 1000));
+        r.direct = timeDirectRuns(scratch, outline, names, std::min(lines, 1000));
         const drive::Left left = drive::leave(p, kScreenWait);
         r.peakKiB = left.peakKiB;
         r.exitStatus = left.exitStatus;
@@ -392,7 +394,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
     fs::path beside = scratch.work;
     const std::string& last = outline.folders.back();
     if (last.find('/') != std::string::npos) beside /= last.substr(0, last.rfind('/'));
-    r.standInKiB = standInPeak(interpreter_, beside, "md \"" + folderName(1, 99999) + "\"");
+    r.standInKiB = standInPeak(interpreter_, beside, "md \"" + folderName(names, 1, 99999) + "\"");
     return r;
 }
 
@@ -400,7 +402,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
 // environment and batch texts), one run on a batch that does nothing and one on a folder's
 // batch in turn, so that drift hits both alike.
 DirectRuns NativeBench::timeDirectRuns(const ScratchFolder& scratch, const Outline& outline,
-                                       int count) {
+                                       Names names, int count) {
     DrainedTerminal terminal;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -418,7 +420,8 @@ DirectRuns NativeBench::timeDirectRuns(const ScratchFolder& scratch, const Outli
     for (int k = 0; k < count; ++k) {
         writeBatch(scratch.work / batch, "");
         StartCost idle = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
-        writeBatch(scratch.work / batch, "md \"" + prefix + folderName(1, 100000 + k) + "\"");
+        writeBatch(scratch.work / batch,
+                   "md \"" + prefix + folderName(names, 1, 100000 + k) + "\"");
         StartCost folder = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
         total.idle.wall += idle.wall;
         total.idle.cpu += idle.cpu;
@@ -513,16 +516,21 @@ int NativeBench::run() {
     }
     std::vector<Row> rows;
     bool complete = true;
-    // The shapes take turns within each repeat, so that both meet the same load.
+    // The shapes and names take turns within each repeat, so that all meet the same load.
+    std::vector<std::pair<Shape, Names>> kinds;
+    for (Names names : options_.names) {
+        for (Shape shape : options_.shapes) kinds.emplace_back(shape, names);
+    }
     for (int lines : options_.sizes) {
         std::size_t first = rows.size();
-        for (Shape shape : options_.shapes) rows.push_back({shape, lines, {}});
+        for (const auto& [shape, names] : kinds) rows.push_back({shape, names, lines, {}});
         for (int k = 0; k < options_.repeat; ++k) {
-            for (std::size_t s = 0; s < options_.shapes.size(); ++s) {
-                NativeRun r = benchOne(lines, options_.shapes[s]);
+            for (std::size_t s = 0; s < kinds.size(); ++s) {
+                const auto& [shape, names] = kinds[s];
+                NativeRun r = benchOne(lines, shape, names);
                 std::fprintf(
-                    stderr, "%s %d, run %d/%d: %s us/folder, /bin/true %s us, %zu missing\n",
-                    shapeName(options_.shapes[s]), lines, k + 1, options_.repeat,
+                    stderr, "%s %s %d, run %d/%d: %s us/folder, /bin/true %s us, %zu missing\n",
+                    shapeName(shape), namesName(names), lines, k + 1, options_.repeat,
                     micros(r.perFolder).c_str(), micros(r.floors.mean[0].wall).c_str(), r.missing);
                 if (r.exitStatus != 0) {
                     std::fprintf(stderr, "  the program ended with status %d\n", r.exitStatus);
@@ -538,7 +546,8 @@ int NativeBench::run() {
 }
 
 std::vector<std::string> rowKey(const Row& row, std::vector<std::string> cells) {
-    cells.insert(cells.begin(), {shapeName(row.shape), std::to_string(row.lines)});
+    cells.insert(cells.begin(),
+                 {shapeName(row.shape), namesName(row.names), std::to_string(row.lines)});
     return cells;
 }
 
@@ -610,22 +619,23 @@ void NativeBench::addMemory(Table& table, const Row& row) const {
 
 void NativeBench::printTables(const std::vector<Row>& rows) const {
     const std::string runs = std::to_string(options_.repeat);
-    Table perFolder("Per folder against the floors, us (medians of " + runs +
-                        " runs; each ratio taken within its run; spread: of x/bin/true)",
-                    {"shape", "lines", "us/folder", "/bin/true", "one-child", "static", "no-libc",
-                     "x/bin/true", "xone-child", "xstatic", "xno-libc", "spread", "missing"});
+    Table perFolder(
+        "Per folder against the floors, us (medians of " + runs +
+            " runs; each ratio taken within its run; spread: of x/bin/true)",
+        {"shape", "names", "lines", "us/folder", "/bin/true", "one-child", "static", "no-libc",
+         "x/bin/true", "xone-child", "xstatic", "xno-libc", "spread", "missing"});
     Table floors(
         "The floors, us per start, mean of right before and right after each build "
         "(cpu: the child's and the starter's; noise: spread of every /bin/true figure)",
-        {"shape", "lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static", "cpu",
-         "no-libc", "cpu", "noise"});
+        {"shape", "names", "lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static",
+         "cpu", "no-libc", "cpu", "noise"});
     Table where(
         "Where the time goes per folder, us: in the build, and in the stand-in started "
         "alone",
-        {"shape", "lines", "own cpu", "waiting", "child start", "child run", "idle",
+        {"shape", "names", "lines", "own cpu", "waiting", "child start", "child run", "idle",
          "| alone: start", "cpu", "run", "cpu"});
     Table memory("Memory and start-up (peaks: the largest of the runs)",
-                 {"shape", "lines", "peak KiB", "cmd KiB", "start->menu ms", "3 starts ms",
+                 {"shape", "names", "lines", "peak KiB", "cmd KiB", "start->menu ms", "3 starts ms",
                   "own start ms", "in child starts"});
     for (const Row& row : rows) {
         addPerFolder(perFolder, row);
@@ -647,7 +657,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
     for (const Row& row : rows) {
         std::vector<double> times;
         for (const auto& r : row.runs) times.push_back(r.perFolder);
-        summaries.push_back({row.shape, row.lines, times, row.peakKiB()});
+        summaries.push_back({row.shape, row.names, row.lines, times, row.peakKiB()});
     }
     printComparisons(summaries, options_.shapes);
 }
@@ -655,7 +665,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
 void NativeBench::printStartUps() {
     const int count = options_.startups < 0 ? 15 : options_.startups;
     if (count == 0) return;
-    Row row{Shape::kBalanced, 0, {}};
+    Row row{Shape::kBalanced, Names::kChinese, 0, {}};
     for (int k = 0; k < count; ++k) row.runs.push_back(startUpOnce());
     double menu = row.median([](const NativeRun& r) { return r.startToMenu; });
     double starts = row.median([](const NativeRun& r) { return r.startFloor; });

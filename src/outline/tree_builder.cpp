@@ -86,9 +86,10 @@ void Program::buildTree() {
             continue;
         }
         const Str command = steps::makeFolderCommand(PATH);
-        runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
-        // md says nothing the program could read; the disk answers by the interpreter's rules.
         const std::string folder = steps::folderNamed(command);
+        runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns),
+                   folder);
+        // md says nothing the program could read; the disk answers by the interpreter's rules.
         if (!hostFolderExists(folder)) {
             missing.add(lineNumber, X, whyNotMade(folder));
             if (!notMadeDepth_) notMadeDepth_ = NOW;

@@ -29,7 +29,9 @@ TEST(ChildStartTest, BatchNameOfTheCommandLine) {
 }
 
 struct RecordingHandover : TerminalHandover {
-    void handOver() override { steps += "out "; }
+    void handOver(ChildNeeds needs) override {
+        steps += needs == ChildNeeds::kTerminal ? "out " : "output ";
+    }
     void takeBack() override { steps += "back "; }
     void stopWhileHandedOver() override { steps += "stop "; }
     std::string steps;
@@ -55,7 +57,7 @@ class ChildStartRun : public testing::InTemporaryFolder {
 TEST_F(ChildStartRun, InterpreterRunsTheBatchFileHereAndIsWaitedFor) {
     writeBatch("Open.bat");
     PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
-    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  ", {}));
     auto log = interpreterLog();
     EXPECT_EQ(log["arguments"], "1");
     EXPECT_EQ(log["batch"], hostFileName("Open.bat"));
@@ -71,7 +73,7 @@ TEST_F(ChildStartRun, NameIsResolvedByTheHostNameRules) {
     const std::string resolved = hostFileName("fixit.bat");  // before the child deletes it
     EXPECT_EQ(resolved, "Fixit.bat");
     PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
-    EXPECT_TRUE(starter.runAndWait("\"fixit.bat\"  "));
+    EXPECT_TRUE(starter.runAndWait("\"fixit.bat\"  ", {}));
     EXPECT_EQ(interpreterLog()["batch"], resolved);
 }
 
@@ -79,13 +81,13 @@ TEST_F(ChildStartRun, ChildIsToldTheCharsetOfTheProgramsLocale) {
     setenv("TOLVANDRICK_CHARSET", "from-an-earlier-run", 1);
     writeBatch("Open.bat");
     PosixChildStarter told(TOLVANDRICK_FAKE_INTERPRETER, terminal, "GB18030");
-    EXPECT_TRUE(told.runAndWait("\"Open.bat\"  "));
+    EXPECT_TRUE(told.runAndWait("\"Open.bat\"  ", {}));
     EXPECT_EQ(interpreterLog()["env"], "TOLVANDRICK_CHARSET=GB18030;");  // the new one only
 
     unsetenv("TOLVANDRICK_CHARSET");
     writeBatch("Open.bat");
     PosixChildStarter untold(TOLVANDRICK_FAKE_INTERPRETER, terminal);
-    EXPECT_TRUE(untold.runAndWait("\"Open.bat\"  "));
+    EXPECT_TRUE(untold.runAndWait("\"Open.bat\"  ", {}));
     EXPECT_EQ(interpreterLog().count("env"), 0u);
 }
 
@@ -113,7 +115,7 @@ TEST_F(ChildStartRun, ChildIsBornOnTheProgramsCpuAndHandedItsCpus) {
     readCpuList(all, cpus);
     if (CPU_COUNT(&cpus) > 1) {
         writeBatch("Open.bat");
-        EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+        EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  ", {}));
         auto log = interpreterLog();
         EXPECT_EQ(log["cpus"], all);
         cpu_set_t born;
@@ -124,7 +126,7 @@ TEST_F(ChildStartRun, ChildIsBornOnTheProgramsCpuAndHandedItsCpus) {
     const std::string one = std::to_string(sched_getcpu());
     allowCpus(one);
     writeBatch("Open.bat");
-    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  "));
+    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  ", {}));
     auto log = interpreterLog();
     EXPECT_EQ(log.count("cpus"), 0u);
     EXPECT_EQ(log["born-on"], one);
@@ -147,7 +149,7 @@ TEST(CpuList, ListsAndReadsCpusAsTheKernelDoes) {
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {
     writeBatch("Open.bat");
     PosixChildStarter starter((workDir / "no-such-interpreter").string(), terminal);
-    EXPECT_FALSE(starter.runAndWait("\"Open.bat\"  "));
+    EXPECT_FALSE(starter.runAndWait("\"Open.bat\"  ", {}));
     EXPECT_TRUE(fs::exists("Open.bat"));
     EXPECT_EQ(terminal.steps, "out back ");
 }

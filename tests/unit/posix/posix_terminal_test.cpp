@@ -96,7 +96,7 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_NE(terminal.givingBackBytes().find(kPlainPastes), std::string::npos)
             << "plain pastes on every way out, a signal's too";
 
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
         EXPECT_NE(sent().find(kPlainPastes), std::string::npos) << "and plain pastes";
         terminal.takeBack();
@@ -221,7 +221,7 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
         terminal.setAttribute(0x0F);
         terminal.clear();
         terminal.write("x");
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         const std::string screen = sent();
         EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos);
         EXPECT_NE(screen.find("\x1b[2H\x1b[J"), std::string::npos);
