@@ -47,6 +47,7 @@ constexpr double kBuildWait = 3600;
 struct StartCost {
     double wall = kNone;
     double cpu = kNone;
+    double starter = kNone;  // the starter's own CPU: for the one-child floor, a bare driver's
 };
 
 struct Floor {
@@ -184,6 +185,7 @@ StartCost timeBatchStarts(const std::string& program, int count) {
     StartCost cost;
     cost.wall = secondsSince(start) / count;
     cost.cpu = (waitedChildrenCpu() - childBefore + threadCpu() - ownBefore) / count;
+    cost.starter = (threadCpu() - ownBefore) / count;
     posix_spawn_file_actions_destroy(&actions);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -201,8 +203,9 @@ StartCost timeFloorStarts(const Floor& floor, int count) {
 PairedFloors pairFloors(const std::vector<StartCost>& before, const std::vector<StartCost>& after) {
     PairedFloors paired;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        paired.mean.push_back(
-            {(before[i].wall + after[i].wall) / 2, (before[i].cpu + after[i].cpu) / 2});
+        paired.mean.push_back({(before[i].wall + after[i].wall) / 2,
+                               (before[i].cpu + after[i].cpu) / 2,
+                               (before[i].starter + after[i].starter) / 2});
     }
     paired.trueSamples = {before[0].wall, after[0].wall};
     return paired;
@@ -590,6 +593,12 @@ double childRunCpu(const NativeRun& r) {
     return r.direct.folder.cpu - r.direct.idle.cpu;
 }
 
+// What a bare driver spends of its own CPU on one folder: the one-child floor's starter, which
+// writes the batch file, starts the child and waits for it.
+double driverCpu(const NativeRun& r) {
+    return r.floors.mean[1].starter;
+}
+
 void NativeBench::addWhere(Table& table, const Row& row) const {
     auto us = [&](double (*figure)(const NativeRun&)) { return micros(row.median(figure)); };
     table.add(rowKey(
@@ -603,6 +612,8 @@ void NativeBench::addWhere(Table& table, const Row& row) const {
                  us([](const NativeRun& r) { return r.direct.idle.cpu; }),
                  us([](const NativeRun& r) { return r.direct.folder.wall - r.direct.idle.wall; }),
                  us(childRunCpu),
+                 us(driverCpu),
+                 fixed(row.median([](const NativeRun& r) { return r.ownCpu / driverCpu(r); }), 2),
              }));
 }
 
@@ -633,7 +644,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
         "Where the time goes per folder, us: in the build, and in the stand-in started "
         "alone",
         {"shape", "names", "lines", "own cpu", "waiting", "child start", "child run", "idle",
-         "| alone: start", "cpu", "run", "cpu"});
+         "| alone: start", "cpu", "run", "cpu", "| driver cpu", "xdriver"});
     Table memory("Memory and start-up (peaks: the largest of the runs)",
                  {"shape", "names", "lines", "peak KiB", "cmd KiB", "start->menu ms", "3 starts ms",
                   "own start ms", "in child starts"});
@@ -651,7 +662,8 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
         "  and run: its children's CPU, the run being the CPU of a folder's batch less that of a\n"
         "  batch that does nothing; idle: us/folder less the CPU (below 0 where they overlap).\n"
         "  alone: the stand-in started by the bench like the floors, on a batch that does\n"
-        "  nothing (start) and the folder's batch less that (run).\n");
+        "  nothing (start) and the folder's batch less that (run). driver cpu: the one-child\n"
+        "  floor's own CPU per folder (a bare driver); xdriver: own cpu over it.\n");
     memory.print();
     std::vector<RowSummary> summaries;
     for (const Row& row : rows) {

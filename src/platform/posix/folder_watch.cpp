@@ -1,7 +1,10 @@
 #include "platform/posix/folder_watch.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +46,46 @@ std::uint64_t keyOf(int watch, std::string_view name) {
     return mixed(hash);
 }
 
+// The disks on which the kernel itself reports every change of a folder, whoever makes it: local
+// ones. A network disk (NFS, SMB, FUSE) reports only what this machine did, and an overlay not
+// what is done to its layers underneath, so nothing is known of their folders.
+// The kernel's numbers of the disks (linux/magic.h, which not every C library's headers bring).
+constexpr long kExt4 = 0xEF53;  // ext2 and ext3 too
+constexpr long kXfs = 0x58465342;
+constexpr long kBtrfs = 0x9123683E;
+constexpr long kF2fs = 0xF2F52010;
+constexpr long kTmpfs = 0x01021994;
+constexpr long kRamfs = 0x858458F6;
+constexpr long kZfs = 0x2FC12FC1;
+constexpr long kFat = 0x4D44;
+constexpr long kExfat = 0x2011BAB0;
+// The folder's attribute flags (linux/fs.h): FS_IOC_GETFLAGS, FS_CASEFOLD_FL.
+constexpr unsigned long kGetFlags = _IOR('f', 1, long);
+constexpr int kCaseFolding = 0x40000000;
+
+bool reportsEveryChange(const struct statfs& disk) {
+    for (long kind : {kExt4, kXfs, kBtrfs, kF2fs, kTmpfs, kRamfs, kZfs}) {
+        if (static_cast<long>(disk.f_type) == kind) return true;
+    }
+    return false;
+}
+
+// A disk or folder that finds names without regard to letter case itself (FAT, exFAT, an ext4
+// or f2fs folder with case folding): a name missing there as written has no twin either.
+// glibc takes an ioctl's request as unsigned long, musl as int; the kernel reads 32 bits of it.
+template <typename Request>
+int askFlags(int (*call)(int, Request, ...), int folder, int& flags) {
+    return call(folder, static_cast<Request>(kGetFlags), &flags);
+}
+
+bool foldsLetterCase(int folder, const struct statfs& disk) {
+    const auto kind = static_cast<long>(disk.f_type);
+    if (kind == kFat || kind == kExfat) return true;
+    if (kind != kExt4 && kind != kF2fs) return false;
+    int flags = 0;
+    return askFlags(&ioctl, folder, flags) == 0 && (flags & kCaseFolding) != 0;
+}
+
 template <typename Probe>
 void forEachProbe(std::uint64_t key, Probe probe) {
     const std::uint64_t step = (key >> 32) | 1;
@@ -73,13 +116,13 @@ bool FolderWatch::begin() {
 void FolderWatch::end() {
     if (fd_ >= 0) close(fd_);  // every watch goes with it
     fd_ = -1;
-    read_.clear();
+    known_.clear();
     bits_.reset();
     lastAnswered_.clear();
 }
 
 void FolderWatch::forgetAll() {
-    read_.clear();
+    known_.clear();
     std::memset(bits_.get(), 0, kWords * sizeof(std::uint64_t));
 }
 
@@ -110,8 +153,8 @@ void FolderWatch::takeReports() {
             if ((event.mask & IN_Q_OVERFLOW) != 0) {
                 forgetAll();
             } else if ((event.mask & IN_IGNORED) != 0) {
-                if (event.wd >= 0 && static_cast<std::size_t>(event.wd) < read_.size()) {
-                    read_[static_cast<std::size_t>(event.wd)] = false;
+                if (event.wd >= 0 && static_cast<std::size_t>(event.wd) < known_.size()) {
+                    known_[static_cast<std::size_t>(event.wd)] = Known::kUnread;
                 }
             } else if ((event.mask & kReported) != 0 && event.len > 0) {
                 note(event.wd, std::string_view(name, strnlen(name, event.len)));
@@ -124,16 +167,29 @@ void FolderWatch::takeReports() {
     }
 }
 
-// The folder's entries into the filter, once its watch reports what comes after.
-bool FolderWatch::read(int watch, const std::string& hostFolder) {
-    DIR* dir = opendir(hostFolder.empty() ? "." : hostFolder.c_str());
-    if (dir == nullptr) return false;
-    while (dirent* entry = readdir(dir)) note(watch, entry->d_name);
-    closedir(dir);
+// What the folder is known as: its entries in the filter, once its watch reports what comes
+// after; or a folder that folds letter case itself; or one whose changes are not all reported.
+FolderWatch::Known FolderWatch::read(int watch, const std::string& hostFolder) {
+    const int fd =
+        open(hostFolder.empty() ? "." : hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Known::kNothing;
+    struct statfs disk {};
+    Known known = Known::kNothing;
+    const bool told = fstatfs(fd, &disk) == 0;
+    if (told && foldsLetterCase(fd, disk)) {
+        known = Known::kFoldsItself;
+    } else if (told && reportsEveryChange(disk)) {
+        if (DIR* dir = fdopendir(fd)) {
+            while (dirent* entry = readdir(dir)) note(watch, entry->d_name);
+            closedir(dir);
+            known = Known::kListed;
+        }
+    }
+    if (known != Known::kListed) close(fd);
     const auto index = static_cast<std::size_t>(watch);
-    if (read_.size() <= index) read_.resize(index + 1, false);
-    read_[index] = true;
-    return true;
+    if (known_.size() <= index) known_.resize(index + 1, Known::kUnread);
+    known_[index] = known;
+    return known;
 }
 
 bool FolderWatch::knownWithoutTwin(const std::string& hostFolder, std::string_view name) {
@@ -144,8 +200,11 @@ bool FolderWatch::knownWithoutTwin(const std::string& hostFolder, std::string_vi
     if (watch < 0) return false;
     takeReports();
     const auto index = static_cast<std::size_t>(watch);
-    if ((index >= read_.size() || !read_[index]) && !read(watch, hostFolder)) return false;
-    if (mayHold(watch, name)) return false;
+    Known known = index < known_.size() ? known_[index] : Known::kUnread;
+    if (known == Known::kUnread) known = read(watch, hostFolder);
+    if (known == Known::kNothing || (known == Known::kListed && mayHold(watch, name))) {
+        return false;
+    }
     lastAnswered_ = winnames::inFolder(hostFolder, name);
     return true;
 }

@@ -11,8 +11,11 @@
 // filter of fixed size (a Bloom filter over the folder's watch and the name in ASCII lower
 // case): it can say "perhaps" of a name that is not there, never "no" of one that is, and
 // "perhaps" leaves the look-up to the disk. Entries removed stay "perhaps" for the same reason.
-// Where the system reports nothing (no inotify, too many watches, reports lost), nothing is
-// known and every look-up asks the disk, as without the watch.
+// A folder that finds names without regard to letter case itself (FAT, a case-folding ext4
+// folder) needs no list: a name missing there has no twin. Where the system does not report
+// every change (no inotify, too many watches, reports lost, a network disk, where other machines
+// make entries unreported), nothing is known and every look-up asks the disk, as without the
+// watch.
 
 #include <cstdint>
 #include <memory>
@@ -48,14 +51,16 @@ class FolderWatch : public winnames::CaseTwinKnowledge {
         void operator()(std::uint64_t* bits) const;
     };
 
+    enum class Known : std::uint8_t { kUnread, kListed, kFoldsItself, kNothing };
+
     void takeReports();
-    bool read(int watch, const std::string& hostFolder);
+    Known read(int watch, const std::string& hostFolder);
     void note(int watch, std::string_view name);
     bool mayHold(int watch, std::string_view name) const;
     void forgetAll();
 
     int fd_ = -1;
-    std::vector<bool> read_;  // by watch descriptor: the folder's listing is in the filter
+    std::vector<Known> known_;  // by watch descriptor
     std::unique_ptr<std::uint64_t[], FreeBits> bits_;
     std::string lastAnswered_;
 };

@@ -1,13 +1,16 @@
 #include "platform/posix/child_start.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "platform/files.h"
 #include "platform/posix/cpu_pinning.h"
+#include "platform/posix/kept_spellings.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::posix {
@@ -62,8 +65,12 @@ TEST_F(ChildStartRun, InterpreterRunsTheBatchFileHereAndIsWaitedFor) {
     EXPECT_EQ(log["arguments"], "1");
     EXPECT_EQ(log["batch"], hostFileName("Open.bat"));
     EXPECT_EQ(fs::path(log["cwd"]), workDir);
-    EXPECT_EQ(log["SigBlk:"].find_first_not_of("\t0"), std::string::npos)
-        << "the child must not inherit blocked signals: " << log["SigBlk:"];
+    // Until the stand-in sets its own mask, first thing, nothing the program handles can reach
+    // it: a stop request before it runs would hold the program in its start.
+    const unsigned long long blocked = std::stoull(log["blocked"], nullptr, 16);
+    for (int signal : {SIGINT, SIGTSTP, SIGWINCH}) {
+        EXPECT_NE(blocked >> (signal - 1) & 1, 0u) << "signal " << signal << ": " << log["blocked"];
+    }
     EXPECT_FALSE(fs::exists("Open.bat")) << "runAndWait returned before the child ended";
     EXPECT_EQ(terminal.steps, "out back ");
 }
@@ -144,6 +151,47 @@ TEST(CpuList, ListsAndReadsCpusAsTheKernelDoes) {
         cpu_set_t cpus;
         EXPECT_FALSE(readCpuList(bad, cpus)) << bad;
     }
+}
+
+// A build's md makes a new name: the child is told when nothing in its folder spells it in any
+// letter case, as the program knows from the folders it watches, so that the stand-in does not
+// read the folder itself; a twin there, or made meanwhile by anyone, is left for the stand-in
+// to find. Such a child gets the terminal's output only; any other command ends the making.
+TEST_F(ChildStartRun, ABuildsNewNameIsHandedDownUnlessATwinMayBeThere) {
+    fs::create_directories("Made");
+    fs::create_directories("sub");
+    fs::create_directories("elsewhere/Moved");
+    struct Case {
+        const char* what;
+        const char* folder;  // as the interpreter reads the md command's argument
+        std::function<void()> meanwhile;
+        const char* handed;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"a new name in the working folder", "First", [] {}, "First"},
+        {"a twin there from the start", "MADE", [] {}, ""},
+        {"a twin made meanwhile", "Later", [] { fs::create_directory("LATER"); }, ""},
+        {"a new name below", "sub\\Inner", [] {}, "sub/Inner"},
+        {"a twin moved in meanwhile", "sub\\moved",
+         [] { fs::rename("elsewhere/Moved", "sub/Moved"); }, ""},
+        {"a file for a twin", "note.TXT", [] { std::ofstream("note.txt") << "x"; }, ""},
+    };
+    PosixChildStarter starter(TOLVANDRICK_FAKE_INTERPRETER, terminal);
+    for (const Case& c : cases) {
+        c.meanwhile();
+        terminal.steps.clear();
+        writeBatch("Open.bat");
+        EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  ", BatchFacts{c.folder})) << c.what;
+        auto log = interpreterLog();
+        EXPECT_EQ(log["new-name"], c.handed) << c.what;
+        EXPECT_EQ(terminal.steps, "output back ") << c.what;
+    }
+    terminal.steps.clear();
+    writeBatch("Open.bat");
+    EXPECT_TRUE(starter.runAndWait("\"Open.bat\"  ", {}));
+    EXPECT_EQ(interpreterLog().count("new-name"), 0u);
+    EXPECT_EQ(terminal.steps, "out back ");
+    keptSpellings::beforeKey();
 }
 
 TEST_F(ChildStartRun, MissingInterpreterIsAFailedStartAndLeavesTheBatchFile) {
