@@ -420,12 +420,23 @@ DirectRuns NativeBench::timeDirectRuns(const ScratchFolder& scratch, const Outli
     envp.push_back(nullptr);
     const std::string prefix = outline.besideLast.empty() ? "" : outline.besideLast + "\\";
     DirectRuns total{{0, 0}, {0, 0}};
+    // The folder's batch with the word the program hands its child in a build: its new name,
+    // with no twin in its folder.
+    const std::string& last = outline.folders.back();
+    const std::string besideOnDisk =
+        last.find('/') == std::string::npos ? "" : last.substr(0, last.rfind('/') + 1);
+    std::vector<char*> folderEnvp(envp.begin(), envp.end() - 1);
+    std::string newName;
     for (int k = 0; k < count; ++k) {
         writeBatch(scratch.work / batch, "");
         StartCost idle = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
         writeBatch(scratch.work / batch,
                    "md \"" + prefix + folderName(names, 1, 100000 + k) + "\"");
-        StartCost folder = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
+        newName = "TOLVANDRICK_NEW_NAME=" + besideOnDisk + folderNameOnDisk(names, 1, 100000 + k);
+        folderEnvp.resize(envp.size() - 1);
+        folderEnvp.push_back(newName.data());
+        folderEnvp.push_back(nullptr);
+        StartCost folder = timeStarts(program.c_str(), &actions, argv, folderEnvp.data(), 1);
         total.idle.wall += idle.wall;
         total.idle.cpu += idle.cpu;
         total.folder.wall += folder.wall;

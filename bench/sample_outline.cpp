@@ -26,11 +26,6 @@ const char* asciiWord(Names names) {
     return names == Names::kShort ? "Item" : "ProjectDocumentsArchive";
 }
 
-std::string folderNameOnDisk(Names names, int level, int index) {
-    if (names != Names::kChinese) return asciiWord(names) + nameTail(level, index);
-    return kWords[level % 4].utf8 + nameTail(level, index);
-}
-
 // The smallest number of children per folder that gives `lines` folders within depth 4.
 int branchingFor(int lines) {
     int b = 1;
@@ -46,6 +41,11 @@ const char* shapeName(Shape shape) {
 
 const char* namesName(Names names) {
     return names == Names::kChinese ? "chinese" : names == Names::kShort ? "short" : "long";
+}
+
+std::string folderNameOnDisk(Names names, int level, int index) {
+    if (names != Names::kChinese) return asciiWord(names) + nameTail(level, index);
+    return kWords[level % 4].utf8 + nameTail(level, index);
 }
 
 std::string folderName(Names names, int level, int index) {

@@ -27,8 +27,9 @@ struct Outline {
     std::string besideLast;
 };
 
-// A folder name of that kind, as CP936 bytes.
+// A folder name of that kind, as CP936 bytes, and as the disk spells it (UTF-8).
 std::string folderName(Names names, int level, int index);
+std::string folderNameOnDisk(Names names, int level, int index);
 
 // Writes the outline of `lines` lines (CP936, CR LF), depth first.
 Outline writeOutline(const std::filesystem::path& file, int lines, Shape shape, Names names);

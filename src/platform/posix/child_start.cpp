@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
@@ -74,7 +75,7 @@ pid_t startChild(const char* program, char* const argv[], char* const envp[], in
     const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
         execve(program, argv, envp);
-        startError = errno;
+        startError = errno;  // NOLINT(clang-analyzer-unix.Vfork): only reads what execve set
         _exit(127);
     }
     if (child < 0) {
@@ -146,15 +147,24 @@ bool isEntryOf(std::string_view entry, std::string_view variable) {
 
 // The program's own environment, with the charset of its locale for the stand-in, when the
 // program is pinned for the start the CPUs it is to take back, and the new name it knows to
-// have no twin; one the program itself was handed never reaches the stand-in.
+// have no twin; one the program itself was handed never reaches the stand-in. What it keeps
+// of its own is looked for again only when its environment changed.
 std::vector<char*> PosixChildStarter::childEnvironment(const PinnedToThisCpu& pin) {
-    std::vector<char*> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool replaced = (!charsetEntry_.empty() && isEntryOf(*entry, kCharsetVariable)) ||
-                        isEntryOf(*entry, kCpusVariable) ||
-                        isEntryOf(*entry, winnames::kNewNameVariable);
-        if (!replaced) entries.push_back(*entry);
+    std::size_t count = 0;
+    while (environ[count] != nullptr) ++count;
+    if (!std::equal(environ, environ + count, seenEnvironment_.begin(), seenEnvironment_.end())) {
+        seenEnvironment_.assign(environ, environ + count);
+        keptEnvironment_.clear();
+        for (char* entry : seenEnvironment_) {
+            bool replaced = (!charsetEntry_.empty() && isEntryOf(entry, kCharsetVariable)) ||
+                            isEntryOf(entry, kCpusVariable) ||
+                            isEntryOf(entry, winnames::kNewNameVariable);
+            if (!replaced) keptEnvironment_.push_back(entry);
+        }
     }
+    std::vector<char*> entries;
+    entries.reserve(keptEnvironment_.size() + 4);
+    entries.assign(keptEnvironment_.begin(), keptEnvironment_.end());
     if (!charsetEntry_.empty()) entries.push_back(charsetEntry_.data());
     if (!newNameEntry_.empty()) entries.push_back(newNameEntry_.data());
     if (pin.pinned()) {

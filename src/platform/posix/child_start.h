@@ -58,8 +58,10 @@ class PosixChildStarter : public ChildStarter {
     TerminalHandover& terminal_;
     std::string charsetEntry_;  // "TOLVANDRICK_CHARSET=...", or empty
     cpu_set_t handedCpus_{};
-    std::string cpusEntry_;     // "TOLVANDRICK_CPUS=..." for handedCpus_, or empty
-    std::string newNameEntry_;  // "TOLVANDRICK_NEW_NAME=..." for this start, or empty
+    std::string cpusEntry_;               // "TOLVANDRICK_CPUS=..." for handedCpus_, or empty
+    std::string newNameEntry_;            // "TOLVANDRICK_NEW_NAME=..." for this start, or empty
+    std::vector<char*> seenEnvironment_;  // the program's environment when last looked at
+    std::vector<char*> keptEnvironment_;  // what of it the child is given
 };
 
 }  // namespace tolvandrick::posix

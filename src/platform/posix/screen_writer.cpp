@@ -80,7 +80,9 @@ void ScreenWriter::clear() {
     out_ += clearBytes();
     column_ = 1;
     row_ = 1;
-    for (Row& row : shown_) row.fill(Cell{' ', attribute_});
+    Row blank;
+    blank.fill(Cell{' ', attribute_});
+    shown_.fill(blank);  // row by row, as whole copies: every command of a build clears
     blank_ = true;
 }
 
