@@ -8,11 +8,19 @@
 
 namespace tolvandrick {
 
+// What the program knows of the batch file it starts, handed down so that the platform never
+// reads the file back or parses its command to learn it.
+struct BatchFacts {
+    // The folder that the runner's md command of a build makes, as the interpreter reads its
+    // argument (CP936, Windows spelling); empty for every other batch file and command.
+    std::string_view madeFolder;
+};
+
 class ChildStarter {
   public:
     virtual ~ChildStarter() = default;
     // Returns false when the child could not be started; the program does not look.
-    virtual bool runAndWait(std::string_view commandLine) = 0;
+    virtual bool runAndWait(std::string_view commandLine, const BatchFacts& facts) = 0;
 };
 
 }  // namespace tolvandrick

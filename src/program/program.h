@@ -118,8 +118,11 @@ class Program {
     static bool isLeftover(std::string_view name) { return working::isLeftover(name); }
     void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, ownFiles_, name); }
 
-    // RUN, with one row on the cleared screen while the command runs.
-    void runShowing(Str command, std::string_view row) { runner_.run(command, row); }
+    // RUN, with one row on the cleared screen while the command runs, of an md command that
+    // makes madeFolder (as the interpreter reads it).
+    void runShowing(Str command, std::string_view row, std::string_view madeFolder) {
+        runner_.run(command, row, madeFolder);
+    }
 
     // Folder outlines.
     bool listDataDirectory();

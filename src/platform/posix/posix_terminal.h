@@ -52,7 +52,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyEvent readKeyEvent() override;
     bool hasPromptKeys() const override { return true; }
 
-    void handOver() override;
+    void handOver(ChildNeeds needs) override;
     void takeBack() override;
     void stopWhileHandedOver() override;
 
@@ -91,6 +91,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
     int windowRows_ = 0;        // as last asked for (0: unknown)
+    bool userSettingsApplied_ = false;  // handed over with the user's settings and modes
 };
 
 }  // namespace tolvandrick::posix

@@ -70,6 +70,19 @@ TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     Commands expected = o.folders;
     expected.push_back("del \"tree.txt\"");
     EXPECT_EQ(starter.commands(), expected);
+    // Each md tells the child start the folder it makes, as the interpreter reads its argument
+    // (its double quotes left out, a doubled percent sign one); every other command tells none.
+    for (const ChildRun& run : starter.runs()) {
+        const std::string command = run.command();
+        std::string folder;
+        if (command.rfind("md \"", 0) == 0) {
+            for (std::size_t i = 4; i + 1 < command.size(); ++i) {
+                folder += command[i];
+                if (command[i] == '%' && command[i + 1] == '%') ++i;
+            }
+        }
+        EXPECT_EQ(run.madeFolder, folder) << command;
+    }
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
     Cp936Lines rows = o.missing;

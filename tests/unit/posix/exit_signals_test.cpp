@@ -157,7 +157,7 @@ TEST_F(ExitSignals, AnEndingSignalGivesTheTerminalBackRemovesTheHeldFilesAndEnds
 }
 
 // "trap '' INT", nohup, a job started in the background: the program was started with the signal
-// ignored, and so it stays, for the program and for every child it starts.
+// ignored, and so it stays, for the program and (through execve) for every child it starts.
 TEST_F(ExitSignals, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
     for (int signal : kEndingSignals) {
         SCOPED_TRACE(strsignal(signal));
@@ -167,10 +167,9 @@ TEST_F(ExitSignals, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
             installAsTheProgram();
             hostRemoveOnInterruption("held.txt");
             kill(getpid(), signal);
-            exitsignals::resetInChild();
-            struct sigaction inChildStarted {};
-            sigaction(signal, nullptr, &inChildStarted);
-            if (inChildStarted.sa_handler != SIG_IGN) _exit(2);
+            struct sigaction now {};
+            sigaction(signal, nullptr, &now);
+            if (now.sa_handler != SIG_IGN) _exit(2);  // a child it starts inherits it as well
             _exit(0);
         });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << described(status);
@@ -178,22 +177,6 @@ TEST_F(ExitSignals, ASignalIgnoredWhenTheProgramStartedStaysIgnored) {
         EXPECT_EQ(written(), "");
         ASSERT_EQ(pipe(output_), 0);
     }
-}
-
-// A child the program starts gets the default dispositions, not handlers that would act on the
-// program's memory.
-TEST_F(ExitSignals, AChildStartedGetsTheDefaultDispositions) {
-    const int status = inChild([&] {
-        installAsTheProgram();
-        exitsignals::resetInChild();
-        for (int signal : kEndingSignals) {
-            struct sigaction now {};
-            sigaction(signal, nullptr, &now);
-            if (now.sa_handler != SIG_DFL) _exit(signal);
-        }
-        _exit(0);
-    });
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << described(status);
 }
 
 // The interpreter that gets the signal may still be writing a working file as it ends: the

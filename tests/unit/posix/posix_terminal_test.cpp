@@ -77,6 +77,36 @@ bool sameSettings(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
+// A build's md reads no key and draws no screen: it gets the program's output and nothing else,
+// and the program's settings and modes stay as they are, with nothing to send again after it.
+TEST_F(PosixTerminalTest, AChildThatOnlyWritesLeavesTheProgramsSettingsAndModes) {
+    const termios before = settings();
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        const termios raw = settings();
+        sent();
+        terminal.write("a");
+        terminal.handOver(ChildNeeds::kOutputOnly);
+        const std::string first = sent();
+        EXPECT_NE(first.find('a'), std::string::npos) << "the output goes first";
+        EXPECT_EQ(first.find(kPlainPastes), std::string::npos);
+        EXPECT_EQ(first.find("\x1b>"), std::string::npos) << "the keypad as it was";
+        EXPECT_TRUE(sameSettings(settings(), raw));
+        terminal.takeBack();
+        EXPECT_TRUE(sameSettings(settings(), raw));
+        terminal.write("b");
+        terminal.handOver(ChildNeeds::kOutputOnly);
+        const std::string next = sent();
+        EXPECT_NE(next.find('b'), std::string::npos);
+        for (std::string_view mode :
+             {std::string_view("\x1b[?1049h"), kPasteMarks, std::string_view("\x1b=")}) {
+            EXPECT_EQ(next.find(mode), std::string::npos) << "no mode sent again";
+        }
+        terminal.takeBack();
+    }
+    EXPECT_TRUE(sameSettings(settings(), before));
+}
+
 TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
     const termios before = settings();
     setRows(40);
@@ -96,7 +126,7 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_NE(terminal.givingBackBytes().find(kPlainPastes), std::string::npos)
             << "plain pastes on every way out, a signal's too";
 
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
         EXPECT_NE(sent().find(kPlainPastes), std::string::npos) << "and plain pastes";
         terminal.takeBack();
@@ -220,7 +250,7 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
         terminal.setAttribute(0x0F);
         terminal.clear();
         terminal.write("x");
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         const std::string screen = sent();
         EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos);
         EXPECT_NE(screen.find("\x1b[2H\x1b[J"), std::string::npos);
