@@ -1,7 +1,7 @@
 #pragma once
 // The record of the program's own files (core/file_record.h): where the host keeps it, and what
-// the host tells of the files, folders and processes an entry names. Implemented by each host's
-// record_file.cpp.
+// the host tells of the files, folders and processes an entry names. Implemented in
+// posix/record_file.cpp and win32/record_file.cpp.
 
 #include <cstdint>
 #include <functional>

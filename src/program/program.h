@@ -1,12 +1,21 @@
 #pragma once
 // Program: the program-wide state and the procedures that share it. One object a run keeps
 // tests independent; the members carry the names the program has always used. It stands on
-// core and exec, whose command runner and working files it uses; the start-up and main menu
-// (src/main_menu.cpp), shell and outline hold its procedures (doc/architecture.md, "Where each
-// procedure lives").
+// core and exec, whose command runner and working files it uses; the start-up and main menu,
+// shell and outline hold its procedures. Where each is defined (the inline ones here):
+//
+//   main, startUpChecks, refuseToStart, INITIAL, mainMenuPass    src/main_menu.cpp
+//   DOUTING                                                      src/shell/farewell.cpp
+//   STUDY                                                        src/shell/tutorial.cpp
+//   recordRemoval                                                src/shell/record_removal.cpp
+//   buildRun, listDataDirectory, copyFailed                      src/outline/build_run.cpp
+//   buildTree, deleteWorkingCopy, stopBuilding                   src/outline/tree_builder.cpp
+//   SIFOK                                                        src/outline/listing_check.cpp
+//   codeFileEditing, storedCopyArrived, refuseToStore            src/outline/code_file.cpp
+//   RUN, EXE, runShowing                       exec's CommandRunner (src/exec/runner.cpp)
+//   mayWrite, isOwn, leaveAsItIs               exec's OwnFiles (src/exec/own_files.cpp)
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +28,6 @@
 #include "platform/child_starter.h"
 
 namespace tolvandrick {
-
-namespace messages {
-enum class NotMade : int;  // why a build made no folder for a line (outline/messages.h)
-}
 
 class Program {
   public:
@@ -82,9 +87,10 @@ class Program {
     Str X0;
     // Whether the last listing holds the sought file: written by SIFOK, read by its caller.
     bool OKTMP = false;
-    // The folder made last: written and read by buildTree.
+    // The folder made last: written and read by buildTree's steps (steps::TreeWalk).
     Str PATH;
-    // The depth of the previous line and of this one: written and read by buildTree.
+    // The depth of the previous line and of this one: written by buildTree (NOW) and its steps
+    // (LAST), read by them.
     std::int32_t LAST = 0;
     std::int32_t NOW = 0;
     // Counters buildTree sets to 0 at its start; nothing reads them.
@@ -112,14 +118,14 @@ class Program {
     bool isOwn(std::string_view name) const { return own_.isOwn(name); }
     void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, own_, name); }
 
-    // RUN, with one row on the cleared screen while the command runs.
-    void runShowing(Str command, std::string_view row) { runner_.run(command, row); }
+    // RUN, with one row on the cleared screen while the command runs, of an md command that
+    // makes madeFolder (as the interpreter reads it).
+    void runShowing(Str command, std::string_view row, std::string_view madeFolder) {
+        runner_.run(command, row, madeFolder);
+    }
 
     // Folder outlines.
     bool listDataDirectory();
-    // Nothing when PATH now names the line's folder; else why it is not asked for.
-    std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber);
-    messages::NotMade whyNotMade(const std::string& folder) const;
     void deleteWorkingCopy();
     // The working copy is not what the copy was to make (cut short, no room): said on one row
     // with what to do, and a key returns; what the copy left is gone.
@@ -132,15 +138,6 @@ class Program {
     bool keepWorkingCopy_ = false;
     // The working copy's name as the disk spells it: written by buildRun, read by buildTree.
     std::string workingCopyName_;
-    // Within one build (written and read by buildTree's path step): the line whose folder no
-    // command asked for, while the lines below it follow (its depth, and the path its name was
-    // put on); and the depth of the line whose md made nothing, while the lines below it follow.
-    struct Unasked {
-        std::int32_t depth;
-        std::string base;
-    };
-    std::optional<Unasked> unasked_;
-    std::optional<std::int32_t> notMadeDepth_;
     // The program's own files: written by every procedure that makes or deletes one, read by
     // those and by DOUTING, whose clean-up deletes only these.
     working::OwnFiles own_;

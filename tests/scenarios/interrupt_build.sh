@@ -56,9 +56,8 @@ expect_only_user_files
 # Killed outright at each step, then the outline mended (a line more), as a user does after an
 # interruption: the same build makes the mended tree.
 rm -f "$WORK/mine.txt"
-USER_FILES=()
 code_file "$DRIVE/outlines/tree.txt" "根" $'\t'"子"
-user_files "$DRIVE/outlines/tree.txt" notes.txt photo.bin
+user_files_now "$DRIVE/outlines/tree.txt" notes.txt photo.bin
 mended=0
 for step in "copy " "Dir >Path.Txt" "md " "del "; do
     start_at_menu
@@ -68,8 +67,7 @@ for step in "copy " "Dir >Path.Txt" "md " "del "; do
     expect_user_files
     mended=$((mended + 1))
     printf '\t新%d\r\n' "$mended" | iconv -f UTF-8 -t CP936 >>"$DRIVE/outlines/tree.txt"
-    USER_FILES=()
-    user_files "$DRIVE/outlines/tree.txt" notes.txt photo.bin
+    user_files_now "$DRIVE/outlines/tree.txt" notes.txt photo.bin
     start_at_menu
     build_from '..\outlines\tree.txt'
     expect_build_done

@@ -26,15 +26,14 @@ void uninstall();
 void blockWhileStarting();
 void setChild(pid_t child);
 void unblockAfterStarting();
+// Between the two: the mask to wait for the child with (the mask before the start, the
+// job-control signals let through).
+sigset_t waitMaskAfterStarting();
 // The child ended with this status (as waitpid gives it). While it ran, the interrupt and quit
 // keys were its own: ended by one of them, as an editor that does not take the key is, it ends
 // the program as that key would have (the terminal back, the working files removed), as the
 // shell ends a script whose command the key ended. Otherwise the program goes on.
 void childEnded(int status);
-
-// In such a child, before it starts its own program: the handlers installed here go back to
-// the default. Only sigaction is called.
-void resetInChild();
 
 // True once after the terminal's window size changed.
 bool takeWindowChange();

@@ -52,10 +52,6 @@ char driveLetter();
 
 Resolved resolve(std::string_view windowsName);
 
-// The host path for a program-side name (CP936, "\" or "/" separated, case-insensitive).
-// Empty for a name that Windows would refuse, so that opening it fails.
-std::string toHostPath(std::string_view windowsName);
-
 // A CP936 name as the host spells it on the disk (UTF-8, or CP936 as it stands under a GB
 // locale); nothing when it is no valid CP936.
 std::optional<std::string> hostSpellingOf(std::string_view cp936);

@@ -196,6 +196,12 @@ user_files() {
     mkdir -p "$SCRATCH/user-files"
     md5sum "${USER_FILES[@]}" >"$SCRATCH/user-files/sums" || setup_fail "no such user's files"
 }
+# user_files_now FILE...: the user's files are these from now on, with the bytes they hold now (a
+# file the user changed, as a mended outline).
+user_files_now() {
+    USER_FILES=()
+    user_files "$@"
+}
 user_files_unchanged() { md5sum --quiet -c "$SCRATCH/user-files/sums" >/dev/null 2>&1; }
 expect_user_files() {
     eventually "$WAIT_SECONDS" user_files_unchanged ||
