@@ -310,23 +310,23 @@ TEST_F(OwnFiles, ACodeFileGoesOnlyWhenNothingIsLost) {
     struct Case {
         const char* label;
         std::string here;
+        std::string source;  // the location's code; "" for none there
         Recorded recorded;
         Kind kind;
-        std::string source;  // the location's code; "" for none there
         bool disposable;
     };
     const Case cases[] = {
-        {"empty, unrecorded", "", kNone, Kind::kCodeFile, "", true},
-        {"made empty", "", kMade, Kind::kCodeFile, "", true},
-        {"written by the user", "Root\r\n", kMade, Kind::kCodeFile, "", false},
-        {"a working copy of a location that holds it", "Root\r\n", kMade, Kind::kWorkingCopy,
-         "Root\r\n", true},
-        {"a working copy of a location that was mended", "Root\r\n", kMade, Kind::kWorkingCopy,
-         "Root\r\n\tA\r\n", false},
-        {"a working copy of a location that is gone", "Root\r\n", kMade, Kind::kWorkingCopy, "",
+        {"empty, unrecorded", "", "", kNone, Kind::kCodeFile, true},
+        {"made empty", "", "", kMade, Kind::kCodeFile, true},
+        {"written by the user", "Root\r\n", "", kMade, Kind::kCodeFile, false},
+        {"a working copy of a location that holds it", "Root\r\n", "Root\r\n", kMade,
+         Kind::kWorkingCopy, true},
+        {"a working copy of a location that was mended", "Root\r\n", "Root\r\n\tA\r\n", kMade,
+         Kind::kWorkingCopy, false},
+        {"a working copy of a location that is gone", "Root\r\n", "", kMade, Kind::kWorkingCopy,
          false},
-        {"a working copy cut short", "Ro", kBeingMade, Kind::kWorkingCopy, "Root\r\n", false},
-        {"the location's code, unrecorded", "Root\r\n", kNone, Kind::kWorkingCopy, "Root\r\n",
+        {"a working copy cut short", "Ro", "Root\r\n", kBeingMade, Kind::kWorkingCopy, false},
+        {"the location's code, unrecorded", "Root\r\n", "Root\r\n", kNone, Kind::kWorkingCopy,
          false},
     };
     for (const auto& c : cases) {
