@@ -179,8 +179,9 @@ HANDLE openPlainFile(const std::wstring& name, DWORD access) {
     return h;
 }
 
-// The last name as the folder spells it.
+// The last name as the folder spells it; a name with a wildcard names no one file.
 std::optional<std::wstring> spellingOnDisk(const std::wstring& name) {
+    if (name.find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(name.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return std::nullopt;
