@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ std::wstring wideOfUtf8(std::string_view utf8) {
 record::Identity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return {static_cast<std::uint64_t>(info.dwVolumeSerialNumber) + 1,
             static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+// The name of the object a run holds, made of its process number and the time it started.
+std::string runningName(const record::Process& process) {
+    char name[96];
+    std::snprintf(name, sizeof name, "Local\\Tolvandrick-run-%llu-%llx",
+                  static_cast<unsigned long long>(process.id),
+                  static_cast<unsigned long long>(process.started));
+    return name;
 }
 
 std::uint64_t creationOf(HANDLE process) {
@@ -199,20 +209,23 @@ std::wstring pathIn(std::string_view folderPath, std::string_view name) {
 
 }  // namespace
 
+// A run is known to run by a named object that it holds from its first question to its end,
+// which the system takes away with the process: asking for it touches no other process.
 record::Process hostThisProcess() {
-    return {GetCurrentProcessId(), creationOf(GetCurrentProcess())};
+    static const record::Process me = [] {
+        const record::Process process{GetCurrentProcessId(), creationOf(GetCurrentProcess())};
+        CreateMutexA(nullptr, FALSE, runningName(process).c_str());  // held to the end
+        return process;
+    }();
+    return me;
 }
 
 bool hostProcessRuns(const record::Process& process) {
-    if (process.id == 0 || process.id > 0xFFFFFFFFULL) return false;
-    HANDLE h =
-        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process.id));
-    if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
-    DWORD code = 0;
-    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE &&
-                         (process.started == 0 || creationOf(h) == process.started);
-    CloseHandle(h);
-    return running;
+    if (process.id == 0) return false;
+    HANDLE held = OpenMutexA(SYNCHRONIZE, FALSE, runningName(process).c_str());
+    if (held == nullptr) return false;
+    CloseHandle(held);
+    return true;
 }
 
 FolderFacts hostWorkingFolderFacts() {
