@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::uint8_t kCtrlZ = 26;
 
-// The line rules, spelled out once more byte by byte.
+// The line rules, spelled out once more byte by byte; each line whole, however long.
 std::vector<std::string> modelLines(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> lines;
     std::size_t at = 0;
@@ -34,7 +34,7 @@ std::vector<std::string> modelLines(const std::uint8_t* data, std::size_t size) 
     do {
         std::string text;
         while (at < size && data[at] != '\r' && data[at] != '\n' && data[at] != kCtrlZ) {
-            if (text.size() < 255) text.push_back(static_cast<char>(data[at]));
+            text.push_back(static_cast<char>(data[at]));
             ++at;
         }
         if (at < size && data[at] == '\n') {
@@ -175,17 +175,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& modelLine = model[static_cast<std::size_t>(lineNumber)];
         ++lineNumber;
         if (utf8) {
-            std::optional<std::string> cp936 =
-                utf8ToCp936(codetext::utf8LineText(modelLine, lineNumber == 1));
-            expect(cp936.has_value() == (line.fault == codetext::LineFault::kNone),
-                   "a UTF-8 line is refused exactly when it does not convert");
+            // Read as far as a line that fits once converted may reach; the rest is too long.
+            const bool cut = modelLine.size() > codetext::kUtf8LineLimit;
+            std::optional<std::string> cp936 = utf8ToCp936(codetext::utf8LineText(
+                std::string_view(modelLine).substr(0, codetext::kUtf8LineLimit), lineNumber == 1,
+                cut));
             if (!cp936) {
-                stopped = true;  // the builder stops on such a line
+                // What does not convert makes the line unusable, or lies past its 255 bytes of
+                // CP936, where the line is too long whatever it holds.
+                expect(line.fault != codetext::LineFault::kNone || line.tooLong,
+                       "a UTF-8 line that does not convert is refused or too long");
+                expect(line.fault != codetext::LineFault::kNone || line.text.size() >= 254,
+                       "a line too long fills its 255 bytes but for a character");
+                stopped = true;  // the builder stops on such a line, or names it
                 break;
             }
-            expect(line.text == *cp936, "the build reads the model's lines, converted");
+            expect(line.fault == codetext::LineFault::kNone, "a UTF-8 line that converts is used");
+            const bool tooLong = cut || cp936->size() > 255;
+            expect(line.tooLong == tooLong, "a UTF-8 line is too long past 255 bytes of CP936");
+            expect(tooLong ? cp936->compare(0, line.text.size(), line.text.view()) == 0
+                           : line.text == *cp936,
+                   "the build reads the model's lines, converted");
+            expect(!cp936::endsInLoneLead(line.text.view()), "a UTF-8 line ends on a character");
         } else {
-            expect(line.text == modelLine, "the build reads the model's lines");
+            expect(line.text.view() == std::string_view(modelLine).substr(0, 255),
+                   "the build reads the model's lines");
+            expect(line.tooLong == (modelLine.size() > 255), "a line is too long past 255 bytes");
+        }
+        if (line.tooLong) {
+            stopped = true;  // named with the lines below it, never made
+            break;
         }
         Str X = line.text;
         if (X.empty()) continue;

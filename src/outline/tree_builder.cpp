@@ -80,7 +80,7 @@ void Program::buildTree() {
             X.erase(1);
         }
         ++folders;
-        if (std::optional<messages::NotMade> why = takePathStep(lineNumber)) {
+        if (std::optional<messages::NotMade> why = takePathStep(lineNumber, line.tooLong)) {
             missing.add(lineNumber, X, *why);
             LAST = NOW;
             continue;
@@ -111,10 +111,12 @@ void Program::buildTree() {
 // The new PATH from the previous one, LAST and NOW; a depth jump stops the build. A line whose
 // folder no command may ask for is not run: it, and every line below it, are named instead, and
 // PATH stays the path of the folder made last, so that the lines after them find their place.
-std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) {
+// A line too long to keep whole names another folder than its own.
+std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber, bool lineTooLong) {
     if (NOW > LAST + 1) stopBuilding(lineNumber, text::kDepthJumpDetail);
     if (notMadeDepth_ && NOW <= *notMadeDepth_) notMadeDepth_.reset();
-    const std::optional<messages::NotMade> ownFault = nameNeverRun(X);
+    const std::optional<messages::NotMade> ownFault =
+        lineTooLong ? messages::NotMade::kTooLong : nameNeverRun(X);
     std::string path;
     if (unasked_ && NOW > unasked_->depth) {
         return ownFault ? ownFault : messages::NotMade::kParentNotMade;

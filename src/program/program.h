@@ -118,7 +118,7 @@ class Program {
     // Folder outlines.
     bool listDataDirectory();
     // Nothing when PATH now names the line's folder; else why it is not asked for.
-    std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber);
+    std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber, bool lineTooLong);
     messages::NotMade whyNotMade(const std::string& folder) const;
     void deleteWorkingCopy();
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);

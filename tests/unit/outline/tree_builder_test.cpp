@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/texts.h"
+#include "core/utf8.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
 #include "platform/charset.h"
@@ -184,10 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"UTF-8 with a mark",
                 "\xEF\xBB\xBF" + U8("根\r\n\t幸運\r\n"),
                 {"md \"根\"", "md \"根\\幸運\""}},
-        // The cut at 255 bytes applies to the bytes of the file and may split a character.
-        Outline{"UTF-8 line longer than the limit, cut inside a character",
-                repeated(U8("根"), 84) + "ab" + U8("根") + "\r\n\t" + U8("子") + "\r\n",
-                {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}},
+        // The line limit counts CP936 bytes, as the folder's name is written, whatever the
+        // file's encoding: 257 bytes of UTF-8 are 172 of CP936, made whole.
+        Outline{"UTF-8 line past 255 bytes of UTF-8",
+                "A\r\n\tB\r\n\t\t" + repeated(U8("根"), 85) + "\r\n\t\t\t" + U8("子") + "\r\n",
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 85) + "\"",
+                 "md \"A\\B\\" + repeated("根", 85) + "\\子\""}},
+        // Siblings alike in their first 255 bytes of UTF-8 are two folders.
+        Outline{"UTF-8 siblings that differ past 255 bytes of UTF-8",
+                "A\r\n\tB\r\n\t\t" + repeated(U8("根"), 84) + U8("甲") + "\r\n\t\t" +
+                    repeated(U8("根"), 84) + U8("乙") + "\r\n",
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 84) + "甲\"",
+                 "md \"A\\B\\" + repeated("根", 84) + "乙\""}},
+        Outline{"UTF-16 siblings that differ past 255 bytes of UTF-8",
+                utf16(u"A\r\n\tB\r\n\t\t" + std::u16string(84, u'根') + u"甲\r\n\t\t" +
+                      std::u16string(84, u'根') + u"乙\r\n"),
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 84) + "甲\"",
+                 "md \"A\\B\\" + repeated("根", 84) + "乙\""}},
+        // A line past 255 bytes of CP936 is never cut into a name that fits: it is too long, the
+        // lines below it with it, and the next line at its depth is made.
+        Outline{
+            "UTF-8 line past 255 bytes of CP936, and its sibling",
+            "\t" + repeated(U8("根"), 127) + "ab\r\n\t\t" + U8("子") + "\r\n\t" + U8("旁") + "\r\n",
+            {"md \"\\旁\""},
+            {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：" + repeated("根", 28),
+             "  第 2 行（上级文件夹未创建）：子"}},
         // What Notepad saves as "Unicode"; 业 is U+4E1A, whose low byte is a Ctrl-Z.
         Outline{"UTF-16 little-endian",
                 utf16(u"根\r\n\t幸運\r\n\t业务\r\n"),
@@ -205,6 +228,46 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：a" + repeated("\xA8\xA6", 27),
                  "  第 2 行（上级文件夹未创建）：b"}}));
+
+// One md command holds a path of 250 bytes of CP936: one byte under, at and over it, in lines
+// of UTF-8 and UTF-16 that are longer than 255 bytes in UTF-8 (a name of the line that holds a
+// backslash makes two levels, each short enough for a POSIX disk).
+std::vector<Outline> atTheCommandsLimit() {
+    struct Path {
+        const char* label;
+        std::u16string tail;
+        bool made;
+    };
+    const Path paths[] = {
+        {"one under", u"", true},
+        {"at", u"a", true},
+        {"one over", u"ab", false},
+    };
+    std::vector<Outline> outlines;
+    static std::deque<std::string> labels;  // the labels live as long as the test names
+    for (const Path& p : paths) {
+        const std::u16string path =
+            std::u16string(80, u'根') + u"\\" + std::u16string(44, u'根') + p.tail;
+        std::string utf8Path;
+        for (char16_t u : path) utf8::append(utf8Path, u);
+        const std::string cp936 = utf8ToCp936(utf8Path).value();
+        const Commands folders = p.made ? Commands{"md \"" + cp936 + "\""} : Commands{};
+        const Cp936Lines missing = p.made
+                                       ? Cp936Lines{}
+                                       : Cp936Lines{"有 1 个文件夹未能创建：",
+                                                    "  第 1 行（路径太长）：" + repeated("根", 28)};
+        for (bool utf16File : {false, true}) {
+            labels.push_back(std::string(utf16File ? "UTF-16" : "UTF-8") + " path " + p.label +
+                             " the command's limit");
+            outlines.push_back(Outline{labels.back().c_str(),
+                                       utf16File ? utf16(path + u"\r\n") : utf8Path + "\r\n",
+                                       folders, missing});
+        }
+    }
+    return outlines;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLimit, TreeBuilder, ::testing::ValuesIn(atTheCommandsLimit()));
 
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
     writeBytes("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
