@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ namespace {
 // so far stay; the status tells a calling script that the tree is not complete. The runtime
 // error numbers (2 and up) are never 1.
 constexpr int kBuildStopped = 1;
+
+// The rows of the program's console window.
+constexpr int kWindowRows = 22;
 
 std::string_view faultDetail(codetext::LineFault fault) {
     return fault == codetext::LineFault::kNotUtf16 ? text::kNotUtf16Detail
@@ -62,8 +66,8 @@ void Program::buildTree() {
     PATH = "";
     unasked_.reset();
     notMadeDepth_.reset();
-    const int columns = console_.terminal().columns();
-    messages::MissingFolders missing(console_.terminal().rows(), columns);
+    // The window's own rows at least, for a terminal that grows during the build.
+    messages::MissingFolders missing(std::max(console_.terminal().rows(), kWindowRows));
     std::int64_t lineNumber = 0;
     std::int64_t folders = 0;
     do {
@@ -86,7 +90,8 @@ void Program::buildTree() {
             continue;
         }
         const Str command = steps::makeFolderCommand(PATH);
-        runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
+        runShowing(command, messages::progressRow(folders, survey.outlineLines, X,
+                                                  console_.terminal().columns()));
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         const std::string folder = steps::folderNamed(command);
         if (!hostFolderExists(folder)) {
@@ -103,7 +108,9 @@ void Program::buildTree() {
     } else {
         deleteWorkingCopy();
     }
-    for (const Str& row : missing.rows()) console_.writeLine(row);
+    const Terminal& terminal = console_.terminal();
+    for (const Str& row : missing.rows(terminal.rows(), terminal.columns()))
+        console_.writeLine(row);
     console_.writeLine(text::kDoneAnyKey);
     console_.readKey();
 }

@@ -286,6 +286,7 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         int missing;  // lines 1, 2, ... named n1, n2, ...
         int screenRows;
         Cp936Lines rows;
+        int drawnOnRows = 0;  // when the screen has changed since the build began
     };
     auto lines = [](int from, int to) {
         Cp936Lines out;
@@ -310,24 +311,33 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
          report("有 5000 个文件夹未能创建：", lines(1, 18), "  另有 4982 个未列出")},
         {"a smaller screen", 9, 10,
          report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出")},
+        // The screen's size when the rows are drawn counts, not the one the build began with.
+        {"a screen grown since", 9, 10,
+         report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出"), 22},
+        {"a screen shrunk since", 9, 22,
+         report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出"), 10},
     };
     for (const auto& c : cases) {
-        messages::MissingFolders missing(c.screenRows, 80);
+        messages::MissingFolders missing(c.screenRows);
         for (int n = 1; n <= c.missing; ++n) {
             missing.add(n, "n" + std::to_string(n), messages::NotMade::kUnknown);
         }
         Cp936Lines rows;
-        for (const Str& row : missing.rows()) rows.push_back(row.str());
+        const int drawnOn = c.drawnOnRows != 0 ? c.drawnOnRows : c.screenRows;
+        for (const Str& row : missing.rows(drawnOn, 80)) rows.push_back(row.str());
         EXPECT_EQ(rows, c.rows) << c.label;
         EXPECT_EQ(missing.count(), c.missing) << c.label;
     }
 
-    // A long name is cut to whole characters within 79 columns, so no line takes two rows.
-    messages::MissingFolders missing(22, 80);
+    // A long name is cut to whole characters within one column less than the screen's width
+    // when the rows are drawn, so no line takes two rows.
+    messages::MissingFolders missing(22);
     missing.add(10, Str(repeated("根", 100)), messages::NotMade::kUnknown);
     const std::string line = "  第 10 行（原因不明）：" + repeated("根", 27);
-    EXPECT_EQ(missing.rows().at(1).str(), line);
+    EXPECT_EQ(missing.rows(22, 80).at(1).str(), line);
     EXPECT_EQ(line.size(), 78u);
+    EXPECT_EQ(missing.rows(22, 40).at(1).str(), "  第 10 行（原因不明）：" + repeated("根", 7));
+    EXPECT_EQ(missing.rows(22, 40).at(0).str(), "有 1 个文件夹未能创建：");
 
     // Each reason in a few words; a control byte of a name shows as "?".
     const std::pair<messages::NotMade, std::string> reasons[] = {
@@ -340,9 +350,9 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         {messages::NotMade::kUnknown, "原因不明"},
     };
     for (const auto& [why, words] : reasons) {
-        messages::MissingFolders one(22, 80);
+        messages::MissingFolders one(22);
         one.add(3, Str(std::string("a\0b\tc\x1B\x7F", 7)), why);
-        EXPECT_EQ(one.rows().at(1).str(), "  第 3 行（" + words + "）：a?b?c??");
+        EXPECT_EQ(one.rows(22, 80).at(1).str(), "  第 3 行（" + words + "）：a?b?c??");
     }
 }
 
