@@ -180,7 +180,9 @@ class StepChecks {
                 expect(step.why == messages::NotMade::kParentNotMade,
                        "a line below one not asked for is told its parent is missing");
             } else {
-                expect(step.why == messages::NotMade::kTooLong, "else the path is too long");
+                expect(step.why == messages::NotMade::kTooLong ||
+                           step.why == messages::NotMade::kNetworkPath,
+                       "else the path is too long, or leaves the disk");
             }
             if (!belowNotAsked) notAskedAt_ = NOW;
             chain_.push_back(false);
@@ -212,6 +214,11 @@ class StepChecks {
         expect(step.command == steps::makeFolderCommand(PATH), "the command is md of the path");
         expect(step.folder == withoutQuotes(PATH.view()), "the folder is the path md names");
         expect(!hostNameTooLong(PATH.view()), "no name longer than the disk keeps is asked for");
+        const std::string_view folder = step.folder;
+        auto separator = [&](std::size_t i) {
+            return i < folder.size() && (folder[i] == '\\' || folder[i] == '/');
+        };
+        expect(!(separator(0) && separator(1)), "no md names a network share or a device");
         expect(PATH.size() >= X.size() && PATH.view().substr(PATH.size() - X.size()) == X.view(),
                "the path ends in the line's name");
         const Str kept = PATH.view().substr(0, PATH.size() - X.size());

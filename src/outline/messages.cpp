@@ -60,6 +60,8 @@ std::string_view reason(NotMade why) {
             return text::kNotMadeControlByte;
         case NotMade::kTabInName:
             return text::kNotMadeTabInName;
+        case NotMade::kNetworkPath:
+            return text::kNotMadeNetworkPath;
         case NotMade::kParentNotMade:
             return text::kNotMadeParent;
         case NotMade::kFileThere:

@@ -29,14 +29,16 @@ std::string shownName(std::string_view name);
 // outline lines, how many there are, and its name.
 Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int columns);
 
-// Why a line's folder was not made. The first four are known before any command runs, and such
+// Why a line's folder was not made. The first five are known before any command runs, and such
 // a line's folder is never asked for: a path too long for one command (or for the host), a name
-// Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name.
+// Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name,
+// a path to a network share or a device.
 enum class NotMade : int {
     kTooLong,
     kRefusedName,
     kControlByte,
     kTabInName,
+    kNetworkPath,
     kParentNotMade,  // a line above it, whose folder it lies in
     kFileThere,
     kUnknown,

@@ -37,9 +37,15 @@ Str makeFolderCommand(const Str& path);
 // keeps its closing quote and names this very folder.
 bool fitsOneCommand(std::string_view path);
 
+// A path that leaves the working folder's disk: one that starts with two separators (\ or /),
+// a network share (\\host\share) or a device path of the Win32 namespaces (\\?\, \\.\), and
+// one in the NT object namespace (\??\). The first line at depth one puts a backslash before
+// its name, so "⇥\host\share" is such a path too.
+bool networkOrDevicePath(std::string_view path);
+
 // A path that names a folder Windows never makes: one of its names holds a byte no Windows name
 // holds (< > : " | ? * or a control byte), or is a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
-// with any extension).
+// with any extension; the console's CONIN$ and CONOUT$).
 bool refusedByWindows(std::string_view path);
 
 // What becomes of one outline line.
