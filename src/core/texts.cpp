@@ -30,6 +30,8 @@ const std::array<std::string_view, 7> kMainMenu = {
 const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
 const std::string_view kNetworkFolder =
     "网络路径上不能运行，请从带盘符的文件夹（本地或映射的驱动器）运行，按任意键退出";
+const std::string_view kWindowsFolder =
+    "Windows 文件夹中不能运行，请从您自己的文件夹（如桌面）运行，按任意键退出";
 
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";

@@ -19,6 +19,7 @@ extern const std::array<std::string_view, 7> kMainMenu;
 // A working folder the program does not start in, on one row before a key ends the program.
 extern const std::string_view kFolderTaken;    // another copy runs in this folder
 extern const std::string_view kNetworkFolder;  // a UNC path, where the interpreter cannot run
+extern const std::string_view kWindowsFolder;  // the Windows folder, or one below it
 
 // Farewell.
 extern const std::string_view kThanks;
