@@ -111,7 +111,8 @@ const std::string_view kSaveChoices = "[1]软件所在目录  [2]默认保存目
 const std::string_view kCustomWarning = "输入错误概不负责！";
 const std::string_view kCustomPrompt = "请输入（或拖动）文件夹名称：";
 const std::string_view kCodeFileKept =
-    "代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中";
+    "代码文件未能保存到目标位置（可能不能写入或磁盘已满），已保留在软件所在目录的 Codes.Txt "
+    "中，请按任意键返回主面板";
 
 const std::string_view kUsersFileStart = "已有另一个 ";
 const std::string_view kUsersFileEnd = "，未作改动；请将它改名或移走后重试，按任意键返回主面板";

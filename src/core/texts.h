@@ -71,7 +71,7 @@ extern const std::string_view kSaveQuestion;
 extern const std::string_view kSaveChoices;
 extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
-extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
+extern const std::string_view kCodeFileKept;  // in place of the done screen: no copy arrived
 
 // A file that keeps a flow from going on, named by its full path with what to do; what a build
 // could not make, and why; the listing heading's closing words, as the Chinese dir writes them.

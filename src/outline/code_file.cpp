@@ -93,9 +93,9 @@ void Program::codeFileEditing() {
     // next "2" opens it as it is.
     if (kept) ownFiles_.disown("Codes.Txt");
 
+    // A store that failed says so alone, never under a done line.
     console_.clearScreen();
-    console_.writeLine(text::kDoneAnyKey);
-    if (kept) console_.writeLine(text::kCodeFileKept);
+    console_.writeLine(kept ? text::kCodeFileKept : text::kDoneAnyKey);
     console_.readKey();
 }
 

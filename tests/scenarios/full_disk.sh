@@ -101,8 +101,8 @@ editor_will_save "$SCRATCH/new.txt"
 store_code 0
 fill_now "$PROFILE/Application Data"
 press 2
-wait_for "$BUILD_DONE"
-expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
+wait_for "代码文件未能保存"
+expect_wrapped_text 1 "$CODE_FILE_KEPT"
 press x
 expect_main_menu
 leave

@@ -39,7 +39,9 @@ class CodeFile : public OutlineFixture {
                             std::string(text::kCodeDoneChoices)};
     const Rows kSaveMenu = {std::string(text::kSaveQuestion), std::string(text::kSaveChoices)};
     const Rows kDone = {std::string(text::kDoneAnyKey)};
-    const Rows kDoneKept = {std::string(text::kDoneAnyKey), std::string(text::kCodeFileKept)};
+    // The failure alone, no done line above it: its two rows as the window wraps it.
+    const Rows kDoneKept = {std::string(text::kCodeFileKept.substr(0, 80)),
+                            std::string(text::kCodeFileKept.substr(80))};
 };
 
 TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
