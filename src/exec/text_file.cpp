@@ -25,6 +25,8 @@ int numberForErrno(int error, int fallback) {
         case EMFILE:
         case ENFILE:
             return ioerror::kTooManyOpenFiles;
+        case ENOSPC:  // also where a file cannot even be made
+            return ioerror::kDiskWrite;
         default:
             return fallback;
     }
