@@ -138,5 +138,10 @@ const std::string_view kStoreFolderIsFile =
     " 是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
     "按任意键返回主面板";
 const std::string_view kNotMadeNetworkPath = "网络或设备路径";
+const std::string_view kUnheldInPath =
+    "路径中有本软件不能传递的字符（显示为?），请将它改名后重试，按任意键返回主面板";
+const std::string_view kStoreUnheld =
+    "文件夹名称中有本软件不能传递的字符（显示为?），代码未保存，仍在软件所在目录的 Codes.Txt "
+    "中；请将该文件夹改名或另选位置，按任意键返回主面板";
 
 }  // namespace tolvandrick::text

@@ -65,6 +65,8 @@ void Program::codeFileEditing() {
         console_.writeLine(text::kCustomWarning);
         console_.write(text::kCustomPrompt);
         X = console_.readLine();
+        // Nothing is stored; the code file stays here, the user's, as for a folder not there.
+        if (!heldWhole(X, text::kStoreUnheld)) return ownFiles_.disown("Codes.Txt");
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
         folder = outside::unquoted(X);
         X = "\"" + folder + "\"";

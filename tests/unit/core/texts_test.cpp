@@ -43,7 +43,8 @@ TEST(Texts, AreCp936BytesOfTheWidthsTheScreensDependOn) {
 // A refusal that stands alone on its screen before a key is one row of the 80-column window,
 // its last column blank, so the key waits right behind it.
 TEST(Texts, OneRowRefusalsFitTheWindow) {
-    for (std::string_view row : {text::kFolderTaken, text::kNetworkFolder, text::kWindowsFolder}) {
+    for (std::string_view row :
+         {text::kFolderTaken, text::kNetworkFolder, text::kWindowsFolder, text::kUnheldInPath}) {
         EXPECT_LE(row.size(), 79u) << row.size();
     }
 }
