@@ -108,8 +108,9 @@ std::optional<messages::NotMade> TreeWalk::nameRefusal(std::string_view name) {
 
 std::optional<messages::NotMade> TreeWalk::pathRefusal(std::string_view path) const {
     // An outline may come from anyone: a path that leaves the disk would have md contact the
-    // host it names, with the user's credentials.
-    if (networkOrDevicePath(path)) return messages::NotMade::kNetworkPath;
+    // host it names, with the user's credentials. The path as md reads it counts, its double
+    // quotes left out.
+    if (networkOrDevicePath(outside::unquoted(path))) return messages::NotMade::kNetworkPath;
     // A cut command would make another folder than the line's, and md cannot make a name longer
     // than the disk keeps.
     if (!fitsOneCommand(path) || nameTooLong_(path)) return messages::NotMade::kTooLong;

@@ -211,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
              "  第 3 行（网络或设备路径）：\\??\\UNC\\h\\s", "  第 4 行（网络或设备路径）：//h/s",
              "  第 5 行（网络或设备路径）：\\/h", "  第 6 行（网络或设备路径）：/\\h",
              "  第 7 行（网络或设备路径）：\\\\", "  第 8 行（网络或设备路径）：/?\?/x"}},
+        // md reads the path without its double quotes.
+        Outline{"a network path behind double quotes",
+                "\\\"\\host\\share\r\n\"/\"/h\r\n\"\"//h\r\n",
+                {},
+                {"有 3 个文件夹未能创建：", "  第 1 行（网络或设备路径）：\\\"\\host\\share",
+                 "  第 2 行（网络或设备路径）：\"/\"/h", "  第 3 行（网络或设备路径）：\"\"//h"}},
         // Inside a path, two separators name no share: the folder lies below the one before.
         Outline{"two separators inside a path",
                 "Root\r\n\t\\\\inner\r\n",
