@@ -69,11 +69,16 @@ bool fitsOneCommand(std::string_view path) {
 }
 
 bool networkOrDevicePath(std::string_view path) {
+    // The first four bytes md reads: a double quote of the path's own is left out.
+    std::string start;
+    for (std::size_t i = 0; i < path.size() && start.size() < 4; ++i) {
+        if (path[i] != '"') start += path[i];
+    }
     auto separator = [&](std::size_t i) {
-        return i < path.size() && (path[i] == '\\' || path[i] == '/');
+        return i < start.size() && (start[i] == '\\' || start[i] == '/');
     };
     return (separator(0) && separator(1)) ||
-           (separator(0) && path.substr(1, 2) == "??" && separator(3));
+           (separator(0) && start.compare(1, 2, "??") == 0 && separator(3));
 }
 
 bool refusedByWindows(std::string_view path) {
@@ -108,9 +113,8 @@ std::optional<messages::NotMade> TreeWalk::nameRefusal(std::string_view name) {
 
 std::optional<messages::NotMade> TreeWalk::pathRefusal(std::string_view path) const {
     // An outline may come from anyone: a path that leaves the disk would have md contact the
-    // host it names, with the user's credentials. The path as md reads it counts, its double
-    // quotes left out.
-    if (networkOrDevicePath(outside::unquoted(path))) return messages::NotMade::kNetworkPath;
+    // host it names, with the user's credentials.
+    if (networkOrDevicePath(path)) return messages::NotMade::kNetworkPath;
     // A cut command would make another folder than the line's, and md cannot make a name longer
     // than the disk keeps.
     if (!fitsOneCommand(path) || nameTooLong_(path)) return messages::NotMade::kTooLong;

@@ -37,8 +37,8 @@ Str makeFolderCommand(const Str& path);
 // keeps its closing quote and names this very folder.
 bool fitsOneCommand(std::string_view path);
 
-// A path that leaves the working folder's disk, as md reads it (the double quotes of outside
-// text left out): one that starts with two separators (\ or /),
+// A path that leaves the working folder's disk, as md reads it (its double quotes left out, as
+// outside text leaves them): one that starts with two separators (\ or /),
 // a network share (\\host\share) or a device path of the Win32 namespaces (\\?\, \\.\), and
 // one in the NT object namespace (\??\). The first line at depth one puts a backslash before
 // its name, so "⇥\host\share" is such a path too.

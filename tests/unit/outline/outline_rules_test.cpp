@@ -121,6 +121,8 @@ TEST(PathSteps, NetworkAndDevicePathsAreThoseThatStartWithTwoSeparators) {
         {"\\??\\C:\\x", true},
         {"/?\?/x", true},
         {"\\\\", true},
+        {"\\\"\\host", true},  // md leaves the double quote out
+        {"\"\"//h", true},
         {"\\x", false},  // the drive's root
         {"\\?x", false},
         {"\\??x", false},
