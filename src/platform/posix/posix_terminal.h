@@ -52,9 +52,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyEvent readKeyEvent() override;
     bool hasPromptKeys() const override { return true; }
 
-    bool onAlternateScreen() const { return alternateScreen_; }
-
-    void handOver() override;
+    void handOver(ChildNeeds needs) override;
     void takeBack() override;
     void stopWhileHandedOver() override;
 
@@ -93,7 +91,8 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
     int windowRows_ = 0;        // as last asked for (0: unknown)
-    bool resized_ = false;      // the window's size changed since the last flush
+    bool userSettingsApplied_ = false;  // handed over with the user's settings and modes
+    bool resized_ = false;              // the window's size changed since the last flush
 };
 
 }  // namespace tolvandrick::posix
