@@ -53,6 +53,8 @@ void Program::main(bool folderClaimed) {
 void Program::startUpChecks(bool folderClaimed) {
     // Every command would run elsewhere.
     if (!hostInterpreterTakesWorkingFolder()) refuseToStart(text::kNetworkFolder);
+    // The tutorial and every folder of a build would land among the system's own files.
+    if (hostWorkingFolderIsTheSystems()) refuseToStart(text::kWindowsFolder);
     if (!folderClaimed) refuseToStart(folderTakenRow());
     // What the record holds of this folder is this run's to judge: no other copy runs here.
     own_.load();

@@ -58,6 +58,7 @@ void Program::buildRun() {
         console_.clearScreen();
         console_.writeLine(text::kLocationPrompt);
         X = console_.readLine();
+        if (!heldWhole(X, text::kUnheldInPath)) return;
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
     }
 
@@ -155,6 +156,14 @@ void Program::copyFailed(const std::string& source) {
     }
     console_.writeLine(row);
     console_.readKey();
+}
+
+bool Program::heldWhole(const Str& typed, std::string_view row) {
+    if (!Console::holdsUnheld(typed.view())) return true;
+    console_.clearScreen();
+    console_.writeLine(row);
+    console_.readKey();
+    return false;
 }
 
 // Fixit.bat lists the data directory into its own path.txt, which is copied here and searched

@@ -25,9 +25,11 @@ dd if=/dev/zero of="$WORK/full.bin" bs=4k 2>/dev/null
 press 1
 expect_exit 101
 expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 101"
-# Its second line names the file with its folder, wrapping where it is wider than the window.
+# Its second line names the file with its folder, wrapping where it is wider than the window;
+# the third says what that most likely means.
 expect_wrapped_row 10 "无法关闭文件：$WORK/Learn.Txt"
-expect_eq "the rows from the report's second line" "$(rows_from 10)" "无法关闭文件：$WORK/Learn.Txt"
+expect_eq "the rows from the report's second line" "$(rows_from 10)" \
+    "无法关闭文件：$WORK/Learn.Txt磁盘可能已满：请腾出空间后重试"
 expect_title "the user's title"
 expect_user_screen
 rm -f "$WORK/full.bin" "$WORK/Learn.Txt"
