@@ -1,5 +1,6 @@
 #include "core/file_record.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tolvandrick::record {
@@ -167,6 +168,68 @@ std::string text(const std::vector<Entry>& entries) {
         addNumber(check, digestOf(line));
         out += check;
         out += '\n';
+    }
+    return out;
+}
+
+namespace {
+
+constexpr std::string_view kFoldersMadeMark = "D ";
+
+// "D <count>", and its check as an entry's.
+std::string foldersMadeLine(std::size_t count) {
+    std::string line(kFoldersMadeMark);
+    addNumber(line, count);
+    std::string check;
+    addNumber(check, digestOf(line));
+    return line + ' ' + check;
+}
+
+bool isFoldersMadeLine(std::string_view line) {
+    return line.substr(0, kFoldersMadeMark.size()) == kFoldersMadeMark;
+}
+
+}  // namespace
+
+std::size_t foldersMade(std::string_view text) {
+    const std::size_t headingEnd = text.find('\n');
+    if (headingEnd == std::string_view::npos || text.substr(0, headingEnd) != kHeading) return 0;
+    for (std::size_t at = headingEnd + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) break;  // a line cut off
+        const std::string_view line = text.substr(at, end - at);
+        if (isFoldersMadeLine(line)) {
+            const std::size_t blank = line.find(' ', kFoldersMadeMark.size());
+            const std::optional<std::uint64_t> count =
+                blank == std::string_view::npos
+                    ? std::nullopt
+                    : numberOf(
+                          line.substr(kFoldersMadeMark.size(), blank - kFoldersMadeMark.size()));
+            if (count && *count <= kDataDirectoryFolders &&
+                line == foldersMadeLine(static_cast<std::size_t>(*count))) {
+                return static_cast<std::size_t>(*count);
+            }
+        }
+        at = end + 1;
+    }
+    return 0;
+}
+
+std::string withFoldersMade(std::string_view text, std::size_t count) {
+    const std::size_t headingEnd = text.find('\n');
+    if (headingEnd == std::string_view::npos || text.substr(0, headingEnd) != kHeading) {
+        return std::string(text);
+    }
+    std::string out(text.substr(0, headingEnd + 1));
+    if (count > 0) out += foldersMadeLine(std::min(count, kDataDirectoryFolders)) + '\n';
+    for (std::size_t at = headingEnd + 1; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        if (!isFoldersMadeLine(line)) {
+            out += line;
+            if (end < text.size()) out += '\n';
+        }
+        at = end + 1;
     }
     return out;
 }

@@ -91,4 +91,16 @@ bool inFolder(const Entry& entry, const Identity& folderIdentity, std::string_vi
 // A record stays small: beyond this many entries the oldest of other folders go first.
 inline constexpr std::size_t kMostEntries = 256;
 
+// The record also says how many folders of the data directory's path (Application Data, Vantoq,
+// Tolvandrick), counted from the data directory up, runs of the program made only to hold it:
+// once it holds no entry, the record goes, and these go with it where they are empty. A folder
+// that was there before, or that md made sure of for a stored code file, is not counted. A line
+// of its own, with its check: a reader that knows nothing of it drops it as no entry.
+inline constexpr std::size_t kDataDirectoryFolders = 3;
+// The count the text says; 0 where it says none, or not whole.
+std::size_t foldersMade(std::string_view text);
+// The text saying this count in place of what it said (nothing for 0); its entries as they were.
+// A text that is no record is given back as it is.
+std::string withFoldersMade(std::string_view text, std::size_t count);
+
 }  // namespace tolvandrick::record

@@ -290,34 +290,44 @@ void OwnFiles::disown(std::string_view name) {
     if (here_.size() != before) save();
 }
 
-void OwnFiles::save() {
-    if (!recording_) return;
-    hostUpdateRecord([this](std::string_view current) {
-        std::vector<Entry> entries = record::parse(current);
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [this](const Entry& e) {
-                                         return e.kind != Kind::kTemporary &&
-                                                record::inFolder(e, folder_.identity, folder_.path);
-                                     }),
-                      entries.end());
-        while (entries.size() + here_.size() > record::kMostEntries && !entries.empty()) {
-            entries.erase(entries.begin());
-        }
-        entries.insert(entries.end(), here_.begin(), here_.end());
-        return record::text(entries);
-    });
+void OwnFiles::dataDirectoryKept() {
+    if (recording_) hostKeepRecordFolders();
 }
 
+void OwnFiles::save() {
+    if (!recording_) return;
+    // With no entry of this run's, the record is only cleared: nothing is made for it.
+    const bool makePlace = !here_.empty();
+    hostUpdateRecord(
+        [this](std::string_view current) {
+            std::vector<Entry> entries = record::parse(current);
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [this](const Entry& e) {
+                                             return e.kind != Kind::kTemporary &&
+                                                    record::inFolder(e, folder_.identity,
+                                                                     folder_.path);
+                                         }),
+                          entries.end());
+            while (entries.size() + here_.size() > record::kMostEntries && !entries.empty()) {
+                entries.erase(entries.begin());
+            }
+            entries.insert(entries.end(), here_.begin(), here_.end());
+            return record::text(entries);
+        },
+        makePlace);
+}
+
+// Always written at the end, also when nothing of this run's changed: a record that then holds
+// no entry goes, with the folders made for it.
 void OwnFiles::finish() {
     if (!loaded_ || !recording_) return;
-    const auto before = here_.size();
     for (std::size_t i = here_.size(); i-- > 0;) {
         const std::vector<std::string> there = hostSpellingsOf(here_[i].name);
         if (std::find(there.begin(), there.end(), here_[i].name) == there.end()) {
             here_.erase(here_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    if (here_.size() != before) save();
+    save();
     loaded_ = false;
 }
 

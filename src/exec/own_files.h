@@ -25,7 +25,8 @@ class OwnFiles {
     OwnFiles() = default;
     OwnFiles(const OwnFiles&) = delete;
     OwnFiles& operator=(const OwnFiles&) = delete;
-    // The end of the run: entries of files that are gone are dropped.
+    // The end of the run: entries of files that are gone are dropped; a record that then holds
+    // no entry goes, and with it the folders made only to hold it, where they are empty.
     ~OwnFiles();
 
     // What the record holds of the working folder, read once the folder is claimed: no other
@@ -62,6 +63,9 @@ class OwnFiles {
 
     // Menu 4 removed the data directory, the record with it: nothing is written there again.
     void recordRemoved() { recording_ = false; }
+    // md made sure of the data directory for a stored code file: its folders stay when the
+    // record goes.
+    void dataDirectoryKept();
 
     // The run of the program that holds the working folder now, as the record tells it.
     static std::optional<record::Process> runningHere();

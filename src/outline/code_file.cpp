@@ -60,6 +60,7 @@ void Program::codeFileEditing() {
     std::string folder;
     if (CH == '2') {
         for (std::string_view command : kMakeDataDirectory) RUN(command);
+        own_.dataDirectoryKept();
         folder = hostProfileName(working::kDataDirectoryBelowProfile);
     } else if (CH == '3') {
         console_.clearScreen();

@@ -54,12 +54,17 @@ void hostRemovePlainFileIn(std::string_view folderPath, std::string_view name);
 // gives written in its place: under a lock that every other copy of the program and of the
 // interpreter takes too, into a new file that replaces the old one once it is on the disk, so
 // that a power loss leaves the old record or the new one, whole. The data directory and its
-// parent are made when missing (makePlace). False when nothing could be read or written (no
-// profile folder, a folder that cannot be made or written, the lock not had within a moment):
-// the record is as it was.
+// parents are made when missing (makePlace). A text that holds no entry is not written: the
+// record goes, and with it the folders of the data directory's path that runs made only to hold
+// it (record::foldersMade), each where it is empty; no lock file stays either. False when nothing
+// could be read or written (no profile folder, a folder that cannot be made or written, the lock
+// not had within a moment): the record is as it was.
 bool hostUpdateRecord(const std::function<std::string(std::string_view)>& change,
                       bool makePlace = true);
-// The record's text, read under the lock without changing it; nothing when there is none.
+// The data directory's folders are a stored code file's from now on (md made sure of them): they
+// stay when the record goes.
+void hostKeepRecordFolders();
+// The record's text; nothing when there is none.
 std::optional<std::string> hostReadRecord();
 
 }  // namespace tolvandrick

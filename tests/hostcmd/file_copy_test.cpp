@@ -16,6 +16,7 @@
 
 #include "core/file_record.h"
 #include "platform/file_record.h"
+#include "support/record_entries.h"
 #include "support/temporary_folder.h"
 
 namespace tolvandrick::testing {
@@ -131,6 +132,10 @@ class FileCopy : public InTemporaryFolder {
         return names;
     }
 
+    fs::path dataDirectory() const {
+        return home_.path() / "Application Data" / "Vantoq" / "Tolvandrick";
+    }
+
   private:
     TemporaryFolder home_{"home"};
     std::string savedHome_;
@@ -221,6 +226,34 @@ TEST_F(FileCopy, AWholeCopyIsOnTheDiskBeforeItTakesTheName) {
             }
             EXPECT_TRUE(temporariesRecorded().empty());
         }
+    }
+}
+
+// The copy's entry goes from the record as its name goes: the program's entries stay as they
+// were, and a record that held the copy's entry alone is not left behind empty.
+TEST_F(FileCopy, TheCopysEntryGoesAndWhatElseTheRecordHeldStays) {
+    const fs::path record = dataDirectory() / "WorkingFiles.record";
+    for (bool programsEntry : {true, false}) {
+        SCOPED_TRACE(programsEntry ? "an entry of the program's" : "no other entry");
+        fs::remove_all("target");
+        fs::create_directory("target");
+        writeBytes("target/Codes.Txt", "the old outline\r\n");
+        fs::remove(record);
+        std::vector<record::Entry> before;
+        if (programsEntry) {
+            before.push_back(entryHere(record::Kind::kRunnersBatch, "Open.bat"));
+            before.front().owner = hostThisProcess();
+            leaveInRecord(before);
+        }
+        gScript = Script{};
+        EXPECT_EQ(copy(kNew).error, 0);
+        ASSERT_EQ(gScript.recordedAtRename.size(), 1u);
+        EXPECT_EQ(fs::exists(record), programsEntry);
+        const std::vector<record::Entry> after = recordEntries();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_TRUE(fs::is_directory(dataDirectory()));  // there before: the program's
+        EXPECT_FALSE(fs::exists(dataDirectory() / "WorkingFiles.lock"));
     }
 }
 

@@ -7,9 +7,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/ascii.h"
 #include "platform/file_record.h"
@@ -23,66 +25,133 @@ namespace {
 
 constexpr const char* kRecordName = "WorkingFiles.record";
 constexpr const char* kNewRecordName = "WorkingFiles.record.new";
-constexpr const char* kLockName = "WorkingFiles.lock";
 // The lock is held for one read and one write of a small file: a copy that does not get it in
 // this time is stopped or stuck, and the record is left as it is.
 constexpr int kLockTries = 200;
 constexpr int kLockPauseMilliseconds = 10;
+// Each new try follows a change another copy made of the record or of its folders (the record
+// replaced or removed, a folder removed) in the moment between finding and locking it.
+constexpr int kPlaceTries = 50;
 
 constexpr std::string_view kBelowProfile[] = {"Application Data", "Vantoq", "Tolvandrick"};
+static_assert(std::size(kBelowProfile) == record::kDataDirectoryFolders);
 
 std::string withName(const std::string& folder, const char* name) {
     return folder + "/" + name;
 }
 
-// The data directory, each of its folders made as md would make it when makePlace.
-std::string placeOfRecord(bool makePlace) {
+std::string parentOf(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// The data directory as a host path, and how many of its folders, counted from it up, this call
+// made. Empty where there is none (nor made); again when a folder on the way went while it was
+// being made (another copy removed it): the whole path is to be found anew.
+struct Place {
+    std::string folder;
+    std::size_t made = 0;
+    bool again = false;
+};
+
+// Each of its folders made as md would make it when makePlace.
+Place placeOfRecord(bool makePlace) {
+    Place place;
     const std::optional<std::string> profile = winnames::userProfile();
-    if (!profile) return {};
+    if (!profile) return place;
     std::string name = *profile;
     std::string host;
-    for (std::string_view below : kBelowProfile) {
+    for (std::size_t i = 0; i < std::size(kBelowProfile); ++i) {
         name += '\\';
-        name += below;
+        name += kBelowProfile[i];
         const winnames::Resolved folder = winnames::resolve(name);
         if (!folder.ok()) return {};
         struct stat st;
         if (stat(folder.host.c_str(), &st) != 0) {
-            if (!makePlace || mkdir(folder.host.c_str(), 0777) != 0) return {};
+            if (!makePlace) return {};
+            if (mkdir(folder.host.c_str(), 0777) == 0) {
+                if (place.made == 0) place.made = std::size(kBelowProfile) - i;
+            } else if (errno == ENOENT && i > 0) {
+                place.again = true;
+                return place;
+            } else if (errno != EEXIST || stat(folder.host.c_str(), &st) != 0 ||
+                       !S_ISDIR(st.st_mode)) {
+                return {};
+            }
         } else if (!S_ISDIR(st.st_mode)) {
             return {};
         }
         host = folder.host;
     }
-    return host;
+    place.folder = host;
+    return place;
 }
 
-// A lock of the record's own, never removed, so that every copy locks one and the same file.
-class RecordLock {
+// The folders of the data directory's path that runs made only to hold the record, from the
+// data directory up, each only while it is empty: rmdir removes no folder that holds anything.
+void removeFoldersMade(std::string folder, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < std::size(kBelowProfile); ++i) {
+        if (rmdir(folder.c_str()) != 0) return;
+        folder = parentOf(folder);
+    }
+}
+
+// The record is its own lock: the file its name leads to, locked (flock), then found to be still
+// the one its name leads to, since a copy that held the lock before may have replaced the record
+// by a new file or removed it, leaving this one without a name. No lock file of its own stays
+// behind, and nothing is ever unlinked that another copy may hold and take for the record. (A
+// folder is not locked: on NFS flock is a lock of the server's, which a folder opened only for
+// reading cannot take.) Made empty when there is none: an empty record holds no entry.
+class LockedRecord {
   public:
-    explicit RecordLock(const std::string& folder) {
-        fd_ = open(withName(folder, kLockName).c_str(),
-                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd_ < 0) return;
+    enum class State { kHeld, kAgain, kNotHad };
+
+    explicit LockedRecord(const std::string& path) {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd_ < 0) {
+            // The folder went in the meantime.
+            if (errno == ENOENT) state_ = State::kAgain;
+            return;
+        }
+        struct stat locked;
+        if (fstat(fd_, &locked) != 0 || !S_ISREG(locked.st_mode)) return;
         for (int i = 0; i < kLockTries; ++i) {
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                held_ = true;
+                struct stat named;
+                const bool same = lstat(path.c_str(), &named) == 0 &&
+                                  named.st_dev == locked.st_dev && named.st_ino == locked.st_ino;
+                state_ = same ? State::kHeld : State::kAgain;
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
             poll(nullptr, 0, kLockPauseMilliseconds);
         }
     }
-    ~RecordLock() {
+    ~LockedRecord() {
         if (fd_ >= 0) close(fd_);  // the lock goes with it
     }
-    RecordLock(const RecordLock&) = delete;
-    RecordLock& operator=(const RecordLock&) = delete;
-    bool held() const { return held_; }
+    LockedRecord(const LockedRecord&) = delete;
+    LockedRecord& operator=(const LockedRecord&) = delete;
+    State state() const { return state_; }
+
+    // What the locked record holds; nothing when it cannot be read.
+    std::optional<std::string> content() const {
+        std::string bytes;
+        char buffer[8192];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) return bytes;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            at += n;
+        }
+    }
 
   private:
     int fd_ = -1;
-    bool held_ = false;
+    State state_ = State::kNotHad;
 };
 
 // The record as it stands: "" when there is none; nothing when it cannot be read.
@@ -137,6 +206,49 @@ bool replaceRecord(const std::string& folder, std::string_view bytes) {
     return whole;
 }
 
+// Under the lock: the record changed, or, once it holds no entry, removed with the folders runs
+// made only to hold it (foldersMade, where given, in place of what the record says).
+bool changeLocked(const LockedRecord& locked, const Place& place,
+                  const std::function<std::string(std::string_view)>& change,
+                  std::optional<std::size_t> foldersMade) {
+    const std::optional<std::string> current = locked.content();
+    if (!current) return false;
+    const std::size_t made =
+        foldersMade.value_or(std::max(record::foldersMade(*current), place.made));
+    const std::string next = change(*current);
+    if (record::parse(next).empty()) {
+        const std::string path = withName(place.folder, kRecordName);
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+        unlink(withName(place.folder, kNewRecordName).c_str());  // a kill's, mid-write
+        removeFoldersMade(place.folder, made);
+        return true;
+    }
+    const std::string written = record::withFoldersMade(next, made);
+    if (written == *current) return true;
+    return replaceRecord(place.folder, written);
+}
+
+bool updateRecord(const std::function<std::string(std::string_view)>& change, bool makePlace,
+                  std::optional<std::size_t> foldersMade) {
+    for (int i = 0; i < kPlaceTries; ++i) {
+        const Place place = placeOfRecord(makePlace);
+        if (place.again) continue;
+        if (place.folder.empty()) return false;
+        const LockedRecord locked(withName(place.folder, kRecordName));
+        switch (locked.state()) {
+            case LockedRecord::State::kHeld:
+                return changeLocked(locked, place, change, foldersMade);
+            case LockedRecord::State::kAgain:
+                continue;
+            case LockedRecord::State::kNotHad:
+                // What this call made for a record it could not write goes again.
+                removeFoldersMade(place.folder, place.made);
+                return false;
+        }
+    }
+    return false;
+}
+
 // Field 22 of /proc/PID/stat, the time the process started, in clock ticks since the boot.
 std::uint64_t startTimeOf(std::uint64_t pid) {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
@@ -156,7 +268,7 @@ std::uint64_t startTimeOf(std::uint64_t pid) {
 }  // namespace
 
 std::string dataDirectory() {
-    return placeOfRecord(false);
+    return placeOfRecord(false).folder;
 }
 
 record::Identity identityOf(const struct stat& st) {
@@ -177,22 +289,17 @@ bool runs(const record::Process& process) {
 }
 
 bool update(const std::function<std::string(std::string_view)>& change, bool makePlace) {
-    const std::string folder = placeOfRecord(makePlace);
-    if (folder.empty()) return false;
-    const RecordLock lock(folder);
-    if (!lock.held()) return false;
-    const std::optional<std::string> current = contentOf(withName(folder, kRecordName));
-    if (!current) return false;
-    const std::string next = change(*current);
-    if (next == *current) return true;
-    return replaceRecord(folder, next);
+    return updateRecord(change, makePlace, std::nullopt);
 }
 
+void keepFolders() {
+    updateRecord([](std::string_view current) { return std::string(current); }, false, 0);
+}
+
+// A record is only ever replaced whole or removed: it is read without the lock.
 std::optional<std::string> read() {
-    const std::string folder = placeOfRecord(false);
+    const std::string folder = placeOfRecord(false).folder;
     if (folder.empty()) return std::nullopt;
-    const RecordLock lock(folder);
-    if (!lock.held()) return std::nullopt;
     return contentOf(withName(folder, kRecordName));
 }
 
@@ -210,12 +317,6 @@ bool entryStat(std::string_view programName, std::string& host, struct stat& st)
 std::string baseName(const std::string& host) {
     const std::size_t slash = host.rfind('/');
     return slash == std::string::npos ? host : host.substr(slash + 1);
-}
-
-std::string folderOf(const std::string& host) {
-    const std::size_t slash = host.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : host.substr(0, slash);
 }
 
 std::string pathIn(std::string_view folderPath, std::string_view name) {
@@ -260,7 +361,7 @@ std::vector<std::string> hostSpellingsOf(std::string_view programName) {
     const std::string host = hostFileName(programName);
     if (host.empty()) return spellings;
     const std::string base = baseName(host);
-    DIR* dir = opendir(folderOf(host).c_str());
+    DIR* dir = opendir(posix::filerecord::parentOf(host).c_str());
     if (dir == nullptr) return spellings;
     while (dirent* entry = readdir(dir)) {
         if (ascii::equalIgnoringCase(entry->d_name, base)) {
@@ -320,6 +421,10 @@ void hostRemovePlainFileIn(std::string_view folderPath, std::string_view name) {
 
 bool hostUpdateRecord(const std::function<std::string(std::string_view)>& change, bool makePlace) {
     return posix::filerecord::update(change, makePlace);
+}
+
+void hostKeepRecordFolders() {
+    posix::filerecord::keepFolders();
 }
 
 std::optional<std::string> hostReadRecord() {

@@ -23,8 +23,9 @@ record::Identity identityOf(const struct stat& st);
 record::Process thisProcess();
 bool runs(const record::Process& process);
 
-// As hostUpdateRecord and hostReadRecord.
+// As hostUpdateRecord, hostKeepRecordFolders and hostReadRecord.
 bool update(const std::function<std::string(std::string_view)>& change, bool makePlace);
+void keepFolders();
 std::optional<std::string> read();
 
 }  // namespace tolvandrick::posix::filerecord

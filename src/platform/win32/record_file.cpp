@@ -1,6 +1,10 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,12 +17,12 @@ namespace {
 
 constexpr const wchar_t* kRecordName = L"WorkingFiles.record";
 constexpr const wchar_t* kNewRecordName = L"WorkingFiles.record.new";
-constexpr const wchar_t* kLockName = L"WorkingFiles.lock";
 // The lock is held for one read and one write of a small file: a copy that does not get it in
 // this time is stuck, and the record is left as it is.
-constexpr int kLockTries = 200;
+constexpr DWORD kLockMilliseconds = 2000;
 constexpr DWORD kLockPauseMilliseconds = 10;
 constexpr const wchar_t* kBelowProfile[] = {L"\\Application Data", L"\\Vantoq", L"\\Tolvandrick"};
+static_assert(std::size(kBelowProfile) == record::kDataDirectoryFolders);
 constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::optional<std::wstring> wideName(std::string_view programName) {
@@ -71,62 +75,98 @@ std::uint64_t creationOf(HANDLE process) {
     return static_cast<std::uint64_t>(created.dwHighDateTime) << 32 | created.dwLowDateTime;
 }
 
-// The data directory, each folder made when missing and makePlace: %USERPROFILE% expanded as
-// the interpreter expands it.
-std::wstring placeOfRecord(bool makePlace) {
+// The data directory, and how many of its folders, counted from it up, this call made.
+struct Place {
+    std::wstring folder;
+    std::size_t made = 0;
+};
+
+// Each folder made when missing and makePlace: %USERPROFILE% expanded as the interpreter expands
+// it.
+Place placeOfRecord(bool makePlace) {
+    Place place;
     const DWORD length = ExpandEnvironmentStringsW(L"%USERPROFILE%", nullptr, 0);
     std::wstring folder(length, L'\0');
     if (length == 0 || ExpandEnvironmentStringsW(L"%USERPROFILE%", folder.data(), length) == 0) {
-        return {};
+        return place;
     }
     folder.resize(length - 1);
-    if (folder.empty() || folder.front() == L'%') return {};  // no such variable
-    for (const wchar_t* below : kBelowProfile) {
-        folder += below;
+    if (folder.empty() || folder.front() == L'%') return place;  // no such variable
+    for (std::size_t i = 0; i < std::size(kBelowProfile); ++i) {
+        folder += kBelowProfile[i];
         const DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             if (!makePlace || !CreateDirectoryW(folder.c_str(), nullptr)) return {};
+            if (place.made == 0) place.made = std::size(kBelowProfile) - i;
         } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             return {};
         }
     }
-    return folder;
+    place.folder = folder;
+    return place;
 }
 
+// The folders of the data directory's path that runs made only to hold the record, from the
+// data directory up, each only while it is empty and a folder of its own (RemoveDirectoryW
+// removes no folder that holds anything, but would remove a junction put in its place).
+void removeFoldersMade(std::wstring folder, std::size_t count) {
+    for (std::size_t i = 0; i < count && i < std::size(kBelowProfile); ++i) {
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !RemoveDirectoryW(folder.c_str())) {
+            return;
+        }
+        folder.resize(folder.rfind(L'\\'));
+    }
+}
+
+// The user's security identifier as text; empty where it cannot be had.
+std::string userSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    std::string sid;
+    char* text = nullptr;
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        sid = text;
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+// A named kernel object of the user's, made for the moment it is held, so that no lock file
+// stays beside the record and the system lets it go with a process that ends while holding it
+// (whose record is whole all the same: it is only ever replaced whole). A copy of another
+// account in this session, or one elevated, has an object of its own or cannot open this one
+// for the moment it is held: it tries again.
 class RecordLock {
   public:
-    explicit RecordLock(const std::wstring& folder) {
-        // Opened only while it is held, with every sharing, so that record removal's rd takes it
-        // with the folder.
-        file_ = CreateFileW((folder + L"\\" + kLockName).c_str(), GENERIC_READ | GENERIC_WRITE,
-                            kSharing, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file_ == INVALID_HANDLE_VALUE) return;
-        for (int i = 0; i < kLockTries; ++i) {
-            OVERLAPPED at{};
-            if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                           &at)) {
-                held_ = true;
-                return;
-            }
-            if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
-                return;
-            }
+    RecordLock() {
+        static const std::string name = "Local\\Tolvandrick-record-" + userSid();
+        for (DWORD waited = 0; waited < kLockMilliseconds; waited += kLockPauseMilliseconds) {
+            mutex_ = CreateMutexA(nullptr, FALSE, name.c_str());
+            if (mutex_ != nullptr) break;
+            if (GetLastError() != ERROR_ACCESS_DENIED) return;
             Sleep(kLockPauseMilliseconds);
         }
+        if (mutex_ == nullptr) return;
+        const DWORD waited = WaitForSingleObject(mutex_, kLockMilliseconds);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
     ~RecordLock() {
-        if (held_) {
-            OVERLAPPED at{};
-            UnlockFileEx(file_, 0, 1, 0, &at);
-        }
-        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_ != nullptr) CloseHandle(mutex_);
     }
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
     bool held() const { return held_; }
 
   private:
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE mutex_ = nullptr;
     bool held_ = false;
 };
 
@@ -318,23 +358,52 @@ void hostRemovePlainFileIn(std::string_view folderPath, std::string_view name) {
     }
 }
 
-bool hostUpdateRecord(const std::function<std::string(std::string_view)>& change, bool makePlace) {
-    const std::wstring folder = placeOfRecord(makePlace);
-    if (folder.empty()) return false;
-    const RecordLock lock(folder);
+namespace {
+
+// Under the lock, the folders found and made first: the record changed, or, once it holds no
+// entry, removed with the folders runs made only to hold it (foldersMade, where given, in place
+// of what the record says).
+bool updateRecord(const std::function<std::string(std::string_view)>& change, bool makePlace,
+                  std::optional<std::size_t> foldersMade) {
+    const RecordLock lock;
     if (!lock.held()) return false;
-    const std::optional<std::string> current = contentOf(folder + L"\\" + kRecordName);
-    if (!current) return false;
+    const Place place = placeOfRecord(makePlace);
+    if (place.folder.empty()) return false;
+    const std::wstring path = place.folder + L"\\" + kRecordName;
+    const std::optional<std::string> current = contentOf(path);
+    if (!current) {
+        removeFoldersMade(place.folder, place.made);
+        return false;
+    }
+    const std::size_t made =
+        foldersMade.value_or(std::max(record::foldersMade(*current), place.made));
     const std::string next = change(*current);
-    if (next == *current) return true;
-    return replaceRecord(folder, next);
+    if (record::parse(next).empty()) {
+        if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+        DeleteFileW((place.folder + L"\\" + kNewRecordName).c_str());  // a kill's, mid-write
+        removeFoldersMade(place.folder, made);
+        return true;
+    }
+    const std::string written = record::withFoldersMade(next, made);
+    if (written == *current) return true;
+    return replaceRecord(place.folder, written);
+}
+
+}  // namespace
+
+bool hostUpdateRecord(const std::function<std::string(std::string_view)>& change, bool makePlace) {
+    return updateRecord(change, makePlace, std::nullopt);
+}
+
+void hostKeepRecordFolders() {
+    updateRecord([](std::string_view current) { return std::string(current); }, false, 0);
 }
 
 std::optional<std::string> hostReadRecord() {
-    const std::wstring folder = placeOfRecord(false);
-    if (folder.empty()) return std::nullopt;
-    const RecordLock lock(folder);
+    const RecordLock lock;
     if (!lock.held()) return std::nullopt;
+    const std::wstring folder = placeOfRecord(false).folder;
+    if (folder.empty()) return std::nullopt;
     return contentOf(folder + L"\\" + kRecordName);
 }
 

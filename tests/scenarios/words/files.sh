@@ -158,11 +158,18 @@ expect_files() {
     expect_eq "files in $folder" "$(files_in "$folder")" "$wanted"
 }
 
-# The record of the program's own files, in the data directory from the program's first start on.
-RECORD_FILES=(WorkingFiles.lock WorkingFiles.record)
+# The record of the program's own files, in the data directory while a run holds entries in it.
+RECORD_FILES=(WorkingFiles.record)
 
-# expect_data_files NAME...: the files directly in the data directory are these, and the record.
-expect_data_files() { expect_files "$DATA_DIR" "$@" "${RECORD_FILES[@]}"; }
+# expect_data_files NAME...: the files directly in the data directory are these, and the record
+# while the copy in use runs (a run that has ended took it away).
+expect_data_files() {
+    if running; then
+        expect_files "$DATA_DIR" "$@" "${RECORD_FILES[@]}"
+    else
+        expect_files "$DATA_DIR" "$@"
+    fi
+}
 
 # A folder's entries with their times and checksums, to see that nothing was done to it.
 folder_state() {
@@ -177,6 +184,13 @@ folder_state() {
 profile_state() {
     mkdir -p "$DATA_DIR"
     folder_state "$PROFILE" | grep -v -e '/WorkingFiles\.[a-z]*$' -e ' \./Application Data/Vantoq/Tolvandrick$'
+}
+
+# profile_listing: everything in the profile folder at any depth, each entry's type and name, then
+# each file's checksum: what a run leaves there, whatever its times.
+profile_listing() {
+    (cd "$PROFILE" && find . -mindepth 1 -printf '%y %P\n' | LC_ALL=C sort &&
+        find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
 }
 
 # The folders and files on the drive, "d NAME" or "f NAME" lines, sorted; the code files the

@@ -161,6 +161,56 @@ TEST(FileRecord, AFolderIsFoundByItsIdentityWhereBothAreKnown) {
     EXPECT_FALSE(record::inFolder(e, {0x46, 0xA76017}, "/work"));
 }
 
+// How many folders of the data directory's path runs made for the record: said on a line of its
+// own that entries pass by, said again in place of what was said, and read only where the line
+// is whole.
+TEST(FileRecord, TheFoldersMadeAreSaidBesideTheEntriesAndReadOnlyWhole) {
+    const std::vector<record::Entry> entries = {anEntry(record::Kind::kListing, "Path.Txt"),
+                                                anEntry(record::Kind::kFixit, "Fixit.bat")};
+    const std::string plain = record::text(entries);
+    EXPECT_EQ(record::foldersMade(plain), 0u);
+    for (std::size_t count = 0; count <= record::kDataDirectoryFolders; ++count) {
+        SCOPED_TRACE(count);
+        const std::string said = record::withFoldersMade(plain, count);
+        EXPECT_EQ(record::foldersMade(said), count);
+        const std::vector<record::Entry> read = record::parse(said);
+        ASSERT_EQ(read.size(), entries.size());
+        for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(sameEntry(read[i], entries[i]));
+        // Said again: one line, the last count.
+        const std::string again = record::withFoldersMade(record::withFoldersMade(said, 2), count);
+        EXPECT_EQ(again, said);
+        EXPECT_EQ(record::foldersMade(record::text({})), 0u);
+        EXPECT_EQ(record::foldersMade(record::withFoldersMade(record::text({}), count)), count);
+    }
+    EXPECT_EQ(record::withFoldersMade(plain, 0), plain);
+    // A count beyond the path's folders is the path's.
+    EXPECT_EQ(record::foldersMade(record::withFoldersMade(plain, 7)),
+              record::kDataDirectoryFolders);
+
+    const std::string said = record::withFoldersMade(plain, 3);
+    const std::size_t line = said.find('\n') + 1;
+    const std::size_t lineEnd = said.find('\n', line);
+    std::string changed = said;
+    changed[line + 2] = '2';  // "D 2" with the check of "D 3"
+    std::string checkChanged = said;
+    checkChanged[lineEnd - 1] = checkChanged[lineEnd - 1] == '0' ? '1' : '0';
+    struct Case {
+        const char* label;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the count changed", changed},
+        {"the check changed", checkChanged},
+        {"cut in the line", said.substr(0, lineEnd - 3)},
+        {"another heading", "Tolvandrick file record 2" + said.substr(said.find('\n'))},
+        {"no heading", said.substr(line)},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(record::foldersMade(c.text), 0u) << c.label;
+    // A text that is no record is left as it is.
+    EXPECT_EQ(record::withFoldersMade("not a record\n", 3), "not a record\n");
+}
+
 TEST(FileRecord, TheDigestTellsEveryByte) {
     record::Digest pieces;
     pieces.add("Root\r\n");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -340,6 +341,128 @@ TEST_F(OwnFiles, ACodeFileGoesOnlyWhenNothingIsLost) {
         if (c.recorded == kBeingMade) leaveInRecord({entryHere(c.kind, "Codes.Txt", location)});
         EXPECT_EQ(working::OwnFiles().isDisposableCodeFile("Codes.Txt"), c.disposable);
     }
+}
+
+// Everything below the home folder, each path relative to it.
+std::vector<std::string> homeHolds(const fs::path& home) {
+    std::vector<std::string> held;
+    for (const auto& entry : fs::recursive_directory_iterator(home)) {
+        held.push_back(entry.path().lexically_relative(home).string());
+    }
+    std::sort(held.begin(), held.end());
+    return held;
+}
+
+// At its end a run that leaves the record with no entry takes it away, and with it the folders
+// of the data directory's path that were made only to hold it, where they are empty: what was
+// there before the run, or holds anything, stays. No lock file is left at any time.
+TEST_F(OwnFiles, ARunThatLeavesNoEntryTakesTheRecordAndTheFoldersMadeForIt) {
+    const fs::path home = home_.folder.path();
+    const std::vector<std::string> data = {"Application Data", "Application Data/Vantoq",
+                                           "Application Data/Vantoq/Tolvandrick"};
+    struct Case {
+        const char* label;
+        std::function<void()> before;
+        std::function<void()> during;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"nothing there before", [] {}, [] {}, {}},
+        {"the path's first folder there before",
+         [&] { fs::create_directory(home / data[0]); },
+         [] {},
+         {data[0]}},
+        {"the data directory's parent there before",
+         [&] { fs::create_directories(home / data[1]); },
+         [] {},
+         {data[0], data[1]}},
+        {"the data directory there before",
+         [&] { fs::create_directories(home / data[2]); },
+         [] {},
+         {data[0], data[1], data[2]}},
+        {"an empty record an earlier run left",
+         [&] {
+             fs::create_directories(home / data[2]);
+             writeBytes(home / data[2] / "WorkingFiles.record", "");
+         },
+         [] {},
+         {data[0], data[1], data[2]}},
+        {"a code file stored in the data directory",
+         [] {},
+         [&] { writeBytes(home / data[2] / "Codes.Txt", "Root\r\n"); },
+         {data[0], data[1], data[2], data[2] + "/Codes.Txt"}},
+        {"a file of the user's in the data directory's parent",
+         [] {},
+         [&] { writeBytes(home / data[1] / "notes.txt", "mine\r\n"); },
+         {data[0], data[1], data[1] + "/notes.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        clean();
+        c.before();
+        {
+            working::OwnFiles own;
+            own.load();
+            own.beginRun();
+            own.making("Learn.Txt", Kind::kTutorial);
+            writeBytes("Learn.Txt", tutorialIn(cp936));
+            own.made("Learn.Txt");
+            EXPECT_EQ(fs::exists(home / data[2] / "WorkingFiles.record"), true);
+            EXPECT_FALSE(fs::exists(home / data[2] / "WorkingFiles.lock"));
+            c.during();
+            fs::remove("Learn.Txt");  // the farewell's del
+            own.gone("Learn.Txt");
+        }
+        EXPECT_EQ(homeHolds(home), c.after);
+    }
+}
+
+// A store's md made sure of the data directory: the folders are the stored code file's, which
+// stay when the record goes, even where the copy did not arrive.
+TEST_F(OwnFiles, TheDataDirectoryAStoreMadeSureOfStays) {
+    const fs::path home = home_.folder.path();
+    {
+        working::OwnFiles own;
+        own.load();
+        own.beginRun();
+        own.dataDirectoryKept();
+    }
+    EXPECT_EQ(homeHolds(home),
+              (std::vector<std::string>{"Application Data", "Application Data/Vantoq",
+                                        "Application Data/Vantoq/Tolvandrick"}));
+}
+
+// What a run that was killed left is in the record, with the folders it made for it: the record
+// stays while it names a file of the program's, in this folder or in another, and the run that
+// ends once nothing is named takes all of it away.
+TEST_F(OwnFiles, WhatAKilledRunLeftKeepsTheRecordUntilARunEndsWithNothingNamed) {
+    const fs::path home = home_.folder.path();
+    fs::create_directory("elsewhere");
+    fs::current_path("elsewhere");
+    writeBytes("Path.Txt", "a listing");
+    leaveInRecord({entryHere(Kind::kListing, "Path.Txt")});
+    fs::current_path("..");
+    writeBytes("Path.Txt", "a listing");
+    leaveInRecord({entryHere(Kind::kListing, "Path.Txt")});
+    const fs::path record = recordFolder() / "WorkingFiles.record";
+    {
+        working::OwnFiles own;
+        own.load();
+        own.beginRun();
+        EXPECT_TRUE(own.isOwn("Path.Txt"));
+        fs::remove("Path.Txt");
+        own.gone("Path.Txt");
+    }
+    ASSERT_TRUE(fs::exists(record));
+    ASSERT_EQ(recordEntries().size(), 1u);
+    EXPECT_EQ(recordEntries().front().name, "Path.Txt");
+    fs::remove("elsewhere/Path.Txt");
+    {
+        working::OwnFiles own;
+        own.load();
+        own.beginRun();
+    }
+    EXPECT_EQ(homeHolds(home), std::vector<std::string>{});
 }
 
 }  // namespace
