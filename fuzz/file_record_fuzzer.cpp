@@ -1,6 +1,7 @@
 // The record of the program's own files, read from whatever the disk holds (a file cut by a power
 // loss, changed by hand, another program's): nothing may crash, and what is read is exactly what
-// writing it again and reading that back gives, so that no entry changes by being kept.
+// writing it again and reading that back gives, so that no entry changes by being kept; the count
+// of folders made for it, said in it, changes none of its entries.
 
 #include <cstdint>
 #include <string>
@@ -32,5 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < read.size() && i < again.size(); ++i) {
         expect(same(read[i], again[i]), "an entry written and read back is the same");
     }
+    // The count of folders made, said in any record, leaves its entries as they were.
+    const std::size_t count = size == 0 ? 0 : data[0] % (record::kDataDirectoryFolders + 1);
+    const std::string said = record::withFoldersMade(text, count);
+    const std::vector<record::Entry> kept = record::parse(said);
+    expect(kept.size() == read.size(), "saying the folders made keeps every entry");
+    for (std::size_t i = 0; i < read.size() && i < kept.size(); ++i) {
+        expect(same(read[i], kept[i]), "saying the folders made changes no entry");
+    }
+    expect(record::foldersMade(record::withFoldersMade(record::text(read), count)) == count,
+           "the folders made are read as they were said");
     return 0;
 }
