@@ -132,6 +132,10 @@ backend_interruption() {
 }
 
 # The shell reports the signal that ended the program.
+# The program has ended by the way's signal, and so has every stand-in it started: a kill leaves
+# the one it waited for to carry out its command to the end (deleting its batch file, say), which
+# may take a moment on a loaded machine; one still at work after that is ended, so that it
+# touches nothing of the next start's.
 backend_expect_interrupted() {
     case "$1" in
         ctrl_c) expect_exit 130 ;;
@@ -139,7 +143,28 @@ backend_expect_interrupted() {
         term) expect_exit 143 ;;
         kill) expect_exit 137 ;;
     esac
+    if ! eventually 5 no_interpreter_running; then
+        note "a stand-in outlived the program after $1; ended"
+        local pids
+        mapfile -t pids < <(interpreters_running)
+        kill -KILL "${pids[@]}" 2>/dev/null
+        eventually 5 no_interpreter_running || fail "a stand-in of the run cannot be ended"
+    fi
 }
+
+# The stand-ins of this scenario's runs (its drive root in their environment), by process id.
+interpreters_running() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        [[ "$(cat "${environ%/environ}/comm" 2>/dev/null)" == tolvandrick-cmd ]] || continue
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "TOLVANDRICK_DRIVE_ROOT=$DRIVE"; then
+            local dir="${environ%/environ}"
+            echo "${dir#/proc/}"
+        fi
+    done
+}
+
+no_interpreter_running() { [[ -z "$(interpreters_running)" ]]; }
 
 backend_cleans_up() { [[ "$1" == ctrl_c || "$1" == closed || "$1" == term ]]; }
 
