@@ -3,9 +3,10 @@
 # build folder; and `--target package`, a ZIP of the program, a read-me for Windows users and the
 # licence.
 # A compiler of the posix thread model (a build folder configured before the toolchain asked for
-# the win32 one, say) would link winpthreads and its thread-control imports back in.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_about
-    OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
+# the win32 one, say) would link winpthreads and its thread-control imports back in. Asked in the
+# C locale, whose words are read.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_CXX_COMPILER} -v
+    ERROR_VARIABLE compiler_about OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
 if(compiler_failed OR NOT compiler_about MATCHES "Thread model: win32")
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is not of the win32 thread model: install "
         "g++-mingw-w64-x86-64-win32 and configure build/windows afresh (delete it first)")
