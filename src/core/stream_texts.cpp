@@ -78,18 +78,15 @@ const Bilingual kHelpUsageWindows = {
 const Bilingual kHelpBody = {
     "Vantoq_Kesrin Quick Folder Maker: makes a tree of folders in the current folder\n"
     "from the outline in a code file: one folder name on each line, and one TAB more\n"
-    "at the start of a line for each level deeper.\n"
-    "Without an option it starts the program, whose screens are in Chinese; a digit\n"
-    "key chooses from its main menu:\n"
+    "at the start of a line for each level deeper. Without an option it starts the\n"
+    "program, whose screens are in Chinese; a digit key chooses from its main menu:\n"
     "  [1]  write the tutorial Learn.Txt (the rules and an example) and open it\n"
     "  [2]  write a new code file Codes.Txt in the editor, then choose where it goes\n"
     "  [3]  make the folders from the kept code file or from one you name\n"
     "  [4]  remove the data folder and the code file kept there\n"
     "  [0]  delete the working files and leave\n"
-    "\n"
-    "Working files (in the current folder, deleted after use):\n"
-    "  Open.bat, Fixit.bat, Path.Txt, Learn.Txt, Codes.Txt and the code file's copy\n"
-    "The folders it makes are in the current folder too.\n"
+    "Working files, in the current folder and deleted after use: Open.bat,\n"
+    "  Fixit.bat, Path.Txt, Learn.Txt, Codes.Txt and the code file's copy\n"
     "Data folder (where the code file is kept):\n"
     "  {}\n",
 
