@@ -176,6 +176,9 @@ if(TOLVANDRICK_MUSL)
     # configuration, the target, musl's specs, the compiler's source and the script that builds.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_CXX_COMPILER} -v
         ERROR_VARIABLE compiler_about OUTPUT_QUIET)
+    # Not the name it was called by (g++, x86_64-linux-gnu-g++-12): the same compiler.
+    string(REGEX MATCHALL "(Target|Configured with|Thread model|gcc version)[^\n]*" compiler_about
+        "${compiler_about}")
     file(READ "${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh" script)
     file(READ "${TOLVANDRICK_MUSL_SPECS}" specs)
     file(SIZE "${TOLVANDRICK_GCC_SOURCE}" source_size)

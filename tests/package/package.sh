@@ -137,8 +137,8 @@ for field in Built-Using Static-Built-Using; do
 done
 static="$(dpkg-deb -f "$deb" Static-Built-Using)"
 [[ "$static" == *"gcc-"* ]] || fail "Static-Built-Using does not name the compiler's libraries: $static"
-if nm "$first/build/program/tolvandrick-cmd" 2>/dev/null | grep -q ' __libc_start_main$' &&
-    ! nm "$first/build/program/tolvandrick-cmd" | grep -q ' _IO_stdin_used$'; then
+# glibc's start has _IO_stdin_used, musl's not.
+if [[ "$(nm "$first/build/program/tolvandrick-cmd")" != *" _IO_stdin_used"$'\n'* ]]; then
     [[ "$static" == *"musl (= "* ]] || fail "the stand-in is linked with musl, which Static-Built-Using does not name"
 fi
 for licence in "License: Expat" "License: LGPL-2.1+" "License: GPL-3+ with GCC-exception-3.1"; do
