@@ -134,5 +134,6 @@ const std::string_view kStoreFolderMissing =
 const std::string_view kStoreFolderIsFile =
     " 是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
     "按任意键返回主面板";
+const std::string_view kUpdatePageLabel = "升级网址：";
 
 }  // namespace tolvandrick::text

@@ -91,5 +91,6 @@ extern const std::string_view kStoreNoFolder;       // storing into a folder typ
 extern const std::string_view kStoreFolderStart;    // "文件夹 ", then its full path
 extern const std::string_view kStoreFolderMissing;  // ... is not there: nothing stored
 extern const std::string_view kStoreFolderIsFile;   // ... is a file: nothing stored
+extern const std::string_view kUpdatePageLabel;     // before the update page's address
 
 }  // namespace tolvandrick::text
