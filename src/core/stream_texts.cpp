@@ -11,8 +11,9 @@ const Bilingual kOutputNotATerminal = {
     "标准输出不是终端；请在终端窗口中运行",
 };
 const Bilingual kNoInterpreter = {
-    "the command interpreter {} is missing or cannot be run; install the program again",
-    "命令解释器 {} 缺失或无法运行；请重新安装本软件",
+    "the command interpreter is missing or cannot be run (looked for at {}); install the "
+    "program again",
+    "命令解释器缺失或无法运行（查找过 {}）；请重新安装本软件",
 };
 const Bilingual kNoHomeFolder = {
     "no home folder: HOME is not absolute, and the account has none",
@@ -155,6 +156,10 @@ const Bilingual kVersionLicence = {
 const Bilingual kPressKeyToClose = {
     "Press any key to close the window...",
     "请按任意键关闭窗口...",
+};
+const Bilingual kAndBetween = {
+    " and ",
+    " 和 ",
 };
 
 }  // namespace tolvandrick::text

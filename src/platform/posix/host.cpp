@@ -107,7 +107,14 @@ std::unique_ptr<Host> makeHost() {
         cannotRun(errorLine(text::kCharsetCannotShow, terminalCharset));
     }
     const std::string interpreter = posix::interpreterPlace();
-    if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
+    if (!runnable(interpreter)) {
+        std::string places;
+        for (const std::string& place : posix::interpreterPlaces()) {
+            if (!places.empty()) places += inLanguage(text::kAndBetween, runLanguage());
+            places += place;
+        }
+        cannotRun(errorLine(text::kNoInterpreter, places));
+    }
     if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
     // Every screen of the program places the cursor; a terminal that cannot would show them as
     // a stream of stray characters.
