@@ -161,5 +161,10 @@ const Bilingual kAndBetween = {
     " and ",
     " 和 ",
 };
+const Bilingual kNotAnAnsiTerminal = {
+    "the terminal (TERM={}) does not take the ANSI control sequences the program writes; run "
+    "it in a terminal window that does, such as xterm",
+    "终端（TERM={}）不识别本软件使用的 ANSI 控制序列；请在能识别的终端窗口（如 xterm）中运行",
+};
 
 }  // namespace tolvandrick::text

@@ -48,5 +48,7 @@ extern const Bilingual kVersionLicence;
 extern const Bilingual kPressKeyToClose;
 // Between two things named in one message ("A and B").
 extern const Bilingual kAndBetween;
+// A terminal that places its cursor other than by ANSI (ECMA-48) sequences: {} the type.
+extern const Bilingual kNotAnAnsiTerminal;
 
 }  // namespace tolvandrick::text

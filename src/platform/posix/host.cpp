@@ -122,6 +122,7 @@ std::unique_ptr<Host> makeHost() {
     const std::string type = term != nullptr ? term : "";
     const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
     if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
+    if (!abilities.speaksEcma48) cannotRun(errorLine(text::kNotAnAnsiTerminal, type));
     return std::make_unique<PosixHost>(localeCharset, interpreter, abilities);
 }
 

@@ -21,6 +21,7 @@ constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 struct TerminalAbilities {
     bool placesCursor = true;  // it has cursor addressing and is no hard-copy terminal
     bool alternateScreen = true;
+    bool speaksEcma48 = true;  // it places the cursor by a control sequence, as the program does
 };
 
 // The abilities a compiled terminfo entry gives (the legacy and the 32-bit number formats);
