@@ -178,6 +178,19 @@ std::vector<CursorReport> takeCursorReports(std::string& bytes) {
     return reports;
 }
 
+bool holdsDeviceAttributes(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b[?"); at != std::string_view::npos;
+         at = bytes.find("\x1b[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < bytes.size() &&
+               ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) {
+            ++end;
+        }
+        if (end < bytes.size() && end > at + 3 && bytes[end] == 'c') return true;
+    }
+    return false;
+}
+
 std::optional<bool> alternateScreenFrom(const std::vector<CursorReport>& answers) {
     if (answers.size() != kProbeAnswers) return std::nullopt;
     return answers[1] == answers[0] && answers[2] == answers[0];

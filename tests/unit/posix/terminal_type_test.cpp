@@ -162,5 +162,21 @@ TEST(TerminalType, TheProbeTellsAnAlternateScreenByWhereTheCursorCameBack) {
     EXPECT_EQ(alternateScreenFrom({}), std::nullopt) << "no answer";
 }
 
+// The answer to the primary device attributes, among a terminal's other answers and keys.
+TEST(TerminalType, DeviceAttributesAmongWhatTheTerminalSent) {
+    const struct {
+        std::string_view bytes;
+        bool holds;
+    } cases[] = {
+        {"\x1b[?1;2c", true},      {"\x1b[5;1R\x1b[?62;22c", true},
+        {"x\x1b[?6c", true},       {"\x1b[?1;2", false},  // not whole yet
+        {"\x1b[?c", false},                               // no attribute
+        {"\x1b[1;2c", false},                             // no "?": not this answer
+        {"\x1b[?1;2R", false},                            // another sequence
+        {"\x1b[?\x1b[?64c", true}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(holdsDeviceAttributes(c.bytes), c.holds) << c.bytes;
+}
+
 }  // namespace
 }  // namespace tolvandrick::posix
