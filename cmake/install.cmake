@@ -1,7 +1,7 @@
 # Installing the native build the way a Linux system lays programs out (GNUInstallDirs): the
 # program in bin/, the stand-in interpreter it runs in libexec/tolvandrick/, the manual page in
 # share/man/man1/, the copyright and changelog in share/doc/tolvandrick/; and CPack's .deb of
-# them (cmake --build --preset native --target package).
+# them (cmake --build build/program --target package, the "program" preset's build).
 include(GNUInstallDirs)
 
 # The program finds the interpreter by this path from its own folder, so an installation moved
