@@ -1,10 +1,14 @@
 // The bytes of a code file, read the way the tree builder reads its working copy: the first pass
-// that decides the encoding and counts the folders, then every line through the depth count, the
-// lines kept from every command, the path steps and the md command. Checks the line rules against
-// a plain model of them, and that every md command is one command making one folder: at most 255
-// bytes, "md \"" in front, no line break, no double quote of the path's own, every percent sign
-// doubled, and the path it names is the path the steps made.
+// that decides the encoding and counts the folders, then every line through the depth count and
+// the builder's own step logic (steps::TreeWalk), with the folder of every md taken as made
+// unless Windows refuses its name. Checks the line rules against a plain model of them; that
+// every md command is one command making one folder: at most 255 bytes, "md \"" in front, no
+// line break, no double quote of the path's own, every percent sign doubled, naming the path the
+// steps made; that the cut-backs keep a prefix ending on a real backslash; that a line below one
+// no command asked for is not asked for either; and, in an outline of plain names, that a path
+// holds one backslash a level, whichever lines were not asked for.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +20,10 @@
 #include "memory_file.h"
 #include "outline/code_lines.h"
 #include "outline/code_text.h"
+#include "outline/messages.h"
 #include "outline/path_steps.h"
 #include "platform/charset.h"
+#include "platform/files.h"
 
 using namespace tolvandrick;
 using fuzz::expect;
@@ -118,6 +124,124 @@ void checkBackUpWalk(const Str& path, std::int32_t last, std::int32_t now, const
     }
 }
 
+// The reason a line is not asked for on its own account, as the builder tells it.
+std::optional<messages::NotMade> ownFault(const Str& name) {
+    if (auto fault = codetext::nameFault(name)) {
+        return fault->byte == '\t' ? messages::NotMade::kTabInName
+                                   : messages::NotMade::kControlByte;
+    }
+    if (name.view().find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
+    return std::nullopt;
+}
+
+// A name that is one level of a path and nothing more: not empty, no real backslash of its own,
+// and no lone lead byte at its end that would take the next backslash for its second byte.
+bool plainName(const Str& name) {
+    const std::vector<bool> real = cp936::realBackslashes(name.view());
+    return !name.empty() && std::find(real.begin(), real.end(), true) == real.end() &&
+           !cp936::endsInLoneLead(name.view());
+}
+
+std::int32_t realBackslashCount(std::string_view path) {
+    const std::vector<bool> real = cp936::realBackslashes(path);
+    return static_cast<std::int32_t>(std::count(real.begin(), real.end(), true));
+}
+
+// The builder's steps over the lines, checked line by line against what they must do. The
+// folders on the chain of the current line, by depth: whether each is there (a level no line
+// stood at counts as there, as the working folder and the drive's root are).
+class StepChecks {
+  public:
+    // False when the build stops (a depth jump).
+    bool line(std::int32_t NOW, const Str& X) {
+        const Str before = PATH;
+        const std::int32_t lastBefore = LAST;
+        const bool afterMade = !notAskedAt_;
+        if (notAskedAt_ && NOW <= *notAskedAt_) notAskedAt_.reset();
+        const bool belowNotAsked = notAskedAt_.has_value();
+        chain_.resize(static_cast<std::size_t>(std::min(NOW, lastBefore + 1)), true);
+
+        const steps::Step step = walk_.take(NOW, X.view());
+        expect((step.kind == steps::Step::Kind::kDepthJump) == (NOW > lastBefore + 1),
+               "a depth jump is a line more than one level below the line before");
+        if (step.kind == steps::Step::Kind::kDepthJump) {
+            expect(PATH == before && LAST == lastBefore, "a depth jump changes nothing");
+            return false;
+        }
+        expect(LAST == NOW, "every line's depth is the next line's last");
+
+        const std::optional<messages::NotMade> own = ownFault(X);
+        if (step.kind == steps::Step::Kind::kNotAsked) {
+            expect(PATH == before, "a line not asked for leaves the path of the folder made last");
+            if (own) {
+                expect(step.why == *own, "a name's own fault is told first");
+            } else if (belowNotAsked) {
+                expect(step.why == messages::NotMade::kParentNotMade,
+                       "a line below one not asked for is told its parent is missing");
+            } else {
+                expect(step.why == messages::NotMade::kTooLong, "else the path is too long");
+            }
+            if (!belowNotAsked) notAskedAt_ = NOW;
+            chain_.push_back(false);
+            return true;
+        }
+        expect(!own && !belowNotAsked, "a line is asked for only when nothing keeps it");
+        checkMade(step, before, lastBefore, NOW, X, afterMade);
+        // md of a name Windows refuses makes nothing; a line below it is told its parent is
+        // missing, and only such a line.
+        const bool made = !steps::refusedByWindows(step.folder);
+        if (!made) {
+            const bool parentMissing =
+                std::find(chain_.begin(), chain_.end(), false) != chain_.end();
+            expect(walk_.madeNothing() == parentMissing,
+                   "a folder not made is put down to its parent exactly when that is missing");
+        }
+        chain_.push_back(made);
+        return true;
+    }
+
+  private:
+    void checkMade(const steps::Step& step, const Str& before, std::int32_t lastBefore,
+                   std::int32_t NOW, const Str& X, bool afterMade) {
+        checkCommand(step.command, PATH);
+        for (char c : step.command.view()) {
+            expect(static_cast<unsigned char>(c) >= 32, "no control byte in a command");
+        }
+        expect(step.command.last() == '"', "no command is cut");
+        expect(step.command == steps::makeFolderCommand(PATH), "the command is md of the path");
+        expect(step.folder == withoutQuotes(PATH.view()), "the folder is the path md names");
+        expect(!hostNameTooLong(PATH.view()), "no name longer than the disk keeps is asked for");
+        expect(PATH.size() >= X.size() && PATH.view().substr(PATH.size() - X.size()) == X.view(),
+               "the path ends in the line's name");
+        const Str kept = PATH.view().substr(0, PATH.size() - X.size());
+        if (!afterMade) {
+            // Behind the place of a line not asked for, which was put on the path made last.
+            const std::string on = before.str() + "\\";
+            expect(on.compare(0, kept.size(), kept.view()) == 0 &&
+                       (kept.empty() || kept.last() == '\\'),
+                   "after a line not asked for, the path keeps a prefix of the one made last");
+        } else if (NOW == lastBefore) {
+            checkSiblingCutBack(before, kept);
+        } else if (NOW == lastBefore + 1) {
+            expect(kept == before + "\\", "a child goes below the path made last");
+        } else {
+            checkBackUpWalk(before, lastBefore, NOW, kept);
+        }
+        plain_ = plain_ && plainName(X);
+        if (plain_) {
+            expect(realBackslashCount(PATH.view()) == NOW,
+                   "in an outline of plain names a path holds one backslash a level");
+        }
+    }
+
+    Str PATH;
+    std::int32_t LAST = 0;
+    steps::TreeWalk walk_{PATH, LAST, hostNameTooLong};
+    std::optional<std::int32_t> notAskedAt_;
+    std::vector<bool> chain_;
+    bool plain_ = true;
+};
+
 // The encoding's first pass: what it decides, and that it counts every line with text that the
 // reading after it gives, and that a UTF-16 line is at most 255 bytes of whole CP936 text.
 codetext::Survey checkSurvey(const fuzz::MemoryFile& file, const std::vector<std::string>& model) {
@@ -165,8 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextFile F;
     F.openForReading(file.name());
     codetext::CodeLines lines(F, survey.encoding);
-    Str PATH;
-    std::int32_t LAST = 0;
+    StepChecks steps;
     std::int64_t lineNumber = 0;
     bool stopped = false;
     do {
@@ -194,37 +317,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++NOW;
             X.erase(1);
         }
-        if (NOW > LAST + 1) {
+        if (!steps.line(NOW, X)) {
             stopped = true;  // a depth jump stops the build
             break;
         }
-        // A line the builder keeps from every command (a control byte, a drive-relative name, a
-        // path too long for one command) is named, with those below it: the model ends there.
-        const std::string whole = steps::nextPath(PATH.view(), LAST, NOW, X.view());
-        if (codetext::nameFault(X) || X.view().find(':') != std::string_view::npos ||
-            !steps::fitsOneCommand(whole)) {
-            stopped = true;
-            break;
-        }
-        if (NOW == LAST) {
-            Str kept = steps::siblingCutBack(PATH);
-            checkSiblingCutBack(PATH, kept);
-            PATH = kept + X;
-        } else if (NOW == LAST + 1) {
-            PATH = PATH + "\\" + X;
-        } else if (NOW < LAST) {
-            Str kept = steps::backUpWalk(PATH, LAST, NOW);
-            checkBackUpWalk(PATH, LAST, NOW, kept);
-            PATH = kept + X;
-        }
-        expect(PATH.view() == whole, "the path steps on a path of any length agree");
-        const Str command = steps::makeFolderCommand(PATH);
-        checkCommand(command, PATH);
-        for (char c : command.view()) {
-            expect(static_cast<unsigned char>(c) >= 32, "no control byte in a command");
-        }
-        expect(command.last() == '"', "no command is cut");
-        LAST = NOW;
     } while (!lines.atEnd());
     if (F.isOpen()) F.close();
     if (!stopped) {

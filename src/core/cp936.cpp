@@ -9,11 +9,10 @@ bool endsInLoneLead(std::string_view text) {
     return false;
 }
 
-std::bitset<256> realBackslashes(std::string_view text) {
-    std::bitset<256> real;
-    const std::string_view looked = text.substr(0, 255);
-    for (std::size_t i = 0; i < looked.size(); i += characterLength(looked, i)) {
-        if (looked[i] == '\\') real.set(i + 1);
+std::vector<bool> realBackslashes(std::string_view text) {
+    std::vector<bool> real(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i)) {
+        if (text[i] == '\\') real[i + 1] = true;
     }
     return real;
 }

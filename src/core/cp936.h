@@ -10,10 +10,10 @@
 //   lone lead byte swallows the closing quote the program put behind it. The stand-in reads
 //   batch lines and Windows names this way.
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace tolvandrick::cp936 {
 
@@ -43,9 +43,9 @@ inline std::size_t interpreterCharacterLength(std::string_view text, std::size_t
 // True when the text ends in a lead byte that has no second byte yet.
 bool endsInLoneLead(std::string_view text);
 
-// The real backslashes of a text in one walk by the program's reading: bit p is set when byte p
-// (1-based) is a backslash that is a character of its own, not the second byte of a character.
-// Bytes past 255 are not looked at.
-std::bitset<256> realBackslashes(std::string_view text);
+// The real backslashes of a text of any length in one walk by the program's reading: entry p
+// (1-based; the vector holds size + 1 entries) is set when byte p is a backslash that is a
+// character of its own, not the second byte of a character.
+std::vector<bool> realBackslashes(std::string_view text);
 
 }  // namespace tolvandrick::cp936

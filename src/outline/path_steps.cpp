@@ -4,20 +4,12 @@
 
 #include "core/ascii.h"
 #include "core/cp936.h"
+#include "outline/code_lines.h"
 #include "outline/outside_text.h"
 
 namespace tolvandrick::steps {
 
 namespace {
-
-// Bit p (from 1) is set when byte p of the text is a backslash that is a character of its own.
-std::vector<bool> realBackslashes(std::string_view text) {
-    std::vector<bool> real(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); i += cp936::characterLength(text, i)) {
-        if (text[i] == '\\') real[i + 1] = true;
-    }
-    return real;
-}
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks.
 bool isDevice(std::string_view name) {
@@ -31,18 +23,20 @@ bool isDevice(std::string_view name) {
             ascii::equalIgnoringCase(base.substr(0, 3), "LPT"));
 }
 
-// The walks on a path of any length.
 std::string_view cutBack(std::string_view path) {
-    const std::vector<bool> real = realBackslashes(path);
+    const std::vector<bool> real = cp936::realBackslashes(path);
     std::size_t i = path.size();
     while (i > 0 && !real[i]) --i;
     return path.substr(0, i);
 }
 
-std::string_view walkBack(std::string_view path, std::int32_t last, std::int32_t now) {
-    const std::vector<bool> real = realBackslashes(path);
+// The back-up walk from the 1-based position from, which it never looks at: one step left,
+// then a look, while the count from last has not dropped below now.
+std::string_view walkBack(std::string_view path, std::size_t from, std::int32_t last,
+                          std::int32_t now) {
+    const std::vector<bool> real = cp936::realBackslashes(path);
     std::int32_t j = last;
-    std::size_t i = path.size();
+    std::size_t i = from;
     while (i > 0 && j >= now) {
         --i;
         if (i >= 1 && real[i]) --j;
@@ -52,21 +46,13 @@ std::string_view walkBack(std::string_view path, std::int32_t last, std::int32_t
 
 }  // namespace
 
-Str siblingCutBack(const Str& path) {
-    return Str(cutBack(path.view()));
-}
-
-Str backUpWalk(const Str& path, std::int32_t last, std::int32_t now) {
-    return Str(walkBack(path.view(), last, now));
-}
-
 std::string nextPath(std::string_view path, std::int32_t last, std::int32_t now,
                      std::string_view name) {
     std::string next;
     if (now == last) {
         next = cutBack(path);
     } else if (now < last) {
-        next = walkBack(path, last, now);
+        next = walkBack(path, path.size(), last, now);
     } else {
         next = std::string(path) + "\\";
     }
@@ -100,19 +86,68 @@ bool refusedByWindows(std::string_view path) {
     return false;
 }
 
-}  // namespace tolvandrick::steps
-
-namespace tolvandrick::steps {
-
-std::string folderNamed(const Str& makeFolderCommand) {
-    std::string_view named = makeFolderCommand.view().substr(4);  // behind "md \""
-    if (!named.empty() && named.back() == '"') named.remove_suffix(1);
-    std::string folder;
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        if (named[i] == '%' && ++i == named.size()) break;
-        folder += named[i];
+std::optional<messages::NotMade> TreeWalk::nameRefusal(std::string_view name) {
+    // A control byte never reaches a command line; a ":" would make the name drive-relative
+    // ("c:d" makes d in the current folder of drive C).
+    if (auto fault = codetext::nameFault(name)) {
+        return fault->byte == '\t' ? messages::NotMade::kTabInName
+                                   : messages::NotMade::kControlByte;
     }
-    return folder;
+    if (name.find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
+    return std::nullopt;
+}
+
+std::optional<messages::NotMade> TreeWalk::pathRefusal(std::string_view path) const {
+    // A cut command would make another folder than the line's, and md cannot make a name longer
+    // than the disk keeps.
+    if (!fitsOneCommand(path) || nameTooLong_(path)) return messages::NotMade::kTooLong;
+    return std::nullopt;
+}
+
+Step TreeWalk::take(std::int32_t now, std::string_view name) {
+    Step step;
+    if (now > LAST + 1) {
+        step.kind = Step::Kind::kDepthJump;
+        return step;
+    }
+    if (notMadeDepth_ && now <= *notMadeDepth_) notMadeDepth_.reset();
+    std::optional<messages::NotMade> why = nameRefusal(name);
+    step.kind = Step::Kind::kNotAsked;
+    if (notAsked_ && now > notAsked_->depth) {
+        LAST = now;
+        step.why = why.value_or(messages::NotMade::kParentNotMade);
+        return step;
+    }
+    std::string path;
+    if (notAsked_) {
+        // The line not asked for counts as one level whatever backslashes its name holds: the
+        // walks start from its place behind the path it was put on, as if it had been asked for.
+        const std::string& base = notAsked_->base;
+        path = now == notAsked_->depth ? cutBack(base)
+                                       : walkBack(base, base.size() + 1, notAsked_->depth, now);
+        path += name;
+        notAsked_.reset();
+    } else {
+        path = nextPath(PATH.view(), LAST, now, name);
+    }
+    if (!why) why = pathRefusal(path);
+    LAST = now;
+    if (why) {
+        notAsked_ = NotAsked{now, path.substr(0, path.size() - name.size())};
+        step.why = *why;
+        return step;
+    }
+    PATH = path;
+    step.kind = Step::Kind::kMake;
+    step.command = makeFolderCommand(PATH);
+    step.folder = outside::unquoted(PATH.view());
+    return step;
+}
+
+bool TreeWalk::madeNothing() {
+    if (notMadeDepth_) return true;
+    notMadeDepth_ = LAST;
+    return false;
 }
 
 }  // namespace tolvandrick::steps

@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 
 #include "core/ascii.h"
@@ -25,23 +24,22 @@ std::string_view faultDetail(codetext::LineFault fault) {
                                                    : text::kUnconvertibleDetail;
 }
 
-// What keeps a name out of every command: a control byte, or a ":", which would make the name
-// drive-relative ("c:d" makes d in the current folder of drive C).
-std::optional<messages::NotMade> nameNeverRun(std::string_view name) {
-    if (auto fault = codetext::nameFault(name)) {
-        return fault->byte == '\t' ? messages::NotMade::kTabInName
-                                   : messages::NotMade::kControlByte;
-    }
-    if (name.find(':') != std::string_view::npos) return messages::NotMade::kRefusedName;
-    return std::nullopt;
-}
-
 // The runner's batch file lies in the working directory while every md runs.
 bool namesTheRunnersBatch(std::string_view folder) {
     while (!folder.empty() && (folder.back() == ' ' || folder.back() == '.')) {
         folder.remove_suffix(1);
     }
     return ascii::equalIgnoringCase(folder, "Open.bat");
+}
+
+// Why md made no folder, as far as the disk tells: the missing parent is the walk's to say.
+messages::NotMade whyNotMade(const std::string& folder) {
+    if (steps::refusedByWindows(folder)) return messages::NotMade::kRefusedName;
+    if (hostEntryExists(folder) || namesTheRunnersBatch(folder)) {
+        return messages::NotMade::kFileThere;
+    }
+    if (hostNameTooLong(folder)) return messages::NotMade::kTooLong;
+    return messages::NotMade::kUnknown;
 }
 
 }  // namespace
@@ -60,8 +58,7 @@ void Program::buildTree() {
     J = 0;
     LAST = 0;
     PATH = "";
-    unasked_.reset();
-    notMadeDepth_.reset();
+    steps::TreeWalk walk(PATH, LAST, hostNameTooLong);
     const int columns = console_.terminal().columns();
     messages::MissingFolders missing(console_.terminal().rows(), columns);
     std::int64_t lineNumber = 0;
@@ -80,20 +77,21 @@ void Program::buildTree() {
             X.erase(1);
         }
         ++folders;
-        if (std::optional<messages::NotMade> why = takePathStep(lineNumber)) {
-            missing.add(lineNumber, X, *why);
-            LAST = NOW;
+        const steps::Step step = walk.take(NOW, X.view());
+        if (step.kind == steps::Step::Kind::kDepthJump) {
+            stopBuilding(lineNumber, text::kDepthJumpDetail);
+        }
+        if (step.kind == steps::Step::Kind::kNotAsked) {
+            missing.add(lineNumber, X, step.why);
             continue;
         }
-        const Str command = steps::makeFolderCommand(PATH);
-        runShowing(command, messages::progressRow(folders, survey.outlineLines, X, columns));
+        runShowing(step.command, messages::progressRow(folders, survey.outlineLines, X, columns));
         // md says nothing the program could read; the disk answers by the interpreter's rules.
-        const std::string folder = steps::folderNamed(command);
-        if (!hostFolderExists(folder)) {
-            missing.add(lineNumber, X, whyNotMade(folder));
-            if (!notMadeDepth_) notMadeDepth_ = NOW;
+        if (!hostFolderExists(step.folder)) {
+            missing.add(
+                lineNumber, X,
+                walk.madeNothing() ? messages::NotMade::kParentNotMade : whyNotMade(step.folder));
         }
-        LAST = NOW;
     } while (!lines.atEnd());
     F.close();
 
@@ -106,48 +104,6 @@ void Program::buildTree() {
     for (const Str& row : missing.rows()) console_.writeLine(row);
     console_.writeLine(text::kDoneAnyKey);
     console_.readKey();
-}
-
-// The new PATH from the previous one, LAST and NOW; a depth jump stops the build. A line whose
-// folder no command may ask for is not run: it, and every line below it, are named instead, and
-// PATH stays the path of the folder made last, so that the lines after them find their place.
-std::optional<messages::NotMade> Program::takePathStep(std::int64_t lineNumber) {
-    if (NOW > LAST + 1) stopBuilding(lineNumber, text::kDepthJumpDetail);
-    if (notMadeDepth_ && NOW <= *notMadeDepth_) notMadeDepth_.reset();
-    const std::optional<messages::NotMade> ownFault = nameNeverRun(X);
-    std::string path;
-    if (unasked_ && NOW > unasked_->depth) {
-        return ownFault ? ownFault : messages::NotMade::kParentNotMade;
-    }
-    if (unasked_) {
-        // The line that was not run stood at unasked_->depth, on the path given: as if its name
-        // had been one without a backslash.
-        path = steps::nextPath(unasked_->base + "x", unasked_->depth, NOW, X.view());
-        unasked_.reset();
-    } else {
-        path = steps::nextPath(PATH.view(), LAST, NOW, X.view());
-    }
-    std::optional<messages::NotMade> why = ownFault;
-    if (!why && (!steps::fitsOneCommand(path) || hostNameTooLong(path))) {
-        why = messages::NotMade::kTooLong;
-    }
-    if (why) {
-        unasked_ = Unasked{NOW, path.substr(0, path.size() - X.size())};
-        return why;
-    }
-    PATH = path;
-    return std::nullopt;
-}
-
-// Why md made no folder, as far as the disk and the outline tell.
-messages::NotMade Program::whyNotMade(const std::string& folder) const {
-    if (notMadeDepth_) return messages::NotMade::kParentNotMade;
-    if (steps::refusedByWindows(folder)) return messages::NotMade::kRefusedName;
-    if (hostEntryExists(folder) || namesTheRunnersBatch(folder)) {
-        return messages::NotMade::kFileThere;
-    }
-    if (hostNameTooLong(folder)) return messages::NotMade::kTooLong;
-    return messages::NotMade::kUnknown;
 }
 
 void Program::deleteWorkingCopy() {

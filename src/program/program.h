@@ -6,7 +6,6 @@
 // procedure lives").
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +18,6 @@
 #include "platform/child_starter.h"
 
 namespace tolvandrick {
-
-namespace messages {
-enum class NotMade : int;  // why a build made no folder for a line (outline/messages.h)
-}
 
 class Program {
   public:
@@ -82,9 +77,10 @@ class Program {
     Str X0;
     // Whether the last listing holds the sought file: written by SIFOK, read by its caller.
     bool OKTMP = false;
-    // The folder made last: written and read by buildTree.
+    // The folder made last: written and read by buildTree's steps (steps::TreeWalk).
     Str PATH;
-    // The depth of the previous line and of this one: written and read by buildTree.
+    // The depth of the previous line and of this one: written by buildTree (NOW) and its steps
+    // (LAST), read by them.
     std::int32_t LAST = 0;
     std::int32_t NOW = 0;
     // Counters buildTree sets to 0 at its start; nothing reads them.
@@ -117,9 +113,6 @@ class Program {
 
     // Folder outlines.
     bool listDataDirectory();
-    // Nothing when PATH now names the line's folder; else why it is not asked for.
-    std::optional<messages::NotMade> takePathStep(std::int64_t lineNumber);
-    messages::NotMade whyNotMade(const std::string& folder) const;
     void deleteWorkingCopy();
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view storedName);
@@ -127,15 +120,6 @@ class Program {
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;
-    // Within one build (written and read by buildTree's path step): the line whose folder no
-    // command asked for, while the lines below it follow (its depth, and the path its name was
-    // put on); and the depth of the line whose md made nothing, while the lines below it follow.
-    struct Unasked {
-        std::int32_t depth;
-        std::string base;
-    };
-    std::optional<Unasked> unasked_;
-    std::optional<std::int32_t> notMadeDepth_;
     // The working files this run wrote and has not deleted: written by every procedure that
     // writes or deletes one, read by those and by DOUTING, whose clean-up deletes only these.
     working::OwnFiles ownFiles_;

@@ -124,9 +124,9 @@ backend_install_browser() {
 # The charset of the user's files and terminal: the locale's.
 backend_user_charset() { LC_ALL="$NATIVE_LOCALE" locale charmap; }
 
-# The interruptions (INTERRUPTIONS in lib.sh) as the terminal and the system deliver them: the
-# interrupt key and the hangup of a closed terminal go to the program's whole job (its
-# interpreter too), the other signals to the process named.
+# The interruptions (INTERRUPTIONS in words/interruptions.sh) as the terminal and the system
+# deliver them: the interrupt key and the hangup of a closed terminal go to the program's whole
+# job (its interpreter too), the other signals to the process named.
 backend_interruption() {
     local -n interruption_out="$1"
     local pid
@@ -201,7 +201,7 @@ interpreter_missing() {
 }
 
 # without_console: the program with no terminal, standard input from /dev/null (run_without_console
-# in lib.sh takes its output).
+# in words/program.sh takes its output).
 without_console() {
     local -a locale_words
     native_locale_env locale_words

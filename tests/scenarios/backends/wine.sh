@@ -278,9 +278,10 @@ backend_install_browser() {
     export PATH="$ROOT/bin:$PATH"
 }
 
-# The interruptions (INTERRUPTIONS in lib.sh): the key typed and the window closed in the pane,
-# as a user does; SIGTERM and SIGKILL to the program's Wine process; SIGKILL to the cmd.exe that
-# runs the command (its Unix parent is not the program: it is found by its prefix).
+# The interruptions (INTERRUPTIONS in words/interruptions.sh): the key typed and the window
+# closed in the pane, as a user does; SIGTERM and SIGKILL to the program's Wine process; SIGKILL
+# to the cmd.exe that runs the command (its Unix parent is not the program: it is found by its
+# prefix).
 #   - Wine turns the key into CTRL_C_EVENT for the program and ends its cmd.exe at once, where
 #     Windows' cmd.exe asks "终止批处理操作吗(Y/N)?".
 #   - A closed terminal hangs up the Wine processes, which end without a console control event,
@@ -358,7 +359,7 @@ interpreter_missing() {
 backend_user_charset() { echo CP936; }
 
 # without_console: the program with no console, standard input from /dev/null (run_without_console
-# in lib.sh takes its output).
+# in words/program.sh takes its output).
 without_console() {
     local -a env_words
     wine_env_words env_words

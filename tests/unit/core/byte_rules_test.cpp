@@ -81,19 +81,15 @@ TEST(ByteRules, Cp936CharactersAsTheProgramAndAsTheInterpreterReadThem) {
         {"two leads make a pair", "\xB8\xB8", 2, 2, false, {}},
         {"80 is no lead", "\x80\\", 1, 1, false, {2}},
         {"FF is no lead", "\xFF\\", 1, 1, false, {2}},
-        {"only 255 bytes looked at", std::string(300, '\\'), 1, 1, false, {}},
+        {"any length", std::string(299, 'a') + "\xD5\x5C\\", 1, 1, false, {302}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(cp936::characterLength(c.text, 0), c.program);
         EXPECT_EQ(cp936::interpreterCharacterLength(c.text, 0), c.interpreter);
         EXPECT_EQ(cp936::endsInLoneLead(c.text), c.endsInLoneLead);
-        const auto real = cp936::realBackslashes(c.text);
-        if (c.text.size() > 255) {
-            EXPECT_EQ(real.count(), 255u);
-            EXPECT_FALSE(real[0]);
-            continue;
-        }
+        const std::vector<bool> real = cp936::realBackslashes(c.text);
+        EXPECT_EQ(real.size(), c.text.size() + 1);
         std::vector<std::size_t> found;
         for (std::size_t p = 0; p < real.size(); ++p) {
             if (real[p]) found.push_back(p);

@@ -48,36 +48,33 @@ TEST(OutsideText, DropsQuotesDoublesPercentAndQuotesWhatTheInterpreterWouldSplit
 TEST(MakeFolderCommand, IsCutAt255SoALongPathLosesItsClosingQuote) {
     struct Case {
         testing::Cp936 path, command;
-        testing::Cp936 named;  // the folder the interpreter reads from the command
     };
     const std::string a250(250, 'a');
     const Case cases[] = {
-        {"Root\\A", "md \"Root\\A\"", "Root\\A"},
-        {"say \"hi\"", "md \"say hi\"", "say hi"},
-        {"100%", "md \"100%%\"", "100%"},
-        {"R&D|x<y>z^", "md \"R&D|x<y>z^\"", "R&D|x<y>z^"},
-        {"", "md \"\"", ""},
-        {a250, "md \"" + a250 + "\"", a250},
-        {a250 + "b", "md \"" + a250 + "b", a250 + "b"},
-        {std::string(255, 'c'), "md \"" + std::string(251, 'c'), std::string(251, 'c')},
+        {"Root\\A", "md \"Root\\A\""},
+        {"say \"hi\"", "md \"say hi\""},
+        {"100%", "md \"100%%\""},
+        {"R&D|x<y>z^", "md \"R&D|x<y>z^\""},
+        {"", "md \"\""},
+        {a250, "md \"" + a250 + "\""},
+        {a250 + "b", "md \"" + a250 + "b"},
+        {std::string(255, 'c'), "md \"" + std::string(251, 'c')},
         // Counted after the doubling: 125 percent signs become 250 bytes.
-        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x",
-         std::string(125, '%') + "x"},
-        // The cut splits the last pair; the interpreter drops the lone percent sign.
-        {std::string(126, '%'), "md \"" + std::string(251, '%'), std::string(125, '%')},
+        {std::string(125, '%') + "x", "md \"" + std::string(250, '%') + "x"},
+        // The cut splits the last pair.
+        {std::string(126, '%'), "md \"" + std::string(251, '%')},
     };
     for (const auto& c : cases) {
         Str command = steps::makeFolderCommand(c.path);
         EXPECT_EQ(command, c.command) << c.path;
         EXPECT_LE(command.size(), 255u);
-        EXPECT_EQ(steps::folderNamed(command), c.named) << c.path;
     }
 }
 
 TEST(PathSteps, CutBackAndBackUpLookOnlyAtRealBackslashes) {
     struct Case {
         std::string path;
-        int last, now;  // now == last: sibling cut-back
+        int last, now;  // now == last: sibling cut-back; now < last: back-up walk
         testing::Cp936 kept;
     };
     const Case cases[] = {
@@ -105,9 +102,9 @@ TEST(PathSteps, CutBackAndBackUpLookOnlyAtRealBackslashes) {
         {"幸運\\x\\y", 2, 1, "幸運\\"},
     };
     for (const auto& c : cases) {
-        Str kept = c.now == c.last ? steps::siblingCutBack(c.path)
-                                   : steps::backUpWalk(c.path, c.last, c.now);
-        EXPECT_EQ(kept, c.kept) << c.path << " " << c.last << "->" << c.now;
+        EXPECT_EQ(testing::Cp936(steps::nextPath(c.path, c.last, c.now, "n")),
+                  testing::Cp936(c.kept + "n"))
+            << c.path << " " << c.last << "->" << c.now;
     }
 }
 

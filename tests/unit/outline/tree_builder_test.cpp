@@ -175,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"md \"ok\""},
                 {"有 3 个文件夹未能创建：", "  第 1 行（名称无效）：c:d",
                  "  第 2 行（上级文件夹未创建）：sub", "  第 4 行（名称无效）：x:"}},
+        // A line not asked for counts as one level whatever backslashes its name holds: its
+        // sibling takes its place, a line above it walks back from there.
+        Outline{"backslashes in a name not asked for",
+                "Root\r\n\tA\r\n\t\tx:\\y\\z\r\n\t\tB\r\n\t\tc:\\d\r\n\tC\r\n",
+                {"md \"Root\"", "md \"Root\\A\"", "md \"Root\\A\\B\"", "md \"Root\\C\""},
+                {"有 2 个文件夹未能创建：", "  第 3 行（名称无效）：x:\\y\\z",
+                 "  第 5 行（名称无效）：c:\\d"}},
         Outline{"CP936 names whose second byte is 5C",
                 "誠\r\n錦\r\n\t運\r\n\tB\r\n",
                 {"md \"誠\"", "md \"錦\"", "md \"錦\\運\"", "md \"錦\\B\""}},
