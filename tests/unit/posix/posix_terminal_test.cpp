@@ -251,7 +251,7 @@ TEST_F(PosixTerminalTest, ATerminalThatAnswersOnlyItsDeviceAttributes) {
     answerWithoutEcho("\x1b[?1;2cx");
     TerminalAbilities noAlternateScreen;
     noAlternateScreen.alternateScreen = false;
-    constexpr std::int64_t kAnHour = 3600 * 1000;
+    constexpr std::int64_t kAnHour = std::int64_t{3600} * 1000;
     PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAnHour);
     EXPECT_FALSE(terminal.onAlternateScreen());
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('x')) << "the answer is no key";
