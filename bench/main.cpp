@@ -19,12 +19,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolvandrick::bench::Names;
 using tolvandrick::bench::Options;
 using tolvandrick::bench::Shape;
 
 constexpr const char* kUsage =
     "usage: build_bench [--program PATH] [--sizes 100,1000,10000] [--repeat 3]\n"
-    "                   [--shape balanced|flat|both] [--startups N] [--floor-starts N]\n"
+    "                   [--shape balanced|flat|both] [--names chinese,short,long]\n"
+    "                   [--startups N] [--floor-starts N]\n"
     "                   [--floors-only] [--wine[=PATH]]\n";
 
 [[noreturn]] void usage() {
@@ -50,6 +52,24 @@ std::vector<Shape> shapeList(const std::string& text) {
     usage();
 }
 
+std::vector<Names> namesList(const std::string& text) {
+    std::vector<Names> names;
+    std::stringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) {
+        if (item == "chinese") {
+            names.push_back(Names::kChinese);
+        } else if (item == "short") {
+            names.push_back(Names::kShort);
+        } else if (item == "long") {
+            names.push_back(Names::kLong);
+        } else {
+            usage();
+        }
+    }
+    if (names.empty()) usage();
+    return names;
+}
+
 Options parse(int argc, char** argv) {
     Options options;
     auto value = [&](int& i) -> std::string {
@@ -66,6 +86,8 @@ Options parse(int argc, char** argv) {
             options.repeat = std::max(1, std::atoi(value(i).c_str()));
         } else if (a == "--shape") {
             options.shapes = shapeList(value(i));
+        } else if (a == "--names") {
+            options.names = namesList(value(i));
         } else if (a == "--startups") {
             options.startups = std::max(0, std::atoi(value(i).c_str()));
         } else if (a == "--floor-starts") {

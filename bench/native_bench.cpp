@@ -47,6 +47,7 @@ constexpr double kBuildWait = 3600;
 struct StartCost {
     double wall = kNone;
     double cpu = kNone;
+    double starter = kNone;  // the starter's own CPU: for the one-child floor, a bare driver's
 };
 
 struct Floor {
@@ -89,6 +90,7 @@ struct NativeRun {
 
 struct Row {
     Shape shape;
+    Names names;
     int lines;
     std::vector<NativeRun> runs;
 
@@ -183,6 +185,7 @@ StartCost timeBatchStarts(const std::string& program, int count) {
     StartCost cost;
     cost.wall = secondsSince(start) / count;
     cost.cpu = (waitedChildrenCpu() - childBefore + threadCpu() - ownBefore) / count;
+    cost.starter = (threadCpu() - ownBefore) / count;
     posix_spawn_file_actions_destroy(&actions);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -200,8 +203,9 @@ StartCost timeFloorStarts(const Floor& floor, int count) {
 PairedFloors pairFloors(const std::vector<StartCost>& before, const std::vector<StartCost>& after) {
     PairedFloors paired;
     for (std::size_t i = 0; i < before.size(); ++i) {
-        paired.mean.push_back(
-            {(before[i].wall + after[i].wall) / 2, (before[i].cpu + after[i].cpu) / 2});
+        paired.mean.push_back({(before[i].wall + after[i].wall) / 2,
+                               (before[i].cpu + after[i].cpu) / 2,
+                               (before[i].starter + after[i].starter) / 2});
     }
     paired.trueSamples = {before[0].wall, after[0].wall};
     return paired;
@@ -270,10 +274,11 @@ class NativeBench {
     int run();
 
   private:
-    NativeRun benchOne(int lines, Shape shape);
+    NativeRun benchOne(int lines, Shape shape, Names names);
     void timeBuild(PtyProgram& p, const fs::path& outline, int lines, NativeRun& r);
     std::vector<StartCost> timeFloors(int count);
-    DirectRuns timeDirectRuns(const ScratchFolder& scratch, const Outline& outline, int count);
+    DirectRuns timeDirectRuns(const ScratchFolder& scratch, const Outline& outline, Names names,
+                              int count);
     double startUpFloor(const fs::path& dir);
     NativeRun startUpOnce();
     Launch programLaunch(const ScratchFolder& scratch) const;
@@ -369,10 +374,10 @@ void NativeBench::timeBuild(PtyProgram& p, const fs::path& outline, int lines, N
     }
 }
 
-NativeRun NativeBench::benchOne(int lines, Shape shape) {
+NativeRun NativeBench::benchOne(int lines, Shape shape, Names names) {
     ScratchFolder scratch(std::to_string(lines));
     fs::path outlineFile = scratch.root / "outline.txt";
-    Outline outline = writeOutline(outlineFile, lines, shape);
+    Outline outline = writeOutline(outlineFile, lines, shape, names);
     NativeRun r;
     r.startFloor = startUpFloor(scratch.root);
     r.ownStart = ownStart(program_, scratch.root);
@@ -383,7 +388,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
         r.startToMenu = secondsSince(started);
         drive::toLocationPrompt(p, kScreenWait);
         timeBuild(p, outlineFile, lines, r);
-        r.direct = timeDirectRuns(scratch, outline, std::min(lines, 1000));
+        r.direct = timeDirectRuns(scratch, outline, names, std::min(lines, 1000));
         const drive::Left left = drive::leave(p, kScreenWait);
         r.peakKiB = left.peakKiB;
         r.exitStatus = left.exitStatus;
@@ -392,7 +397,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
     fs::path beside = scratch.work;
     const std::string& last = outline.folders.back();
     if (last.find('/') != std::string::npos) beside /= last.substr(0, last.rfind('/'));
-    r.standInKiB = standInPeak(interpreter_, beside, "md \"" + folderName(1, 99999) + "\"");
+    r.standInKiB = standInPeak(interpreter_, beside, "md \"" + folderName(names, 1, 99999) + "\"");
     return r;
 }
 
@@ -400,7 +405,7 @@ NativeRun NativeBench::benchOne(int lines, Shape shape) {
 // environment and batch texts), one run on a batch that does nothing and one on a folder's
 // batch in turn, so that drift hits both alike.
 DirectRuns NativeBench::timeDirectRuns(const ScratchFolder& scratch, const Outline& outline,
-                                       int count) {
+                                       Names names, int count) {
     DrainedTerminal terminal;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -415,11 +420,23 @@ DirectRuns NativeBench::timeDirectRuns(const ScratchFolder& scratch, const Outli
     envp.push_back(nullptr);
     const std::string prefix = outline.besideLast.empty() ? "" : outline.besideLast + "\\";
     DirectRuns total{{0, 0}, {0, 0}};
+    // The folder's batch with the word the program hands its child in a build: its new name,
+    // with no twin in its folder.
+    const std::string& last = outline.folders.back();
+    const std::string besideOnDisk =
+        last.find('/') == std::string::npos ? "" : last.substr(0, last.rfind('/') + 1);
+    std::vector<char*> folderEnvp(envp.begin(), envp.end() - 1);
+    std::string newName;
     for (int k = 0; k < count; ++k) {
         writeBatch(scratch.work / batch, "");
         StartCost idle = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
-        writeBatch(scratch.work / batch, "md \"" + prefix + folderName(1, 100000 + k) + "\"");
-        StartCost folder = timeStarts(program.c_str(), &actions, argv, envp.data(), 1);
+        writeBatch(scratch.work / batch,
+                   "md \"" + prefix + folderName(names, 1, 100000 + k) + "\"");
+        newName = "TOLVANDRICK_NEW_NAME=" + besideOnDisk + folderNameOnDisk(names, 1, 100000 + k);
+        folderEnvp.resize(envp.size() - 1);
+        folderEnvp.push_back(newName.data());
+        folderEnvp.push_back(nullptr);
+        StartCost folder = timeStarts(program.c_str(), &actions, argv, folderEnvp.data(), 1);
         total.idle.wall += idle.wall;
         total.idle.cpu += idle.cpu;
         total.folder.wall += folder.wall;
@@ -513,16 +530,21 @@ int NativeBench::run() {
     }
     std::vector<Row> rows;
     bool complete = true;
-    // The shapes take turns within each repeat, so that both meet the same load.
+    // The shapes and names take turns within each repeat, so that all meet the same load.
+    std::vector<std::pair<Shape, Names>> kinds;
+    for (Names names : options_.names) {
+        for (Shape shape : options_.shapes) kinds.emplace_back(shape, names);
+    }
     for (int lines : options_.sizes) {
         std::size_t first = rows.size();
-        for (Shape shape : options_.shapes) rows.push_back({shape, lines, {}});
+        for (const auto& [shape, names] : kinds) rows.push_back({shape, names, lines, {}});
         for (int k = 0; k < options_.repeat; ++k) {
-            for (std::size_t s = 0; s < options_.shapes.size(); ++s) {
-                NativeRun r = benchOne(lines, options_.shapes[s]);
+            for (std::size_t s = 0; s < kinds.size(); ++s) {
+                const auto& [shape, names] = kinds[s];
+                NativeRun r = benchOne(lines, shape, names);
                 std::fprintf(
-                    stderr, "%s %d, run %d/%d: %s us/folder, /bin/true %s us, %zu missing\n",
-                    shapeName(options_.shapes[s]), lines, k + 1, options_.repeat,
+                    stderr, "%s %s %d, run %d/%d: %s us/folder, /bin/true %s us, %zu missing\n",
+                    shapeName(shape), namesName(names), lines, k + 1, options_.repeat,
                     micros(r.perFolder).c_str(), micros(r.floors.mean[0].wall).c_str(), r.missing);
                 if (r.exitStatus != 0) {
                     std::fprintf(stderr, "  the program ended with status %d\n", r.exitStatus);
@@ -538,7 +560,8 @@ int NativeBench::run() {
 }
 
 std::vector<std::string> rowKey(const Row& row, std::vector<std::string> cells) {
-    cells.insert(cells.begin(), {shapeName(row.shape), std::to_string(row.lines)});
+    cells.insert(cells.begin(),
+                 {shapeName(row.shape), namesName(row.names), std::to_string(row.lines)});
     return cells;
 }
 
@@ -581,6 +604,12 @@ double childRunCpu(const NativeRun& r) {
     return r.direct.folder.cpu - r.direct.idle.cpu;
 }
 
+// What a bare driver spends of its own CPU on one folder: the one-child floor's starter, which
+// writes the batch file, starts the child and waits for it.
+double driverCpu(const NativeRun& r) {
+    return r.floors.mean[1].starter;
+}
+
 void NativeBench::addWhere(Table& table, const Row& row) const {
     auto us = [&](double (*figure)(const NativeRun&)) { return micros(row.median(figure)); };
     table.add(rowKey(
@@ -594,6 +623,8 @@ void NativeBench::addWhere(Table& table, const Row& row) const {
                  us([](const NativeRun& r) { return r.direct.idle.cpu; }),
                  us([](const NativeRun& r) { return r.direct.folder.wall - r.direct.idle.wall; }),
                  us(childRunCpu),
+                 us(driverCpu),
+                 fixed(row.median([](const NativeRun& r) { return r.ownCpu / driverCpu(r); }), 2),
              }));
 }
 
@@ -610,22 +641,23 @@ void NativeBench::addMemory(Table& table, const Row& row) const {
 
 void NativeBench::printTables(const std::vector<Row>& rows) const {
     const std::string runs = std::to_string(options_.repeat);
-    Table perFolder("Per folder against the floors, us (medians of " + runs +
-                        " runs; each ratio taken within its run; spread: of x/bin/true)",
-                    {"shape", "lines", "us/folder", "/bin/true", "one-child", "static", "no-libc",
-                     "x/bin/true", "xone-child", "xstatic", "xno-libc", "spread", "missing"});
+    Table perFolder(
+        "Per folder against the floors, us (medians of " + runs +
+            " runs; each ratio taken within its run; spread: of x/bin/true)",
+        {"shape", "names", "lines", "us/folder", "/bin/true", "one-child", "static", "no-libc",
+         "x/bin/true", "xone-child", "xstatic", "xno-libc", "spread", "missing"});
     Table floors(
         "The floors, us per start, mean of right before and right after each build "
         "(cpu: the child's and the starter's; noise: spread of every /bin/true figure)",
-        {"shape", "lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static", "cpu",
-         "no-libc", "cpu", "noise"});
+        {"shape", "names", "lines", "starts", "/bin/true", "cpu", "one-child", "cpu", "static",
+         "cpu", "no-libc", "cpu", "noise"});
     Table where(
         "Where the time goes per folder, us: in the build, and in the stand-in started "
         "alone",
-        {"shape", "lines", "own cpu", "waiting", "child start", "child run", "idle",
-         "| alone: start", "cpu", "run", "cpu"});
+        {"shape", "names", "lines", "own cpu", "waiting", "child start", "child run", "idle",
+         "| alone: start", "cpu", "run", "cpu", "| driver cpu", "xdriver"});
     Table memory("Memory and start-up (peaks: the largest of the runs)",
-                 {"shape", "lines", "peak KiB", "cmd KiB", "start->menu ms", "3 starts ms",
+                 {"shape", "names", "lines", "peak KiB", "cmd KiB", "start->menu ms", "3 starts ms",
                   "own start ms", "in child starts"});
     for (const Row& row : rows) {
         addPerFolder(perFolder, row);
@@ -641,13 +673,14 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
         "  and run: its children's CPU, the run being the CPU of a folder's batch less that of a\n"
         "  batch that does nothing; idle: us/folder less the CPU (below 0 where they overlap).\n"
         "  alone: the stand-in started by the bench like the floors, on a batch that does\n"
-        "  nothing (start) and the folder's batch less that (run).\n");
+        "  nothing (start) and the folder's batch less that (run). driver cpu: the one-child\n"
+        "  floor's own CPU per folder (a bare driver); xdriver: own cpu over it.\n");
     memory.print();
     std::vector<RowSummary> summaries;
     for (const Row& row : rows) {
         std::vector<double> times;
         for (const auto& r : row.runs) times.push_back(r.perFolder);
-        summaries.push_back({row.shape, row.lines, times, row.peakKiB()});
+        summaries.push_back({row.shape, row.names, row.lines, times, row.peakKiB()});
     }
     printComparisons(summaries, options_.shapes);
 }
@@ -655,7 +688,7 @@ void NativeBench::printTables(const std::vector<Row>& rows) const {
 void NativeBench::printStartUps() {
     const int count = options_.startups < 0 ? 15 : options_.startups;
     if (count == 0) return;
-    Row row{Shape::kBalanced, 0, {}};
+    Row row{Shape::kBalanced, Names::kChinese, 0, {}};
     for (int k = 0; k < count; ++k) row.runs.push_back(startUpOnce());
     double menu = row.median([](const NativeRun& r) { return r.startToMenu; });
     double starts = row.median([](const NativeRun& r) { return r.startFloor; });

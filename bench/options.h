@@ -15,6 +15,7 @@ struct Options {
     std::vector<int> sizes;
     int repeat = 3;
     std::vector<Shape> shapes{Shape::kBalanced, Shape::kFlat};
+    std::vector<Names> names{Names::kChinese, Names::kShort, Names::kLong};
     int startups = -1;    // start-ups alone; -1: the mode's own number
     int floorStarts = 0;  // starts per floor measurement; 0: by the outline's size
     bool floorsOnly = false;

@@ -22,8 +22,8 @@ std::string nameTail(int level, int index) {
     return "_" + std::to_string(level) + "_" + std::to_string(index);
 }
 
-std::string folderNameOnDisk(int level, int index) {
-    return kWords[level % 4].utf8 + nameTail(level, index);
+const char* asciiWord(Names names) {
+    return names == Names::kShort ? "Item" : "ProjectDocumentsArchive";
 }
 
 // The smallest number of children per folder that gives `lines` folders within depth 4.
@@ -39,11 +39,21 @@ const char* shapeName(Shape shape) {
     return shape == Shape::kFlat ? "flat" : "balanced";
 }
 
-std::string folderName(int level, int index) {
+const char* namesName(Names names) {
+    return names == Names::kChinese ? "chinese" : names == Names::kShort ? "short" : "long";
+}
+
+std::string folderNameOnDisk(Names names, int level, int index) {
+    if (names != Names::kChinese) return asciiWord(names) + nameTail(level, index);
+    return kWords[level % 4].utf8 + nameTail(level, index);
+}
+
+std::string folderName(Names names, int level, int index) {
+    if (names != Names::kChinese) return asciiWord(names) + nameTail(level, index);
     return kWords[level % 4].cp936 + nameTail(level, index);
 }
 
-Outline writeOutline(const fs::path& file, int lines, Shape shape) {
+Outline writeOutline(const fs::path& file, int lines, Shape shape, Names names) {
     const bool flat = shape == Shape::kFlat;
     const int depth = flat ? 1 : 4;
     const int branching = flat ? lines : branchingFor(lines);
@@ -56,10 +66,10 @@ Outline writeOutline(const fs::path& file, int lines, Shape shape) {
             // Each name of a flat outline takes its word by its place: one word alone in every
             // line ("目录" is valid UTF-8 as well) would make the file read as UTF-8.
             int word = flat ? i % 4 : level;
-            std::string name = folderName(word, i);
+            std::string name = folderName(names, word, i);
             out << std::string(level, '\t') << name << "\r\n";
             ++count;
-            onDisk[level] = folderNameOnDisk(word, i);
+            onDisk[level] = folderNameOnDisk(names, word, i);
             std::string path, parent;
             for (int l = 0; l <= level; ++l) path += (l ? "/" : "") + onDisk[l];
             for (int l = 0; l < level; ++l) parent += (l ? "\\" : "") + written[l];

@@ -375,7 +375,7 @@ WineRun WineBench::benchOne(int lines, Shape shape, int index) {
     fs::path work = folder / "work";
     fs::create_directories(work);
     fs::path outlineFile = folder / "outline.txt";
-    Outline outline = writeOutline(outlineFile, lines, shape);
+    Outline outline = writeOutline(outlineFile, lines, shape, options_.names.front());
     // Every run starts as the first: no data directory of an earlier one.
     fs::remove_all(session_.profile() / "Application Data");
     WineRun r;
@@ -534,7 +534,8 @@ void WineBench::printTables(const std::vector<Row>& rows) const {
         addMemory(memory, row);
         std::vector<double> times;
         for (const auto& r : row.runs) times.push_back(r.perFolder);
-        summaries.push_back({row.shape, row.lines, times, peakOf(row, &WineRun::peakKiB)});
+        summaries.push_back(
+            {row.shape, options_.names.front(), row.lines, times, peakOf(row, &WineRun::peakKiB)});
     }
     perFolder.print();
     cpu.print();

@@ -56,6 +56,18 @@ step "unpacking $tarball" tar -xf "$tarball" -C "$work/src" --wildcards \
     '*/mkinstalldirs' '*/config-ml.in' '*/move-if-change' '*/depcomp' '*/compile' \
     '*/config.rpath' '*/gcc/BASE-VER' '*/gcc/DATESTAMP'
 src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+
+# No emergency pool for exceptions: libsupc++ allocates it (some 70 KiB) at the start of every
+# run, for a throw that finds no memory, and the stand-in is one short run per folder of a
+# build. Without it such a throw ends the run, as it does where the pool's own allocation fails,
+# which is the path taken here.
+pool="$src/libstdc++-v3/libsupc++/eh_alloc.cc"
+step "leaving out the emergency exception pool" \
+    sed -i 's|arena = (char \*)malloc (arena_size);|arena = NULL;|' "$pool"
+if ! grep -q 'arena = NULL;' "$pool"; then
+    echo "musl-runtime: the emergency pool of $pool is not where it was" >&2
+    exit 1
+fi
 build=$("$cc" -dumpmachine)
 musl_cc="$cc -specs=$specs"
 musl_cxx="$cxx -specs=$specs -nostdinc++"

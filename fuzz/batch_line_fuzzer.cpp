@@ -222,7 +222,7 @@ void programLines(std::string_view outside) {
     Str X = location::spaceRule(typed);
     {
         std::string expectedText = typedText(X.view());
-        Str written = location::copyCommand(X, blank);
+        Str written(location::copyText(X, blank));
         auto arguments = oneCommand(written, "copy", 0);
         expect(arguments.size() <= 1, "copy gets at most one argument");
         std::string full =

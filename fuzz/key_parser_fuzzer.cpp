@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parser.feed(bytes, now);
             if (!bytes.empty()) lastBytes = now;
         }
-        const std::int64_t silence =
-            parser.inPaste() ? posix::KeyParser::kPasteSilenceMs : posix::KeyParser::kSettleMs;
+        // A paste waits longest: the silence that ends one whose end mark never comes.
+        constexpr std::int64_t silence = posix::KeyParser::kPasteSilenceMs;
         auto limit = parser.waitLimit(now);
         expect(!limit || (*limit >= 0 && *limit <= silence),
                "the wait limit stays within the silence that settles what waits");

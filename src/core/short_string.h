@@ -61,10 +61,6 @@ class ShortString {
     ShortString& operator+=(std::string_view text) { return append(text); }
     ShortString& operator+=(char c) { return append(c); }
 
-    // Keeps bytes 1..count.
-    void keepFirst(std::size_t count) {
-        if (count < length_) length_ = static_cast<std::uint8_t>(count);
-    }
     // Deletes count bytes starting at the 1-based position.
     void erase(std::size_t position, std::size_t count = 1) {
         if (position < 1 || position > length_ || count == 0) return;

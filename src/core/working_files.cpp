@@ -65,20 +65,6 @@ bool isRunnerBatch(std::string_view bytes) {
     return after.size() > kLineEnd.size() && isLeadingPart(after, tail);
 }
 
-std::optional<std::string_view> runnerCommand(std::string_view bytes) {
-    const std::string head = std::string(kEchoOff) + std::string(kLineEnd);
-    const std::string tail =
-        std::string(kLineEnd) + std::string(kDeleteItself) + std::string(kLineEnd);
-    if (bytes.size() < head.size() + tail.size() || bytes.substr(0, head.size()) != head ||
-        bytes.substr(bytes.size() - tail.size()) != tail) {
-        return std::nullopt;
-    }
-    const std::string_view command =
-        bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
-    if (command.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
-    return command;
-}
-
 std::array<std::string_view, 4> fixitLines() {
     return kFixitLines;
 }

@@ -21,8 +21,6 @@ std::array<std::string_view, 3> runnerBatchLines(std::string_view command);
 // True for the bytes of a batch file the runner wrote, whatever its command, whole or cut
 // anywhere (an empty file too).
 bool isRunnerBatch(std::string_view bytes);
-// The command of a batch file the runner wrote, whole; nothing for any other bytes.
-std::optional<std::string_view> runnerCommand(std::string_view bytes);
 
 // The four lines of Fixit.bat, which lists the data directory into the data directory.
 std::array<std::string_view, 4> fixitLines();

@@ -11,7 +11,7 @@ constexpr int kStartAttempts = 3;
 
 }  // namespace
 
-void CommandRunner::run(Str command, std::string_view row) {
+void CommandRunner::run(Str command, std::string_view row, std::string_view madeFolder) {
     console_.clearScreen();
     // Written with the clear, before the child starts: the child draws nothing over it unless
     // its command has something to say.
@@ -25,10 +25,10 @@ void CommandRunner::run(Str command, std::string_view row) {
     batch.openForWriting("Open.bat");
     for (std::string_view line : working::runnerBatchLines(command)) batch.writeLine(line);
     batch.close();
-    runBatch("Open.bat");
+    runBatch("Open.bat", BatchFacts{madeFolder});
 }
 
-void CommandRunner::runBatch(Str batchName) {
+void CommandRunner::runBatch(Str batchName, const BatchFacts& facts) {
     ShortString<255> quoted;
     if (batchName.view().find('"') == std::string_view::npos) {
         quoted = "\"";
@@ -42,7 +42,7 @@ void CommandRunner::runBatch(Str batchName) {
     // A start that failed ran nothing, so trying again cannot run a command twice; and a start
     // can fail for a moment (Wine fails one now and then with an internal error), which would
     // leave that line's folder unmade.
-    for (int attempt = 1; !starter_.runAndWait(commandLine) && attempt < kStartAttempts;
+    for (int attempt = 1; !starter_.runAndWait(commandLine, facts) && attempt < kStartAttempts;
          ++attempt) {
     }
     console_.clearScreen();

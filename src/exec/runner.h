@@ -16,12 +16,15 @@ class CommandRunner {
     CommandRunner(Console& console, ChildStarter& starter) : console_(console), starter_(starter) {}
 
     // RUN: clears the screen, writes row on it when one is given (a build's progress), writes
-    // the command into Open.bat and runs that.
-    void run(Str command, std::string_view row = {});
+    // the command into Open.bat and runs that. madeFolder: the folder a build's md command
+    // makes, as the interpreter reads it, for the platform (platform/child_starter.h).
+    void run(Str command, std::string_view row = {}, std::string_view madeFolder = {});
     // EXE: runs the batch file as a child and waits for its end, then clears the screen.
-    void runBatch(Str batchName);
+    void runBatch(Str batchName) { runBatch(batchName, {}); }
 
   private:
+    void runBatch(Str batchName, const BatchFacts& facts);
+
     Console& console_;
     ChildStarter& starter_;
     // While the program runs, Open.bat is held for an interruption to remove.

@@ -41,10 +41,6 @@ Str spaceRule(Str location) {
     return location;
 }
 
-Str copyCommand(const Str& location, bool blank) {
-    return Str(copyText(location, blank));
-}
-
 std::string copyText(const Str& location, bool blank) {
     return "copy " + (blank ? outside::quoted(location) : outside::literal(location));
 }

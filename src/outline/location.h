@@ -16,9 +16,8 @@ Str spaceRule(Str location);
 
 // The copy that brings a location, after the space rule, into the working directory: "copy "
 // and the location as outside text, in double quotes when the rule found a blank (even one the
-// rule's own quotes pushed off the end of a 255-byte location).
-Str copyCommand(const Str& location, bool blank);
-// The same, not cut: longer than a command holds, it would name another place.
+// rule's own quotes pushed off the end of a 255-byte location). Not cut: longer than a command
+// holds, it would name another place, and it is not run.
 std::string copyText(const Str& location, bool blank);
 
 // The part after the last real backslash (on a POSIX host also after the last "/"), without a

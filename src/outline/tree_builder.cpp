@@ -85,7 +85,8 @@ void Program::buildTree() {
             missing.add(lineNumber, X, step.why);
             continue;
         }
-        runShowing(step.command, messages::progressRow(folders, survey.outlineLines, X, columns));
+        runShowing(step.command, messages::progressRow(folders, survey.outlineLines, X, columns),
+                   step.folder);
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         if (!hostFolderExists(step.folder)) {
             missing.add(

@@ -1,5 +1,6 @@
 #pragma once
 // Conversions between the program's code page 936 and UTF-8.
+// Implemented in posix/charset.cpp (its own tables) and win32/charset.cpp (the system's).
 
 #include <optional>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
 // The program's files and the folders its commands make, as the platform names and finds them.
 // Names are the program's own: CP936, Windows spelling, relative to the working directory.
+// Implemented in posix/host_files.cpp and win32/host_files.cpp; the names (hostFileName,
+// hostUsesPosixPaths, hostHomeFolder) in posix/host_names.cpp and win32/host_names.cpp.
 
 #include <cstdio>
 #include <optional>

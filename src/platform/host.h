@@ -1,5 +1,6 @@
 #pragma once
 // The host: the console's primitives and the child start of the platform, made once by main.
+// Implemented in posix/host.cpp and win32/host.cpp.
 
 #include <memory>
 #include <string_view>

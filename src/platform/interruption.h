@@ -1,5 +1,7 @@
 #pragma once
 // What an interruption removes: the working files this run holds.
+// Implemented in posix/interruption_files.cpp and win32/interruption_files.cpp, on the table of
+// interruption_slots.h.
 
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The table of working files an interruption removes, for each host's handler: fixed in size and
 // filled in beforehand, so that the handler only reads it (no allocation, no lock).
+// Read by posix/interruption_files.cpp and win32/interruption_files.cpp.
 
 #include <atomic>
 #include <cstddef>

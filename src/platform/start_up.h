@@ -1,6 +1,8 @@
 #pragma once
 // What the program asks its platform before it takes the console: the user's language, how the
 // platform's programs read their command line, and whether the interpreter can work here.
+// Implemented in posix/host_start.cpp and win32/host_start.cpp; hostDataDirectoryShown in
+// posix/user_text.cpp and win32/user_text.cpp, hostAnswered in posix/host.cpp and win32/host.cpp.
 
 #include <string>
 

@@ -3,6 +3,8 @@
 // Columns and rows count from 1. Text is CP936 bytes, one column a byte: a double-byte character
 // takes two columns and never straddles the right edge (the last column stays blank and the
 // character starts the next row), as the Windows console and terminals draw it.
+// Implemented by PosixTerminal (posix/posix_terminal.cpp) and Win32Terminal
+// (win32/win32_terminal.cpp); the host (host.h) makes the one of its platform.
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,6 @@
 #pragma once
 // Text for the user outside the console: in files the user opens and on the standard streams.
+// Implemented in posix/user_text.cpp and win32/user_text.cpp.
 
 #include <string>
 #include <string_view>

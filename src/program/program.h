@@ -1,9 +1,19 @@
 #pragma once
 // Program: the program-wide state and the procedures that share it. One object a run keeps
 // tests independent; the members carry the names the program has always used. It stands on
-// core and exec, whose command runner and working files it uses; the start-up and main menu
-// (src/main_menu.cpp), shell and outline hold its procedures (doc/architecture.md, "Where each
-// procedure lives").
+// core and exec, whose command runner and working files it uses; the start-up and main menu,
+// shell and outline hold its procedures. Where each is defined (the inline ones here):
+//
+//   main, startUpChecks, refuseToStart, INITIAL, mainMenuPass    src/main_menu.cpp
+//   DOUTING                                                      src/shell/farewell.cpp
+//   STUDY                                                        src/shell/tutorial.cpp
+//   recordRemoval                                                src/shell/record_removal.cpp
+//   buildRun, listDataDirectory                                  src/outline/build_run.cpp
+//   buildTree, deleteWorkingCopy, stopBuilding                   src/outline/tree_builder.cpp
+//   SIFOK                                                        src/outline/listing_check.cpp
+//   codeFileEditing, storedCopyArrived, refuseToStore            src/outline/code_file.cpp
+//   RUN, EXE, runShowing                       exec's CommandRunner (src/exec/runner.cpp)
+//   mayWrite, isLeftover, leaveAsItIs          src/exec/leftovers.cpp
 
 #include <cstdint>
 #include <string>
@@ -108,8 +118,11 @@ class Program {
     static bool isLeftover(std::string_view name) { return working::isLeftover(name); }
     void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, ownFiles_, name); }
 
-    // RUN, with one row on the cleared screen while the command runs.
-    void runShowing(Str command, std::string_view row) { runner_.run(command, row); }
+    // RUN, with one row on the cleared screen while the command runs, of an md command that
+    // makes madeFolder (as the interpreter reads it).
+    void runShowing(Str command, std::string_view row, std::string_view madeFolder) {
+        runner_.run(command, row, madeFolder);
+    }
 
     // Folder outlines.
     bool listDataDirectory();

@@ -93,6 +93,7 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
         "md \"bad?\" 2>nul",
         "echo one>acc.txt",
         "echo two >>acc.txt",
+        "echo abc2>glued.txt",  // a digit glued to the word before is text, not a handle
         "echo left|echo right>piped.txt",
         "rem md remark & md alsoremark",
         ":label",
@@ -112,6 +113,7 @@ TEST_F(BatchLines, QuotesAndCaretsMakeOperatorsPlain) {
     EXPECT_EQ(read("quoted.txt"), "\"a|b>c\"&x>y\r\n");
     EXPECT_EQ(read("r遼.txt"), "t\r\n");
     EXPECT_EQ(read("acc.txt"), "one\r\ntwo \r\n");
+    EXPECT_EQ(read("glued.txt"), "abc2\r\n");
     EXPECT_EQ(read("piped.txt"), "right\r\n");
     EXPECT_EQ(r.out, "");  // "left" went into the pipe
     // Two complaints: the third went to nul.

@@ -86,6 +86,17 @@ TEST_F(FileCommands, MdOfAnExistingNameComplainsAndFailsTheCommand) {
     EXPECT_EQ(r.err, "子目录或文件 A 已经存在。\r\n系统找不到指定的路径。\r\n");
 }
 
+// The program hands a build's child the one new name it knows to have no twin in its folder;
+// that word covers that name alone, and every other name is still matched on the disk.
+TEST_F(FileCommands, MdTakesTheProgramsWordForItsOneNewName) {
+    fs::create_directories(at("Sub/TWIN"));
+    environment["TOLVANDRICK_NEW_NAME"] = "Sub/New";
+    Result r = run(batch({"@echo off", "md \"Sub\\New\"", "md \"sub\\twin\""}));
+    EXPECT_TRUE(isFolder("Sub/New"));
+    EXPECT_FALSE(exists("Sub/twin"));
+    EXPECT_EQ(r.err, "子目录或文件 sub\\twin 已经存在。\r\n");
+}
+
 TEST_F(FileCommands, CopyIntoFoldersOntoNamesAndNeverOntoItself) {
     write("Tree.txt", "abc");
     fs::create_directories(at("Into"));

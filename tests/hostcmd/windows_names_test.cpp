@@ -108,7 +108,7 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
     };
     for (const auto& name : refused) {
         EXPECT_EQ(resolve(name).fault, Fault::kBadName) << name;
-        EXPECT_EQ(toHostPath(name), "") << name;
+        EXPECT_EQ(hostFileName(name), "") << name;  // so that opening it fails
     }
     EXPECT_EQ(resolve("D:\\x").fault, Fault::kNoDrive);  // one drive there is
     struct DeviceCase {
@@ -168,8 +168,8 @@ TEST_F(WindowsNames, TheDriveRootFollowsItsVariable) {
 }
 
 TEST_F(WindowsNames, TheProgramsOwnFilesFindTheirSpelling) {
-    EXPECT_EQ(toHostPath("Path.txt"), "Path.Txt");
-    EXPECT_EQ(toHostPath("Open.bat"), "Open.bat");
+    EXPECT_EQ(hostFileName("Path.txt"), "Path.Txt");
+    EXPECT_EQ(hostFileName("Open.bat"), "Open.bat");
 }
 
 // A folder of thousands of entries is not read for a name; the spelling found is the same.
@@ -202,38 +202,34 @@ TEST_F(WindowsNames, SpellingsInALargeFolder) {
 // quotes, doubled percent signs, trailing dots or blanks, ".." or a folder below it. Anything
 // else made meanwhile under another spelling is not looked for; once the build is over it is.
 TEST_F(WindowsNames, ABuildKeepsAWorkingFilesSpellingUntilAFolderCouldTakeIt) {
+    // Each folder as the interpreter reads its md command's argument.
     struct Case {
-        std::string command;
+        std::string folder;
         bool mayTakeIt;
     };
     const std::vector<Case> cases = {
-        {"md \"Other\"", false},
-        {"md \"sub\\name.bat\"", false},
-        {"md \"KEPT%%.BAT\"", true},
-        {"md \"kept%%.bat. \"", true},
-        {"md \"sub\\..\\Kept%%.Bat\"", true},
-        {"md \"KEPT%%.BAT\\child\"", true},
-        {"md \"kept%%.b\"a\"t\"", true},
-        {"md \"cut\\Kept%%.bat", true},
+        {"Other", false},         {"sub\\name.bat", false},     {"KEPT%.BAT", true},
+        {"kept%.bat. ", true},    {"sub\\..\\Kept%.Bat", true}, {"KEPT%.BAT\\child", true},
+        {"cut\\Kept%.bat", true},
     };
     const std::string name = "Kept%.bat";
     for (const Case& c : cases) {
         {
-            posix::keptSpellings::beforeCommand("md \"First\"");  // the build's first folder
-            EXPECT_EQ(hostFileName(name), name) << c.command;
+            posix::keptSpellings::beforeCommand("First");  // the build's first folder
+            EXPECT_EQ(hostFileName(name), name) << c.folder;
             fs::create_directory("KEPT%.BAT");  // as a command of the build might make it
-            EXPECT_EQ(hostFileName(name), name) << c.command;
-            posix::keptSpellings::beforeCommand(c.command);
-            EXPECT_EQ(hostFileName(name), c.mayTakeIt ? "KEPT%.BAT" : name) << c.command;
+            EXPECT_EQ(hostFileName(name), name) << c.folder;
+            posix::keptSpellings::beforeCommand(c.folder);
+            EXPECT_EQ(hostFileName(name), c.mayTakeIt ? "KEPT%.BAT" : name) << c.folder;
             posix::keptSpellings::beforeKey();  // the build is over
         }
-        EXPECT_EQ(hostFileName(name), "KEPT%.BAT") << c.command;
+        EXPECT_EQ(hostFileName(name), "KEPT%.BAT") << c.folder;
         fs::remove("KEPT%.BAT");
     }
     // A name already there in another spelling is looked for every time.
     fs::create_directory("KEPT%.BAT");
     {
-        posix::keptSpellings::beforeCommand("md \"First\"");
+        posix::keptSpellings::beforeCommand("First");
         EXPECT_EQ(hostFileName(name), "KEPT%.BAT");
         fs::remove("KEPT%.BAT");
         EXPECT_EQ(hostFileName(name), name);

@@ -51,9 +51,10 @@ bool isRunnerShape(const std::string& bytes, const Cp936Lines& lines) {
 
 }  // namespace
 
-bool RecordingStarter::runAndWait(std::string_view commandLine) {
+bool RecordingStarter::runAndWait(std::string_view commandLine, const BatchFacts& facts) {
     ChildRun run;
     run.commandLine = commandLine;
+    run.madeFolder = facts.madeFolder;
     run.batchName = batchNameOf(commandLine);
     // The interpreter finds the file whatever the letter case it is named in.
     std::string name = run.batchName;

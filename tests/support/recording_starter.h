@@ -23,6 +23,7 @@ struct ChildRun {
     Cp936Lines batchLines;     // without their CR LF
     Cp936 batchBytes;          // the file as it stood, byte for byte
     bool runnerBatch = false;  // Open.bat, the runner's own
+    Cp936 madeFolder;          // the folder the program said the command makes
     // Line 2 of Open.bat, the command the program asked for; empty for other batch files.
     Cp936 command() const { return runnerBatch && batchLines.size() > 1 ? batchLines[1] : ""; }
 };
@@ -31,7 +32,7 @@ class RecordingStarter : public ChildStarter {
   public:
     using Effect = std::function<void(const ChildRun&)>;
 
-    bool runAndWait(std::string_view commandLine) override;
+    bool runAndWait(std::string_view commandLine, const BatchFacts& facts) override;
 
     void onRun(Effect effect) { effect_ = std::move(effect); }
     // The next `starts` starts fail, each recorded as an attempt; -1: every start fails.

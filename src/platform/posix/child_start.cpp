@@ -5,15 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
 
-#include "core/working_files.h"
 #include "platform/files.h"
 #include "platform/posix/cpu_pinning.h"
 #include "platform/posix/exit_signals.h"
 #include "platform/posix/kept_spellings.h"
+#include "platform/posix/letter_case.h"
 
 extern char** environ;
 
@@ -40,17 +41,17 @@ bool stopChild(pid_t child) {
 }
 
 // The job-control signals come through while the program waits for the child, so that a stop
-// asked for during a build stops the program at once.
+// asked for during a build stops the program at once. Every signal is blocked on the way in;
+// the program's own mask is back on the way out.
 void waitFor(pid_t child, TerminalHandover& terminal) {
-    const sigset_t mask = exitsignals::waitMask();
+    const sigset_t mask = exitsignals::waitMaskAfterStarting();
     for (;;) {
-        sigset_t working;
-        sigprocmask(SIG_SETMASK, &mask, &working);  // one blocked till now is delivered here
+        sigprocmask(SIG_SETMASK, &mask, nullptr);  // one blocked till now is delivered here
         const bool stop = exitsignals::takeStopRequest();
         int status = 0;
         const pid_t ended = stop ? -1 : waitpid(child, &status, 0);
         const int error = errno;
-        sigprocmask(SIG_SETMASK, &working, nullptr);
+        exitsignals::unblockAfterStarting();
         if (stop) {
             const bool running = stopChild(child);
             terminal.stopWhileHandedOver();
@@ -63,24 +64,18 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
 }
 
 // Every folder of a build costs one child, so it starts the cheapest way there is, with vfork:
-// the child shares the program's memory and stack until execve, so nothing is copied, no stack
-// is made for it, and only the handlers the program installed are reset in it (with every
-// signal blocked by the caller). It calls nothing but sigaction, sigprocmask and execve; a
-// failed start is told through the shared memory, as the C library's own posix_spawn tells it.
-// SIGTSTP stays blocked in the child until the stand-in unblocks it: stopped before it runs,
-// the child would hold the program in vfork, and the job would never stop. Gives the child, or
-// -1 with the error number in failure.
+// the child shares the program's memory and stack until execve, so nothing is copied and no
+// stack is made for it. It calls nothing but execve: every signal stays blocked, as the caller
+// blocked them, until the stand-in sets its own mask first thing, so no handler of the
+// program's can run in it, and execve itself gives every handled signal its default action (an
+// ignored one stays ignored). A failed start is told through the shared memory, as the C
+// library's own posix_spawn tells it. Gives the child, or -1 with the error number in failure.
 pid_t startChild(const char* program, char* const argv[], char* const envp[], int& failure) {
-    sigset_t stopBlocked;
-    sigemptyset(&stopBlocked);
-    sigaddset(&stopBlocked, SIGTSTP);
     volatile int startError = 0;
     const pid_t child = vfork();  // NOLINT(clang-analyzer-security.insecureAPI.vfork): see above
     if (child == 0) {
-        exitsignals::resetInChild();  // NOLINT(clang-analyzer-unix.Vfork): sigaction only
-        sigprocmask(SIG_SETMASK, &stopBlocked, nullptr);
         execve(program, argv, envp);
-        startError = errno;
+        startError = errno;  // NOLINT(clang-analyzer-unix.Vfork): only reads what execve set
         _exit(127);
     }
     if (child < 0) {
@@ -158,28 +153,6 @@ PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& 
 
 namespace {
 
-// What a batch file holds, read before the interpreter runs it (the runner's deletes itself):
-// enough for the longest the runner writes; nothing when it cannot be read.
-std::optional<std::string> bytesOf(const std::string& batchPath) {
-    constexpr std::size_t kBatchLimit = 1024;
-    const int fd = open(batchPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::string bytes(kBatchLimit, '\0');
-    std::size_t have = 0;
-    bool failed = false;
-    while (have < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        failed = n < 0;
-        if (n <= 0) break;
-        have += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    if (failed) return std::nullopt;
-    bytes.resize(have);
-    return bytes;
-}
-
 bool isEntryOf(std::string_view entry, std::string_view variable) {
     return entry.size() > variable.size() && entry.substr(0, variable.size()) == variable &&
            entry[variable.size()] == '=';
@@ -187,17 +160,28 @@ bool isEntryOf(std::string_view entry, std::string_view variable) {
 
 }  // namespace
 
-// The program's own environment, with the charset of its locale for the stand-in and, when the
-// program is pinned for the start, the CPUs it is to take back; one the program itself was
-// handed never reaches the stand-in.
+// The program's own environment, with the charset of its locale for the stand-in, when the
+// program is pinned for the start the CPUs it is to take back, and the new name it knows to
+// have no twin; one the program itself was handed never reaches the stand-in. What it keeps
+// of its own is looked for again only when its environment changed.
 std::vector<char*> PosixChildStarter::childEnvironment(const PinnedToThisCpu& pin) {
-    std::vector<char*> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool replaced = (!charsetEntry_.empty() && isEntryOf(*entry, kCharsetVariable)) ||
-                        isEntryOf(*entry, kCpusVariable);
-        if (!replaced) entries.push_back(*entry);
+    std::size_t count = 0;
+    while (environ[count] != nullptr) ++count;
+    if (!std::equal(environ, environ + count, seenEnvironment_.begin(), seenEnvironment_.end())) {
+        seenEnvironment_.assign(environ, environ + count);
+        keptEnvironment_.clear();
+        for (char* entry : seenEnvironment_) {
+            bool replaced = (!charsetEntry_.empty() && isEntryOf(entry, kCharsetVariable)) ||
+                            isEntryOf(entry, kCpusVariable) ||
+                            isEntryOf(entry, winnames::kNewNameVariable);
+            if (!replaced) keptEnvironment_.push_back(entry);
+        }
     }
+    std::vector<char*> entries;
+    entries.reserve(keptEnvironment_.size() + 4);
+    entries.assign(keptEnvironment_.begin(), keptEnvironment_.end());
     if (!charsetEntry_.empty()) entries.push_back(charsetEntry_.data());
+    if (!newNameEntry_.empty()) entries.push_back(newNameEntry_.data());
     if (pin.pinned()) {
         if (cpusEntry_.empty() || !CPU_EQUAL(&handedCpus_, &pin.before())) {
             handedCpus_ = pin.before();
@@ -209,28 +193,38 @@ std::vector<char*> PosixChildStarter::childEnvironment(const PinnedToThisCpu& pi
     return entries;
 }
 
-bool PosixChildStarter::runAndWait(std::string_view commandLine) {
+bool PosixChildStarter::runAndWait(std::string_view commandLine, const BatchFacts& facts) {
     const std::string batch = batchNameOf(commandLine);
     if (batch.empty() || interpreter_.empty()) return false;
     const std::string batchPath = hostFileName(batch);
-    const std::optional<std::string> batchBytes = bytesOf(batchPath);
-    keptSpellings::beforeCommand(batchBytes ? working::runnerCommand(*batchBytes) : std::nullopt);
+    keptSpellings::beforeCommand(facts.madeFolder);
+    newNameEntry_.clear();
+    if (!facts.madeFolder.empty()) {
+        const std::string newName = keptSpellings::newNameOf(facts.madeFolder);
+        if (!newName.empty())
+            newNameEntry_ = std::string(winnames::kNewNameVariable) + "=" + newName;
+    }
 
     std::string program = interpreter_;
     std::string argument = batchPath;
     char* argv[] = {program.data(), argument.data(), nullptr};
 
-    terminal_.handOver();
+    terminal_.handOver(facts.madeFolder.empty() ? ChildNeeds::kTerminal : ChildNeeds::kOutputOnly);
     exitsignals::blockWhileStarting();
     int failure = 0;
-    const PinnedToThisCpu pin;  // until the child has ended
+    // Pinned while a build makes its folders, else until the child has ended.
+    std::optional<PinnedToThisCpu> ownPin;
+    const PinnedToThisCpu* making = keptSpellings::makingPin();
+    if (making == nullptr) ownPin.emplace();
+    const PinnedToThisCpu& pin = making != nullptr ? *making : *ownPin;
     std::vector<char*> environment = childEnvironment(pin);
     const pid_t child = startChild(program.c_str(), argv, environment.data(), failure);
-    if (failure == 0) exitsignals::setChild(child);
-    exitsignals::unblockAfterStarting();
     if (failure == 0) {
+        exitsignals::setChild(child);
         waitFor(child, terminal_);
         exitsignals::setChild(0);
+    } else {
+        exitsignals::unblockAfterStarting();
     }
     terminal_.takeBack();
     return failure == 0;

@@ -13,12 +13,18 @@
 
 namespace tolvandrick::posix {
 
+// What a child needs of the terminal it shares: all of it, the user's own settings and modes
+// (a command that may run a program of the user's), or only the program's output written
+// first, for a command that reads no key and draws no screen of its own (a build's md: the
+// stand-in's answers end their lines themselves).
+enum class ChildNeeds { kTerminal, kOutputOnly };
+
 // The terminal's side of a child that shares it.
 class TerminalHandover {
   public:
     virtual ~TerminalHandover() = default;
-    // Output written, the user's own terminal settings back.
-    virtual void handOver() = 0;
+    // Output written, and for kTerminal the user's own terminal settings back.
+    virtual void handOver(ChildNeeds needs) = 0;
     // The program's settings again; the screen is as the child left it.
     virtual void takeBack() = 0;
     // A stop request came while the child runs: the user's screen back, the program stopped
@@ -45,7 +51,7 @@ class PosixChildStarter : public ChildStarter {
     PosixChildStarter(std::string interpreter, TerminalHandover& terminal,
                       const std::string& localeCharset = {});
 
-    bool runAndWait(std::string_view commandLine) override;
+    bool runAndWait(std::string_view commandLine, const BatchFacts& facts) override;
 
   private:
     std::vector<char*> childEnvironment(const PinnedToThisCpu& pin);
@@ -54,7 +60,10 @@ class PosixChildStarter : public ChildStarter {
     TerminalHandover& terminal_;
     std::string charsetEntry_;  // "TOLVANDRICK_CHARSET=...", or empty
     cpu_set_t handedCpus_{};
-    std::string cpusEntry_;  // "TOLVANDRICK_CPUS=..." for handedCpus_, or empty
+    std::string cpusEntry_;               // "TOLVANDRICK_CPUS=..." for handedCpus_, or empty
+    std::string newNameEntry_;            // "TOLVANDRICK_NEW_NAME=..." for this start, or empty
+    std::vector<char*> seenEnvironment_;  // the program's environment when last looked at
+    std::vector<char*> keptEnvironment_;  // what of it the child is given
 };
 
 }  // namespace tolvandrick::posix

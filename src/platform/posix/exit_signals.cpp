@@ -135,17 +135,10 @@ void blockWhileStarting() {
     sigprocmask(SIG_BLOCK, &all, &gMaskBeforeStart);
 }
 
-void resetInChild() {
-    if (!gInstalled) return;
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (std::size_t i = 0; i < kEndingCount; ++i) {
-        if (gPrevious[i].sa_handler != SIG_IGN) sigaction(kEnding[i], &standard, nullptr);
-    }
-    for (std::size_t i = 0; i < kNotedCount; ++i) {
-        if (gPreviousNoted[i].sa_handler != SIG_IGN) sigaction(kNoted[i], &standard, nullptr);
-    }
+sigset_t waitMaskAfterStarting() {
+    sigset_t mask = gMaskBeforeStart;
+    for (int signal : kNoted) sigdelset(&mask, signal);
+    return mask;
 }
 
 void setChild(pid_t child) {

@@ -25,10 +25,9 @@ void uninstall();
 void blockWhileStarting();
 void setChild(pid_t child);
 void unblockAfterStarting();
-
-// In such a child, before it starts its own program: the handlers installed here go back to
-// the default. Only sigaction is called.
-void resetInChild();
+// Between the two: the mask to wait for the child with (the mask before the start, the
+// job-control signals let through).
+sigset_t waitMaskAfterStarting();
 
 // True once after the terminal's window size changed.
 bool takeWindowChange();

@@ -224,9 +224,13 @@ bool hostSameBytes(std::string_view a, std::string_view b) {
     return same;
 }
 
+// What the name rules learnt of the entry found as written is not asked again, unless it is a
+// link, which leads on to what the interpreter takes.
 bool hostFolderExists(std::string_view programName) {
     winnames::Resolved folder = winnames::resolve(withoutEmptiedLastName(programName));
-    return folder.ok() && isFolder(folder.host);
+    if (!folder.ok()) return false;
+    if (folder.found && !S_ISLNK(folder.entry.st_mode)) return S_ISDIR(folder.entry.st_mode);
+    return isFolder(folder.host);
 }
 
 // Asks nothing of the disk: only the length of each name in the host's spelling counts.

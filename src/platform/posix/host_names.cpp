@@ -1,8 +1,10 @@
+#include <optional>
 #include <vector>
 
 #include "core/ascii.h"
 #include "core/cp936.h"
 #include "platform/files.h"
+#include "platform/posix/folder_watch.h"
 #include "platform/posix/home_folder.h"
 #include "platform/posix/kept_spellings.h"
 #include "platform/posix/windows_names.h"
@@ -26,18 +28,29 @@ KeptNames& kept() {
     return names;
 }
 
-// Whether a command could make an entry of that name in some letter case: its text holds the
-// name (its trailing blanks and dots aside, as Windows drops them) once the double quotes are
-// left out and doubled percent signs read as one. It may say so of a command that cannot.
-bool mayName(std::string_view command, std::string_view name) {
-    std::string text;
-    for (std::size_t i = 0; i < command.size(); ++i) {
-        if (command[i] == '"') continue;
-        if (command[i] == '%' && i + 1 < command.size() && command[i + 1] == '%') ++i;
-        text += ascii::lowercase(command[i]);
-    }
+posix::FolderWatch& watch() {
+    static posix::FolderWatch folders;
+    return folders;
+}
+
+std::optional<posix::PinnedToThisCpu>& pin() {
+    static std::optional<posix::PinnedToThisCpu> making;
+    return making;
+}
+
+void endMaking() {
+    kept() = KeptNames{};
+    pin().reset();
+    winnames::useKnowledge(nullptr);
+    watch().end();
+}
+
+// Whether making the folder could make an entry of that name in some letter case: the folder's
+// path holds the name (its trailing blanks and dots aside, as Windows drops them). It may say
+// so of a folder that cannot.
+bool mayName(std::string_view folder, std::string_view name) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
-    return text.find(ascii::lowercased(name)) != std::string::npos;
+    return ascii::lowercased(folder).find(ascii::lowercased(name)) != std::string::npos;
 }
 
 // A name of the working folder itself: no folder on its way.
@@ -65,15 +78,19 @@ std::string hostFileName(std::string_view programName) {
 
 namespace posix::keptSpellings {
 
-void beforeCommand(std::optional<std::string_view> runnerCommand) {
+void beforeCommand(std::string_view madeFolder) {
     KeptNames& k = kept();
-    if (!runnerCommand || runnerCommand->substr(0, 3) != "md ") {
-        k = KeptNames{};
+    if (madeFolder.empty()) {
+        if (k.making) endMaking();
         return;
+    }
+    if (!k.making) {
+        if (watch().begin()) winnames::useKnowledge(&watch());
+        pin().emplace();
     }
     k.making = true;
     for (const KeptName& known : k.names) {
-        if (mayName(*runnerCommand, known.name)) {
+        if (mayName(madeFolder, known.name)) {
             k.names.clear();
             return;
         }
@@ -81,7 +98,20 @@ void beforeCommand(std::optional<std::string_view> runnerCommand) {
 }
 
 void beforeKey() {
-    kept() = KeptNames{};
+    if (kept().making) endMaking();
+}
+
+const posix::PinnedToThisCpu* makingPin() {
+    return pin() ? &*pin() : nullptr;
+}
+
+std::string newNameOf(std::string_view madeFolder) {
+    if (!watch().watching()) return {};
+    watch().takeLastAnswered();
+    const winnames::Resolved folder = winnames::resolve(madeFolder);
+    std::string answered = watch().takeLastAnswered();
+    if (!folder.ok() || !folder.missing) return {};
+    return answered;
 }
 
 }  // namespace posix::keptSpellings

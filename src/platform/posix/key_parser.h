@@ -38,8 +38,6 @@ class KeyParser {
 
     std::optional<KeyEvent> next();
 
-    bool inPaste() const { return state_ == State::kPaste; }
-
   private:
     enum class State { kText, kEscape, kCsi, kLinuxFunction, kSs3, kPaste };
 

@@ -10,6 +10,8 @@
 namespace tolvandrick::winnames {
 namespace {
 
+CaseTwinKnowledge* gKnowledge = nullptr;
+
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -56,6 +58,14 @@ std::size_t listingCost(off_t folderSize) {
 
 }  // namespace
 
+void useKnowledge(CaseTwinKnowledge* knowledge) {
+    gKnowledge = knowledge;
+}
+
+bool HandedDownName::knownWithoutTwin(const std::string& hostFolder, std::string_view name) {
+    return !hostPath_.empty() && inFolder(hostFolder, name) == hostPath_;
+}
+
 std::string inFolder(const std::string& hostFolder, std::string_view name) {
     if (hostFolder.empty()) return std::string(name);
     if (hostFolder.back() == '/') return hostFolder + std::string(name);
@@ -70,6 +80,8 @@ std::optional<std::string> otherSpelling(const std::string& hostFolder, std::str
         if (ascii::isLetter(name[i])) letters.push_back(i);
     }
     if (letters.empty()) return std::nullopt;  // no other spelling of the name can exist
+    if (gKnowledge != nullptr && gKnowledge->knownWithoutTwin(hostFolder, name))
+        return std::nullopt;
     const std::size_t spellings = letters.size() < 16 ? std::size_t{1} << letters.size() : 0;
     struct stat folder;
     if (!folderSize && spellings > listingCost(0) &&

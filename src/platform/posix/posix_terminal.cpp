@@ -255,16 +255,24 @@ KeyEvent PosixTerminal::readKeyEvent() {
 // Every folder of a build hands the terminal over and takes it back, so each costs one write:
 // the screen so far and the user's keypad go together, and the program's modes wait for its
 // next screen, which is always written before a key is read.
-void PosixTerminal::handOver() {
+void PosixTerminal::handOver(ChildNeeds needs) {
     writer_.finishCharacter();
+    if (needs == ChildNeeds::kOutputOnly) {
+        flush();
+        return;
+    }
     flush(std::string(kKeypadNumeric) + std::string(kBracketedPasteOff));
     apply(userSettings_);
+    userSettingsApplied_ = true;
 }
 
 void PosixTerminal::takeBack() {
-    apply(programSettings_);
-    // The program's screen again: a full-screen editor the child ran leaves for the user's.
-    pendingModes_ += programModeBytes();
+    if (userSettingsApplied_) {
+        apply(programSettings_);
+        // The program's screen again: a full-screen editor the child ran leaves for the user's.
+        pendingModes_ += programModeBytes();
+        userSettingsApplied_ = false;
+    }
     writer_.resumeAfterOthers();
 }
 
@@ -295,6 +303,7 @@ void PosixTerminal::stopWhileHandedOver() {
     writeAll(leavingBytes());
     exitsignals::stopHere();
     apply(userSettings_);
+    userSettingsApplied_ = true;
 }
 
 void PosixTerminal::flush(std::string_view modesAfter) {

@@ -54,9 +54,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     KeyEvent readKeyEvent() override;
     bool hasPromptKeys() const override { return true; }
 
-    bool onAlternateScreen() const { return alternateScreen_; }
-
-    void handOver() override;
+    void handOver(ChildNeeds needs) override;
     void takeBack() override;
     void stopWhileHandedOver() override;
 
@@ -95,6 +93,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::string pendingModes_;  // the program's terminal modes, sent before its next output
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
     int windowRows_ = 0;        // as last asked for (0: unknown)
+    bool userSettingsApplied_ = false;  // handed over with the user's settings and modes
 };
 
 }  // namespace tolvandrick::posix

@@ -39,6 +39,7 @@ std::string sgrFor(std::uint8_t attribute) {
 }
 
 void ScreenWriter::write(std::string_view cp936) {
+    if (!cp936.empty()) blank_ = false;
     for (char c : cp936) {
         const auto b = static_cast<std::uint8_t>(c);
         if (heldLead_) {
@@ -70,13 +71,19 @@ void ScreenWriter::write(std::string_view cp936) {
     }
 }
 
+// A command's clear right after the one behind the command before it (the runner clears before
+// and after every command) adds nothing.
 void ScreenWriter::clear() {
     heldLead_.reset();
+    if (blank_ && shownAttribute_ == attribute_) return;
     useAttribute();
     out_ += clearBytes();
     column_ = 1;
     row_ = 1;
-    for (Row& row : shown_) row.fill(Cell{' ', attribute_});
+    Row blank;
+    blank.fill(Cell{' ', attribute_});
+    shown_.fill(blank);  // row by row, as whole copies: every command of a build clears
+    blank_ = true;
 }
 
 void ScreenWriter::setColumns(int terminalColumns) {
@@ -101,6 +108,7 @@ void ScreenWriter::moveCursor(int column, int row) {
     column_ = column;
     row_ = row;
     out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    blank_ = false;
 }
 
 CursorPosition ScreenWriter::cursor() const {
@@ -117,6 +125,7 @@ void ScreenWriter::finishCharacter() {
 
 void ScreenWriter::resumeAfterOthers() {
     finishCharacter();
+    blank_ = false;
     shownAttribute_.reset();
     out_ += "\x1b[H";
     column_ = 1;
@@ -131,6 +140,7 @@ std::string ScreenWriter::takeOutput() {
 
 void ScreenWriter::redraw() {
     out_.clear();
+    blank_ = false;
     shownAttribute_.reset();
     for (int row = 1; row <= rows_; ++row) {
         out_ += "\x1b[" + std::to_string(row) + ";1H";

@@ -97,6 +97,8 @@ class ScreenWriter {
     // The colours the terminal has now; at the start its own, which stand for attribute 7.
     std::optional<std::uint8_t> shownAttribute_ = 0x07;
     std::optional<std::uint8_t> heldLead_;
+    // Cleared, with nothing written since: the terminal shows the cleared window already.
+    bool blank_ = false;
     std::array<Row, kRows> shown_{};
 };
 

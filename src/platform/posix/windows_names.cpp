@@ -281,11 +281,6 @@ Resolved resolve(std::string_view name) {
     return result;
 }
 
-std::string toHostPath(std::string_view windowsName) {
-    Resolved resolved = resolve(windowsName);
-    return resolved.ok() ? resolved.host : std::string();
-}
-
 std::string listingName(std::string_view hostName) {
     std::string name = inCp936(hostName);
     for (std::size_t i = 0; i < name.size(); i += interpreterCharacterLength(name, i)) {

@@ -52,10 +52,6 @@ char driveLetter();
 
 Resolved resolve(std::string_view windowsName);
 
-// The host path for a program-side name (CP936, "\" or "/" separated, case-insensitive).
-// Empty for a name that Windows would refuse, so that opening it fails.
-std::string toHostPath(std::string_view windowsName);
-
 // Host text (UTF-8, or CP936 as it stands under a GB locale) in CP936; "?" stands for each
 // character that CP936 cannot hold, as
 // Windows shows it.

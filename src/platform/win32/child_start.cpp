@@ -11,7 +11,7 @@ namespace tolvandrick {
 // No application name: Windows finds the program (cmd.exe for a batch file) from the command
 // line alone. Nothing is inherited and nothing is redirected, so the child writes to and reads
 // from the program's console, in the program's working directory, with its environment.
-bool Win32ChildStarter::runAndWait(std::string_view commandLine) {
+bool Win32ChildStarter::runAndWait(std::string_view commandLine, const BatchFacts& /*facts*/) {
     win32::interruption::holdIfEnding();
     if (beforeStart_) beforeStart_();
     std::vector<char> line(commandLine.begin(), commandLine.end());

@@ -15,7 +15,7 @@ class Win32ChildStarter : public ChildStarter {
     explicit Win32ChildStarter(std::function<void()> beforeStart)
         : beforeStart_(std::move(beforeStart)) {}
 
-    bool runAndWait(std::string_view commandLine) override;
+    bool runAndWait(std::string_view commandLine, const BatchFacts& facts) override;
 
   private:
     std::function<void()> beforeStart_;

@@ -20,7 +20,6 @@ class Cp936Joiner {
     // child writes to the console.
     std::optional<std::string> release();
     void discard() { held_.reset(); }
-    bool holding() const { return held_.has_value(); }
 
   private:
     std::optional<char> held_;

@@ -43,12 +43,12 @@ TEST(ShortString, InsertInFrontOfAFullStringPushesOutItsLastByte) {
     EXPECT_EQ(full.last(), 'a');  // no longer fits
 }
 
-TEST(ShortString, EraseAndKeepFirst) {
+TEST(ShortString, Erase) {
     Str s("\"Tree.txt\"");
     s.erase(1);
     s.erase(s.size());
     EXPECT_EQ(s, "Tree.txt");
-    s.keepFirst(4);
+    s.erase(5, 99);  // from position 5 to the end, however many are asked for
     EXPECT_EQ(s, "Tree");
     s.erase(1, 99);
     EXPECT_TRUE(s.empty());

@@ -249,7 +249,7 @@ TEST_F(BuildRun, DataDirectoryIsListedByFixitThenItsCodeFileBuilt) {
     expectDone();
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
     // The listing Fixit.bat wrote stays in the data directory, beside the code file.
-    EXPECT_TRUE(fs::exists(dataDir() / "Path.txt"));
+    EXPECT_TRUE(fs::exists(dataDir() / "path.txt"));
     EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), kOutline);
 }
 

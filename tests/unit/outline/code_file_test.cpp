@@ -189,6 +189,15 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     fs::create_directories(home / "100%");
     const std::string longName = base + "/" + std::string(240 - base.size(), 'n');
     fs::create_directories(longName);
+    // "copy Codes.Txt " and the quoted folder: 255 bytes at most, the folder's percent signs
+    // counted twice.
+    const std::string at255 = base + "/" + std::string(238 - base.size() - 1, 'n');
+    const std::string at256 = base + "/" + std::string(239 - base.size() - 1, 'n');
+    const std::string percentAt255 = base + "/" + std::string(237 - base.size() - 2, 'p') + "%";
+    const std::string percentAt256 = base + "/%" + std::string(237 - base.size() - 3, 'p') + "%";
+    for (const std::string& folder : {at255, at256, percentAt255, percentAt256}) {
+        fs::create_directories(folder);
+    }
     // Its Codes.Txt is this very file by another name: the copy onto itself copies nothing, and
     // the code file, read back there, is no copy of its own.
     fs::create_directories(home / "Linked");
@@ -201,6 +210,11 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
         {"a percent sign", base + "/100%", "copy Codes.Txt \"" + base + "/100%%\"", true},
         // A cut command would name another place: it is not run.
         {"a name the command cuts", longName, "", false},
+        {"a command of 255 bytes", at255, "copy Codes.Txt \"" + at255 + "\"", true},
+        {"a command of 256 bytes", at256, "", false},
+        {"255 bytes with a percent sign doubled", percentAt255,
+         "copy Codes.Txt \"" + percentAt255 + "%\"", true},
+        {"256 bytes by a percent sign doubled", percentAt256, "", false},
         {"a folder whose Codes.Txt is a link to this one", base + "/Linked",
          "copy Codes.Txt \"" + base + "/Linked\"", false},
     };
@@ -225,6 +239,10 @@ TEST_F(CodeFile, FolderOfTheUsersOwn) {
     EXPECT_EQ(readBytes(home / "My Docs" / "Codes.Txt"), "Root\r\n");
     EXPECT_EQ(readBytes(home / "100%" / "Codes.Txt"), "Root\r\n");
     EXPECT_TRUE(fs::is_empty(longName));
+    EXPECT_EQ(readBytes(fs::path(at255) / "Codes.Txt"), "Root\r\n");
+    EXPECT_EQ(readBytes(fs::path(percentAt255) / "Codes.Txt"), "Root\r\n");
+    EXPECT_TRUE(fs::is_empty(at256));
+    EXPECT_TRUE(fs::is_empty(percentAt256));
 }
 
 // A folder typed that is a file, or that is not there, copies nothing: one row says so and

@@ -20,12 +20,6 @@ namespace {
 
 using ascii::lowercased;
 
-// The program opens the listing as "Path.txt" whatever spelling made it; on this disk the
-// letter case of a name counts, so every listing lands under that spelling.
-std::string landingName(const std::string& name) {
-    return lowercased(name) == "path.txt" ? "Path.txt" : name;
-}
-
 // The local time of the last change, as dir shows it.
 std::string stampOf(const fs::path& path) {
     struct stat st {};
@@ -193,11 +187,11 @@ void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& 
     if (copiesFail || args.empty()) return;
     fs::path source = resolve(args[0], cwd);
     if (!fs::is_regular_file(source, ignored)) return;
-    fs::path target = cwd / landingName(source.filename().string());
+    fs::path target = cwd / source.filename();
     if (args.size() > 1) {
         fs::path named = resolve(args[1], cwd);
         if (fs::is_directory(named, ignored)) {
-            target = named / landingName(source.filename().string());
+            target = named / source.filename();
         } else if (fs::is_directory(named.parent_path(), ignored)) {
             target = named;
         } else {
@@ -214,6 +208,9 @@ void InterpreterSim::copy(const std::vector<std::string>& args, const fs::path& 
 void InterpreterSim::dir(const std::vector<std::string>& args, const std::string& output,
                          const fs::path& cwd) {
     std::error_code ignored;
+    // The output file is made before the command runs, so the listing names it too.
+    const fs::path target = output.empty() ? fs::path() : resolve(output, cwd);
+    if (!target.empty()) std::ofstream(target, std::ios::binary | std::ios::app);
     fs::path listed = args.empty() ? cwd : resolve(args[0], cwd);
     std::vector<std::string> lines = {" Volume in drive C has no label.",
                                       " Volume Serial Number is 1234-ABCD", "",
@@ -237,10 +234,8 @@ void InterpreterSim::dir(const std::vector<std::string>& args, const std::string
                                   fs::file_size(listed)));
     }
     lines.push_back("               1 File(s)              0 bytes");
-    if (output.empty()) return;
-    fs::path target = resolve(output, cwd);
-    std::ofstream out(target.parent_path() / landingName(target.filename().string()),
-                      std::ios::binary);
+    if (target.empty()) return;
+    std::ofstream out(target, std::ios::binary);
     for (const auto& text : lines) out << text << "\r\n";
 }
 

@@ -2,6 +2,7 @@
 // Plays the command interpreter for the outline flows: the commands they hand to RUN and the
 // lines of Fixit.bat, done on the test's own folders, just far enough for the flows to go on.
 // Listings come out in the classic layout. Names are matched without regard to letter case.
+// interpreter_sim_test.cpp holds it to the stand-in on the lines the flows write.
 
 #include <filesystem>
 #include <functional>

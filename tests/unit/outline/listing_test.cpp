@@ -233,6 +233,13 @@ TEST(ListingCheck, EntryLinesOfEveryLayoutAndNoneOfTheOthers) {
         {"2012-05-08  noon  <DIR>  x", false, false, 0},
         {"12:52  2012-05-08  <DIR>  x", false, false, 0},
         {"1/2  12:52  <DIR>  x", false, false, 0},
+        // A date is three groups of digits, each separator between two of them, one kind alone.
+        {"2012--08  14:07    <DIR>          x", false, false, 0},
+        {"2012-05/08  14:07    <DIR>          x", false, false, 0},
+        {"2012-05-08-09  14:07    <DIR>          x", false, false, 0},
+        {"-2012-05  14:07    <DIR>          x", false, false, 0},
+        {"2012-05-  14:07    <DIR>          x", false, false, 0},
+        {"2012:05:08  14:07    <DIR>          x", false, false, 0},
         {"", false, false, 0},
     };
     for (const auto& l : lines) {

@@ -141,7 +141,7 @@ TEST(Location, SpaceRuleCopyCommandAndBareName) {
         Str spaced = location::spaceRule(c.typed);
         EXPECT_EQ(spaced, c.spaced) << c.typed;
         bool blank = outside::needsQuotes(c.typed);
-        EXPECT_EQ(location::copyCommand(spaced, blank), c.command) << c.typed;
+        EXPECT_EQ(location::copyText(spaced, blank), c.command) << c.typed;
         EXPECT_EQ(location::bareName(spaced, false), c.bare) << c.typed;
     }
 }
@@ -151,7 +151,9 @@ TEST(Location, SpaceRuleAtTheLengthLimit) {
     std::string typed = "a " + std::string(252, 'b');
     Str spaced = location::spaceRule(typed);
     EXPECT_EQ(spaced.view(), "\"" + typed);
-    EXPECT_EQ(location::copyCommand(spaced, true).view(), "copy \"" + typed.substr(0, 249));
+    // Its copy, in quotes, is longer than a command holds: the build run does not run it.
+    EXPECT_EQ(location::copyText(spaced, true), "copy \"" + typed + "\"");
+    EXPECT_GT(location::copyText(spaced, true).size(), Str::capacity());
     // 255 bytes: the quote in front pushes the last byte out.
     std::string full = "a " + std::string(253, 'b');
     EXPECT_EQ(location::spaceRule(full).view(), "\"" + full.substr(0, 254));

@@ -70,6 +70,19 @@ TEST_P(TreeBuilder, MakesOneFolderPerOutlineLineThenDeletesTheWorkingCopy) {
     Commands expected = o.folders;
     expected.push_back("del \"tree.txt\"");
     EXPECT_EQ(starter.commands(), expected);
+    // Each md tells the child start the folder it makes, as the interpreter reads its argument
+    // (its double quotes left out, a doubled percent sign one); every other command tells none.
+    for (const ChildRun& run : starter.runs()) {
+        const std::string command = run.command();
+        std::string folder;
+        if (command.rfind("md \"", 0) == 0) {
+            for (std::size_t i = 4; i + 1 < command.size(); ++i) {
+                folder += command[i];
+                if (command[i] == '%' && command[i + 1] == '%') ++i;
+            }
+        }
+        EXPECT_EQ(run.madeFolder, folder) << command;
+    }
     EXPECT_EQ(terminal.keysLeft(), 0u);
     ASSERT_EQ(terminal.screensAtKeys().size(), 1u);
     Cp936Lines rows = o.missing;
@@ -177,6 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "  第 2 行（上级文件夹未创建）：sub", "  第 4 行（名称无效）：x:"}},
         // A line not asked for counts as one level whatever backslashes its name holds: its
         // sibling takes its place, a line above it walks back from there.
+        // Below a line not asked for, a name's own fault is told before the missing parent; the
+        // sibling that comes next keeps the backslashes of its own name.
+        Outline{"below a line not asked for",
+                "Root\r\n\tx:y\r\n\t\tw:v\r\n\t\tplain\r\n\tB\\C\r\n",
+                {"md \"Root\"", "md \"Root\\B\\C\""},
+                {"有 3 个文件夹未能创建：", "  第 2 行（名称无效）：x:y",
+                 "  第 3 行（名称无效）：w:v", "  第 4 行（上级文件夹未创建）：plain"}},
         Outline{"backslashes in a name not asked for",
                 "Root\r\n\tA\r\n\t\tx:\\y\\z\r\n\t\tB\r\n\t\tc:\\d\r\n\tC\r\n",
                 {"md \"Root\"", "md \"Root\\A\"", "md \"Root\\A\\B\"", "md \"Root\\C\""},

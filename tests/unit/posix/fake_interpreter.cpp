@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     if (getcwd(cwd, sizeof cwd)) log << "cwd " << cwd << "\n";
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigBlk:", 0) == 0) log << line << "\n";
+        const std::string blockedLine = "SigBlk:\t";
+        if (line.rfind(blockedLine, 0) == 0)
+            log << "blocked " << line.substr(blockedLine.size()) << "\n";
         const std::string cpusLine = "Cpus_allowed_list:\t";
         if (line.rfind(cpusLine, 0) == 0) log << "born-on " << line.substr(cpusLine.size()) << "\n";
     }
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     }
     if (!charsets.empty()) log << "env " << charsets << "\n";
     if (const char* cpus = std::getenv("TOLVANDRICK_CPUS")) log << "cpus " << cpus << "\n";
+    if (const char* name = std::getenv("TOLVANDRICK_NEW_NAME")) log << "new-name " << name << "\n";
     if (argc > 1) std::remove(argv[1]);
     return 3;
 }

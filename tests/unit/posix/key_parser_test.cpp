@@ -176,6 +176,9 @@ TEST(KeyParserTest, OtherTerminalCharsets) {
             {"GBK text", {{0, "\xd6\xd0x"}}, typed("中x")},
             {"a trail byte below 128 stays with its lead", {{0, "\x81\x40"}}, typed("\x81\x40")},
             {"a lead byte without trail is dropped", {{0, "\x81\x1b[A"}}, {ext(72)}},
+            // DEL is no trail byte: it breaks the character off and is Backspace itself.
+            {"Backspace after a lead byte is Backspace", {{0, "x\xd6\x7f"}}, {ch('x'), ch(8)}},
+            {"BS after a lead byte is Backspace", {{0, "\xd6\x08y"}}, {ch(8), ch('y')}},
             {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
             {"a pair CP936 does not assign is dropped", {{0, "\xa2\xab\xd6\xd0"}}, typed("中")},
             {"a character split between reads", {{0, "\xd6"}, {5, "\xd0"}}, typed("中")},
@@ -277,6 +280,7 @@ TEST(KeyParserTest, KeysReachTheLineEditorInWholeCharacters) {
         {"GBK", "\xd6\xd0\xce\xc4" + erase, "中"},
         {"GBK", "\xd6\xd0" + left + "\xce\xc4", "文"},
         {"GBK", limit + "\xd6\xd0y", limit + "y"},
+        {"GBK", "ab\xd6" + erase, "a"},
     };
     for (const Case& c : cases) EXPECT_EQ(lineFrom(c.charset, c.bytes), c.line) << c.bytes;
 }
@@ -290,7 +294,6 @@ TEST(KeyParserTest, WaitLimitOnlyWhileSomethingWaits) {
     parser.idle(200);
     EXPECT_FALSE(parser.waitLimit(200));
     parser.feed("\x1b[200~a", 300);
-    EXPECT_TRUE(parser.inPaste());
     EXPECT_EQ(parser.waitLimit(400), KeyParser::kPasteSilenceMs - 100);
     parser.feed("\x1b[201~", 500);
     EXPECT_FALSE(parser.waitLimit(500));

@@ -77,6 +77,36 @@ bool sameSettings(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
+// A build's md reads no key and draws no screen: it gets the program's output and nothing else,
+// and the program's settings and modes stay as they are, with nothing to send again after it.
+TEST_F(PosixTerminalTest, AChildThatOnlyWritesLeavesTheProgramsSettingsAndModes) {
+    const termios before = settings();
+    {
+        PosixTerminal terminal(slave_, slave_, "UTF-8");
+        const termios raw = settings();
+        sent();
+        terminal.write("a");
+        terminal.handOver(ChildNeeds::kOutputOnly);
+        const std::string first = sent();
+        EXPECT_NE(first.find('a'), std::string::npos) << "the output goes first";
+        EXPECT_EQ(first.find(kPlainPastes), std::string::npos);
+        EXPECT_EQ(first.find("\x1b>"), std::string::npos) << "the keypad as it was";
+        EXPECT_TRUE(sameSettings(settings(), raw));
+        terminal.takeBack();
+        EXPECT_TRUE(sameSettings(settings(), raw));
+        terminal.write("b");
+        terminal.handOver(ChildNeeds::kOutputOnly);
+        const std::string next = sent();
+        EXPECT_NE(next.find('b'), std::string::npos);
+        for (std::string_view mode :
+             {std::string_view("\x1b[?1049h"), kPasteMarks, std::string_view("\x1b=")}) {
+            EXPECT_EQ(next.find(mode), std::string::npos) << "no mode sent again";
+        }
+        terminal.takeBack();
+    }
+    EXPECT_TRUE(sameSettings(settings(), before));
+}
+
 TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
     const termios before = settings();
     setRows(40);
@@ -96,7 +126,7 @@ TEST_F(PosixTerminalTest, RawWhileTheProgramRunsAndGivenBackAfter) {
         EXPECT_NE(terminal.givingBackBytes().find(kPlainPastes), std::string::npos)
             << "plain pastes on every way out, a signal's too";
 
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         EXPECT_TRUE(sameSettings(settings(), before)) << "a child gets the user's settings";
         EXPECT_NE(sent().find(kPlainPastes), std::string::npos) << "and plain pastes";
         terminal.takeBack();
@@ -196,7 +226,6 @@ TEST_F(PosixTerminalTest, ATerminalThatHasAnAlternateScreenNow) {
     answerWithoutEcho("\x1b[5;1Rx\x1b[5;1R\x1b[5;1R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
-        EXPECT_TRUE(terminal.onAlternateScreen());
         const std::string first = sent();
         EXPECT_EQ(first.substr(0, kProbe.size()), kProbe);
         EXPECT_NE(first.find("\x1b[?1049h", kProbe.size()), std::string::npos);
@@ -213,15 +242,15 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
     answerWithoutEcho("\x1b[5;1R\x1b[1;1R\x1b[2;2R");
     {
         PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
-        EXPECT_FALSE(terminal.onAlternateScreen());
         const std::string first = sent().substr(kProbe.size());
-        EXPECT_EQ(first.substr(0, 11), "\x1b[22;1H\n\n\n\n") << "four rows of the user's text";
+        EXPECT_EQ(first.substr(0, first.find('\x1b', 1)), "\x1b[22;1H\n\n\n\n")
+            << "four rows of the user's text";
         EXPECT_EQ(first.find("\x1b[?1049h"), std::string::npos);
         EXPECT_EQ(screenVariable(), "(unset)");
         terminal.setAttribute(0x0F);
         terminal.clear();
         terminal.write("x");
-        terminal.handOver();
+        terminal.handOver(ChildNeeds::kTerminal);
         const std::string screen = sent();
         EXPECT_EQ(screen.find("\x1b[2J"), std::string::npos);
         EXPECT_NE(screen.find("\x1b[2H\x1b[J"), std::string::npos);
@@ -233,15 +262,44 @@ TEST_F(PosixTerminalTest, ATerminalWithoutAnAlternateScreen) {
     EXPECT_EQ(last.substr(last.size() - lastScreen.size()), lastScreen);
 }
 
+// Without an alternate screen, the rows of the user's text go up into the history: those above a
+// cursor at the start of its row, and the cursor's row too when text stands before the cursor;
+// never more than the terminal has.
+TEST_F(PosixTerminalTest, TheUserTextGoesUpByTheRowsItTakes) {
+    struct Case {
+        const char* cursor;  // the answer to where the cursor stands
+        std::size_t lineFeeds;
+    };
+    const Case cases[] = {
+        {"\x1b[5;1R", 4}, {"\x1b[5;2R", 5},   {"\x1b[2;1R", 1},   {"\x1b[1;1R", 0},
+        {"\x1b[1;7R", 1}, {"\x1b[22;1R", 21}, {"\x1b[22;9R", 22}, {"\x1b[40;1R", 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor + 1);
+        answerWithoutEcho(std::string(c.cursor) + "\x1b[1;1R\x1b[2;2R");
+        {
+            PosixTerminal terminal(slave_, slave_, "UTF-8", {}, kAsk);
+            const std::string first = sent().substr(kProbe.size());
+            ASSERT_EQ(first.find(kEnterAlternateScreen), std::string::npos);
+            constexpr std::string_view kBottomRow = "\x1b[22;1H";
+            const std::size_t at = first.rfind(kBottomRow, 0) == 0 ? kBottomRow.size() : 0;
+            EXPECT_EQ(at != 0, c.lineFeeds != 0);
+            EXPECT_EQ(first.find_first_not_of('\n', at) - at, c.lineFeeds);
+        }
+        sent();
+    }
+}
+
 // A terminal that does not answer: after a while its type decides. Without an alternate screen
 // the whole screen goes up into the history, where the user's text ends not being known.
 TEST_F(PosixTerminalTest, ATerminalThatDoesNotAnswer) {
     TerminalAbilities noAlternateScreen;
     noAlternateScreen.alternateScreen = false;
     PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAsk);
-    EXPECT_FALSE(terminal.onAlternateScreen());
     const std::string rows = "\x1b[22;1H" + std::string(22, '\n');
-    EXPECT_EQ(sent().substr(kProbe.size(), rows.size()), rows);
+    const std::string first = sent();
+    EXPECT_EQ(first.substr(kProbe.size(), rows.size()), rows);
+    EXPECT_EQ(first.find(kEnterAlternateScreen, kProbe.size()), std::string::npos);
 }
 
 // A terminal that gives its device attributes but no position report (asked last, they come

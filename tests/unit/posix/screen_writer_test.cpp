@@ -122,6 +122,46 @@ TEST(ScreenWriterTest, OutputAndCursor) {
          },
          "ab" + bright + "\x1b[H\x1b[2J",
          {1, 1}},
+        {"a clear right after a clear adds nothing",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x0F);
+             w.clear();
+             w.clear();
+         },
+         bright + "\x1b[H\x1b[2J",
+         {1, 1}},
+        {"nor does one after the output of a clear went out",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x0F);
+             w.clear();
+             w.takeOutput();
+             w.clear();
+         },
+         "",
+         {1, 1}},
+        {"a clear after anything written, a cursor moved or another program is sent",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x0F);
+             w.clear();
+             w.write("a");
+             w.clear();
+             w.moveCursor(2, 2);
+             w.clear();
+             w.resumeAfterOthers();
+             w.clear();
+         },
+         bright + "\x1b[H\x1b[2Ja\x1b[H\x1b[2J\x1b[2;2H\x1b[H\x1b[2J\x1b[H" + bright +
+             "\x1b[H\x1b[2J",
+         {1, 1}},
+        {"a clear in other colours is sent",
+         [](ScreenWriter& w) {
+             w.setAttribute(0x0F);
+             w.clear();
+             w.setAttribute(0x1E);
+             w.clear();
+         },
+         bright + "\x1b[H\x1b[2J" + sgrFor(0x1E) + "\x1b[H\x1b[2J",
+         {1, 1}},
         {"colours are sent once, with the first output in them",
          [](ScreenWriter& w) {
              w.setAttribute(0x1E);

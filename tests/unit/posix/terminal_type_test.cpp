@@ -100,7 +100,8 @@ TEST(TerminalType, AbilitiesOfACompiledEntry) {
 }
 
 // The entries are looked for by the type's first letter, or its code in hex, under $TERMINFO
-// first; "dumb" places no cursor wherever its entry is; a type without one is taken to.
+// first; "dumb" places no cursor whatever its entry is, or without one; a type without one is
+// taken to.
 TEST(TerminalType, AbilitiesOfATypeFromTheTerminfoFolders) {
     testing::TemporaryFolder folder;
     const fs::path& root = folder.path();
@@ -108,6 +109,9 @@ TEST(TerminalType, AbilitiesOfATypeFromTheTerminfoFolders) {
     fs::create_directories(root / "6b");
     std::ofstream(root / "g" / "glass", std::ios::binary) << Entry{false, false, -1, -1}.bytes();
     std::ofstream(root / "6b" / "kiosk", std::ios::binary) << Entry{false, false, 0, -1}.bytes();
+    // Found before the system's own entry, this one is none: "dumb" is known by its name alone.
+    fs::create_directories(root / "d");
+    std::ofstream(root / "d" / "dumb", std::ios::binary) << "not an entry";
     const char* before = std::getenv("TERMINFO");
     const std::string saved = before != nullptr ? before : "";
     setenv("TERMINFO", root.c_str(), 1);
@@ -116,6 +120,7 @@ TEST(TerminalType, AbilitiesOfATypeFromTheTerminfoFolders) {
     EXPECT_TRUE(abilitiesOfType("kiosk").placesCursor);
     EXPECT_FALSE(abilitiesOfType("kiosk").alternateScreen);
     EXPECT_FALSE(abilitiesOfType("dumb").placesCursor);
+    EXPECT_FALSE(abilitiesOfType("dumb").alternateScreen);
     for (const char* unknown : {"no-such-terminal", "", "../g/glass", "g/glass", ".."}) {
         EXPECT_TRUE(abilitiesOfType(unknown).placesCursor) << unknown;
         EXPECT_TRUE(abilitiesOfType(unknown).alternateScreen) << unknown;

@@ -165,6 +165,8 @@ TEST(CommandLine, GnuRefusesAnythingElseInTheGnuFormWithStatusTwo) {
         {kZh, {"-?"}, "无效的选项 -- “?”"},
         {kEn, {"-中文"}, "invalid option -- '中'"},
         {kEn, {"--h\x1b[2J"}, "unrecognized option '--h?[2J'"},
+        // Every control byte and DEL shows as "?"; a blank stays.
+        {kEn, {"x\x7F\x1F y"}, "extra operand 'x?? y'"},
         {kEn, {"Codes.Txt"}, "extra operand 'Codes.Txt'"},
         {kZh, {"代码.txt"}, "多余的参数“代码.txt”"},
         {kEn, {"-"}, "extra operand '-'"},

@@ -12,18 +12,17 @@ TEST(Cp936Joiner, WholeCharactersPassInOneWrite) {
     // The second byte of 中 (D6 D0) and of 啊 (B0 A1) lie in the lead byte range too.
     EXPECT_EQ(joiner.feed("ab\xD6\xD0"), Pieces{"ab\xD6\xD0"});
     EXPECT_EQ(joiner.feed("\xB0\xA1"), Pieces{"\xB0\xA1"});
-    EXPECT_FALSE(joiner.holding());
+    EXPECT_EQ(joiner.release(), std::nullopt);
     EXPECT_EQ(joiner.feed(""), Pieces{});
 }
 
 TEST(Cp936Joiner, CharacterWrittenInHalvesGoesOutWhole) {
     Cp936Joiner joiner;
     EXPECT_EQ(joiner.feed("\xD6"), Pieces{});
-    EXPECT_TRUE(joiner.holding());
     EXPECT_EQ(joiner.feed("\xD0"), Pieces{"\xD6\xD0"});
     EXPECT_EQ(joiner.feed("a\xD6\xD0\xCE"), Pieces{"a\xD6\xD0"});
     EXPECT_EQ(joiner.feed("\xC4\r\n"), Pieces{"\xCE\xC4\r\n"});
-    EXPECT_FALSE(joiner.holding());
+    EXPECT_EQ(joiner.release(), std::nullopt);
 }
 
 TEST(Cp936Joiner, LeadByteWithoutSecondHalfGoesOutAlone) {
