@@ -311,7 +311,8 @@ TEST_F(PosixTerminalTest, ATerminalThatAnswersOnlyItsDeviceAttributes) {
     noAlternateScreen.alternateScreen = false;
     constexpr std::int64_t kAnHour = std::int64_t{3600} * 1000;
     PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAnHour);
-    EXPECT_FALSE(terminal.onAlternateScreen());
+    // Its type's: no alternate screen entered.
+    EXPECT_EQ(sent().find(kEnterAlternateScreen, kProbe.size()), std::string::npos);
     EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('x')) << "the answer is no key";
 }
 
