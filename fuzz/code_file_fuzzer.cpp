@@ -32,7 +32,7 @@ namespace {
 
 constexpr std::uint8_t kCtrlZ = 26;
 
-// The line rules, spelled out once more byte by byte.
+// The line rules, spelled out once more byte by byte; each line whole, however long.
 std::vector<std::string> modelLines(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> lines;
     std::size_t at = 0;
@@ -40,7 +40,7 @@ std::vector<std::string> modelLines(const std::uint8_t* data, std::size_t size) 
     do {
         std::string text;
         while (at < size && data[at] != '\r' && data[at] != '\n' && data[at] != kCtrlZ) {
-            if (text.size() < 255) text.push_back(static_cast<char>(data[at]));
+            text.push_back(static_cast<char>(data[at]));
             ++at;
         }
         if (at < size && data[at] == '\n') {
@@ -153,7 +153,7 @@ std::int32_t realBackslashCount(std::string_view path) {
 class StepChecks {
   public:
     // False when the build stops (a depth jump).
-    bool line(std::int32_t NOW, const Str& X) {
+    bool line(std::int32_t NOW, const Str& X, bool tooLong) {
         const Str before = PATH;
         const std::int32_t lastBefore = LAST;
         const bool afterMade = !notAskedAt_;
@@ -161,7 +161,7 @@ class StepChecks {
         const bool belowNotAsked = notAskedAt_.has_value();
         chain_.resize(static_cast<std::size_t>(std::min(NOW, lastBefore + 1)), true);
 
-        const steps::Step step = walk_.take(NOW, X.view());
+        const steps::Step step = walk_.take(NOW, X.view(), tooLong);
         expect((step.kind == steps::Step::Kind::kDepthJump) == (NOW > lastBefore + 1),
                "a depth jump is a line more than one level below the line before");
         if (step.kind == steps::Step::Kind::kDepthJump) {
@@ -170,7 +170,8 @@ class StepChecks {
         }
         expect(LAST == NOW, "every line's depth is the next line's last");
 
-        const std::optional<messages::NotMade> own = ownFault(X);
+        const std::optional<messages::NotMade> own =
+            tooLong ? std::optional(messages::NotMade::kTooLong) : ownFault(X);
         if (step.kind == steps::Step::Kind::kNotAsked) {
             expect(PATH == before, "a line not asked for leaves the path of the folder made last");
             if (own) {
@@ -179,7 +180,9 @@ class StepChecks {
                 expect(step.why == messages::NotMade::kParentNotMade,
                        "a line below one not asked for is told its parent is missing");
             } else {
-                expect(step.why == messages::NotMade::kTooLong, "else the path is too long");
+                expect(step.why == messages::NotMade::kTooLong ||
+                           step.why == messages::NotMade::kNetworkPath,
+                       "else the path is too long, or leaves the disk");
             }
             if (!belowNotAsked) notAskedAt_ = NOW;
             chain_.push_back(false);
@@ -211,6 +214,11 @@ class StepChecks {
         expect(step.command == steps::makeFolderCommand(PATH), "the command is md of the path");
         expect(step.folder == withoutQuotes(PATH.view()), "the folder is the path md names");
         expect(!hostNameTooLong(PATH.view()), "no name longer than the disk keeps is asked for");
+        const std::string_view folder = step.folder;
+        auto separator = [&](std::size_t i) {
+            return i < folder.size() && (folder[i] == '\\' || folder[i] == '/');
+        };
+        expect(!(separator(0) && separator(1)), "no md names a network share or a device");
         expect(PATH.size() >= X.size() && PATH.view().substr(PATH.size() - X.size()) == X.view(),
                "the path ends in the line's name");
         const Str kept = PATH.view().substr(0, PATH.size() - X.size());
@@ -298,17 +306,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& modelLine = model[static_cast<std::size_t>(lineNumber)];
         ++lineNumber;
         if (utf8) {
-            std::optional<std::string> cp936 =
-                utf8ToCp936(codetext::utf8LineText(modelLine, lineNumber == 1));
-            expect(cp936.has_value() == (line.fault == codetext::LineFault::kNone),
-                   "a UTF-8 line is refused exactly when it does not convert");
+            // Read as far as a line that fits once converted may reach; the rest is too long.
+            const bool cut = modelLine.size() > codetext::kUtf8LineLimit;
+            std::optional<std::string> cp936 = utf8ToCp936(codetext::utf8LineText(
+                std::string_view(modelLine).substr(0, codetext::kUtf8LineLimit), lineNumber == 1,
+                cut));
             if (!cp936) {
-                stopped = true;  // the builder stops on such a line
-                break;
+                // What does not convert makes the line unusable, or lies past its 255 bytes of
+                // CP936, where the line is too long whatever it holds.
+                expect(line.fault != codetext::LineFault::kNone || line.tooLong,
+                       "a UTF-8 line that does not convert is refused or too long");
+                expect(line.fault != codetext::LineFault::kNone || line.text.size() >= 254,
+                       "a line too long fills its 255 bytes but for a character");
+                if (line.fault != codetext::LineFault::kNone) {
+                    stopped = true;  // the builder stops on such a line
+                    break;
+                }
+            } else {
+                expect(line.fault == codetext::LineFault::kNone,
+                       "a UTF-8 line that converts is used");
+                const bool tooLong = cut || cp936->size() > 255;
+                expect(line.tooLong == tooLong, "a UTF-8 line is too long past 255 bytes of CP936");
+                expect(tooLong ? cp936->compare(0, line.text.size(), line.text.view()) == 0
+                               : line.text == *cp936,
+                       "the build reads the model's lines, converted");
             }
-            expect(line.text == *cp936, "the build reads the model's lines, converted");
+            expect(!cp936::endsInLoneLead(line.text.view()), "a UTF-8 line ends on a character");
         } else {
-            expect(line.text == modelLine, "the build reads the model's lines");
+            expect(line.text.view() == std::string_view(modelLine).substr(0, 255),
+                   "the build reads the model's lines");
+            expect(line.tooLong == (modelLine.size() > 255), "a line is too long past 255 bytes");
         }
         Str X = line.text;
         if (X.empty()) continue;
@@ -317,7 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++NOW;
             X.erase(1);
         }
-        if (!steps.line(NOW, X)) {
+        if (!steps.line(NOW, X, line.tooLong)) {
             stopped = true;  // a depth jump stops the build
             break;
         }

@@ -27,6 +27,10 @@ void drain(posix::KeyParser& parser, fuzz::Cp936Stream& text) {
     while (auto key = parser.next()) {
         if (key->paste == KeyEvent::Paste::kEnd) {
             text.other();
+        } else if (key->unheld) {
+            // A character CP936 cannot hold: a key of its own, no byte of a character.
+            expect(key->character == 0 && key->extended == 0, "a character not held has no byte");
+            text.other();
         } else if (key->fromPaste()) {
             expect(key->character != 0 && key->extended == 0, "a pasted key is a character");
             text.push(key->character);

@@ -28,6 +28,8 @@ void Program::main(bool folderClaimed) {
 void Program::startUpChecks(bool folderClaimed) {
     // Every command would run elsewhere.
     if (!hostInterpreterTakesWorkingFolder()) refuseToStart(text::kNetworkFolder);
+    // The tutorial and every folder of a build would land among the system's own files.
+    if (hostWorkingFolderIsTheSystems()) refuseToStart(text::kWindowsFolder);
     if (!folderClaimed) refuseToStart(text::kFolderTaken);
     // One an earlier run left, whole or cut by a kill or a full disk, is written anew.
     if (!hostEntryExists("Open.bat") || isLeftover("Open.bat")) return;

@@ -46,7 +46,7 @@ enum class Failed {
 
 // Throws the "Runtime error N" end of the program. The report's second line says in words what
 // failed and, for a text file, names it as shownFile gives it: with its folder, as the user
-// finds it on the disk (CP936).
+// finds it on the disk (CP936); its third what that most likely means and what to do.
 [[noreturn]] void runtimeError(int number, Failed what, std::string_view shownFile = {});
 
 }  // namespace tolvandrick

@@ -35,6 +35,35 @@ std::string_view wordsFor(Failed what) {
     return "";
 }
 
+// What the failure most likely means, and what to do, for the row below: the number alone
+// tells a user little.
+std::string_view meaningOf(int number, Failed what) {
+    const bool writing =
+        what == Failed::kCreate || what == Failed::kWrite || what == Failed::kClose;
+    switch (number) {
+        case ioerror::kFileNotFound:
+            return writing ? "要写入它的文件夹已不在：可能已被移走或删除"
+                           : "文件已不在：可能已被其他程序移走或删除";
+        case ioerror::kPathNotFound:
+            return "文件所在的文件夹已不在：可能已被移走或删除";
+        case ioerror::kTooManyOpenFiles:
+            return "同时打开的文件太多：请关闭一些程序后重试";
+        case ioerror::kAccessDenied:
+            return writing
+                       ? "此文件夹不能写入，或有同名的只读文件、文件夹：请在您自己的文件夹中运行"
+                         "本软件"
+                       : "没有读取它的权限，或它不是文件：请检查它后重试";
+        case ioerror::kDiskRead:
+            return what == Failed::kKeyboardRead ? "键盘输入已断开：控制台窗口可能已被关闭"
+                                                 : "读取出错：磁盘或文件可能已损坏";
+        case ioerror::kDiskWrite:
+            return what == Failed::kConsoleWrite ? "控制台窗口已不能写入：它可能已被关闭"
+                                                 : "磁盘可能已满：请腾出空间后重试";
+        default:
+            return "本软件内部出错：请报告此问题";
+    }
+}
+
 // The report reaches a console or a terminal: a control byte in a name must not act there.
 // Neither byte of a CP936 character is one.
 std::string withoutControlBytes(std::string_view file) {
@@ -51,6 +80,8 @@ std::string withoutControlBytes(std::string_view file) {
     std::string report = "Runtime error " + std::to_string(number) + "\r\n";
     report += wordsFor(what);
     if (!shownFile.empty()) report += withoutControlBytes(shownFile);
+    report += "\r\n";
+    report += meaningOf(number, what);
     report += "\r\n";
     throw ProgramExit{number, report};
 }

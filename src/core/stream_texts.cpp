@@ -88,6 +88,7 @@ const Bilingual kHelpBody = {
     "  [0]  delete the working files and leave\n"
     "Working files, in the current folder and deleted after use: Open.bat,\n"
     "  Fixit.bat, Path.Txt, Learn.Txt, Codes.Txt and the code file's copy\n"
+    "The folders go there too (a first line with one TAB: at the drive's root).\n"
     "Data folder (where the code file is kept):\n"
     "  {}\n",
 
@@ -102,7 +103,7 @@ const Bilingual kHelpBody = {
     "\n"
     "工作文件（在当前文件夹中，用后删除）：\n"
     "  Open.bat、Fixit.bat、Path.Txt、Learn.Txt、Codes.Txt 及代码文件的工作副本\n"
-    "创建的文件夹也在当前文件夹中。\n"
+    "创建的文件夹也在当前文件夹中（首行以一个制表符开头时，在所在盘的根目录）。\n"
     "数据目录（保存的代码文件）：{}\n",
 };
 const Bilingual kHelpOptionsGnu = {

@@ -30,6 +30,8 @@ const std::array<std::string_view, 7> kMainMenu = {
 const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
 const std::string_view kNetworkFolder =
     "网络路径上不能运行，请从带盘符的文件夹（本地或映射的驱动器）运行，按任意键退出";
+const std::string_view kWindowsFolder =
+    "Windows 文件夹中不能运行，请从您自己的文件夹（如桌面）运行，按任意键退出";
 
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
@@ -109,7 +111,8 @@ const std::string_view kSaveChoices = "[1]软件所在目录  [2]默认保存目
 const std::string_view kCustomWarning = "输入错误概不负责！";
 const std::string_view kCustomPrompt = "请输入（或拖动）文件夹名称：";
 const std::string_view kCodeFileKept =
-    "代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中";
+    "代码文件未能保存到目标位置（可能不能写入或磁盘已满），已保留在软件所在目录的 Codes.Txt "
+    "中，请按任意键返回主面板";
 
 const std::string_view kUsersFileStart = "已有另一个 ";
 const std::string_view kUsersFileEnd = "，未作改动；请将它改名或移走后重试，按任意键返回主面板";
@@ -134,6 +137,12 @@ const std::string_view kStoreFolderMissing =
 const std::string_view kStoreFolderIsFile =
     " 是文件而不是文件夹，代码未保存，仍在软件所在目录的 Codes.Txt 中；请另选位置，"
     "按任意键返回主面板";
+const std::string_view kNotMadeNetworkPath = "网络或设备路径";
+const std::string_view kUnheldInPath =
+    "路径中有本软件不能传递的字符（显示为?），请将它改名后重试，按任意键返回主面板";
+const std::string_view kStoreUnheld =
+    "文件夹名称中有本软件不能传递的字符（显示为?），代码未保存，仍在软件所在目录的 Codes.Txt "
+    "中；请将该文件夹改名或另选位置，按任意键返回主面板";
 const std::string_view kUpdatePageLabel = "升级网址：";
 
 }  // namespace tolvandrick::text

@@ -19,6 +19,7 @@ extern const std::array<std::string_view, 7> kMainMenu;
 // A working folder the program does not start in, on one row before a key ends the program.
 extern const std::string_view kFolderTaken;    // another copy runs in this folder
 extern const std::string_view kNetworkFolder;  // a UNC path, where the interpreter cannot run
+extern const std::string_view kWindowsFolder;  // the Windows folder, or one below it
 
 // Farewell.
 extern const std::string_view kThanks;
@@ -70,7 +71,7 @@ extern const std::string_view kSaveQuestion;
 extern const std::string_view kSaveChoices;
 extern const std::string_view kCustomWarning;
 extern const std::string_view kCustomPrompt;
-extern const std::string_view kCodeFileKept;  // done screen note when the copy did not arrive
+extern const std::string_view kCodeFileKept;  // in place of the done screen: no copy arrived
 
 // A file that keeps a flow from going on, named by its full path with what to do; what a build
 // could not make, and why; the listing heading's closing words, as the Chinese dir writes them.
@@ -91,6 +92,9 @@ extern const std::string_view kStoreNoFolder;       // storing into a folder typ
 extern const std::string_view kStoreFolderStart;    // "文件夹 ", then its full path
 extern const std::string_view kStoreFolderMissing;  // ... is not there: nothing stored
 extern const std::string_view kStoreFolderIsFile;   // ... is a file: nothing stored
-extern const std::string_view kUpdatePageLabel;     // before the update page's address
+extern const std::string_view kNotMadeNetworkPath;  // a folder on a network share or a device
+extern const std::string_view kUnheldInPath;     // a path typed with characters CP936 cannot hold
+extern const std::string_view kStoreUnheld;      // such a folder to store in: nothing stored
+extern const std::string_view kUpdatePageLabel;  // before the update page's address
 
 }  // namespace tolvandrick::text

@@ -27,6 +27,7 @@ std::uint8_t Console::readKey() {
     // A paste is text for a line input; where one key is asked for, it is no answer at all.
     KeyEvent key = terminal_.readKeyEvent();
     while (key.fromPaste()) key = terminal_.readKeyEvent();
+    if (key.unheld) return '?';
     if (key.isExtended()) pendingExtended_ = key.extended;
     return key.character;
 }

@@ -29,9 +29,16 @@ class Console {
     void background(int colour);  // 0-7
 
     // One key without echo. An extended key (one without a character) gives 0 now and its
-    // extended code on the next read.
-    // Pasted text is passed over.
+    // extended code on the next read; a character CP936 cannot hold gives "?", as a console
+    // read in a code page gives it. Pasted text is passed over.
     std::uint8_t readKey();
+
+    // Where a line holds a character CP936 cannot hold (typed, pasted or dropped): a byte no
+    // key gives, shown as "?". A line that holds it names no place the program can pass on.
+    static constexpr char kUnheld = '\0';
+    static bool holdsUnheld(std::string_view line) {
+        return line.find(kUnheld) != std::string_view::npos;
+    }
 
     // Echoed line input of at most 254 bytes in whole characters, ended by Enter, which moves
     // to the next row. A paste gives its first line and never presses Enter.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/cp936.h"
+#include "exec/console.h"
 
 namespace tolvandrick {
 namespace {
@@ -62,6 +63,14 @@ Str LineEditor::run() {
 }
 
 bool LineEditor::take(KeyEvent key) {
+    if (key.unheld) {
+        if (!skippingPaste_ || !key.fromPaste()) {
+            lead_.reset();
+            type(std::string_view(&Console::kUnheld, 1));
+        }
+        if (!key.fromPaste()) skippingPaste_ = false;
+        return false;
+    }
     if (key.fromPaste()) {
         takePasted(key);
         return false;

@@ -25,6 +25,8 @@ int numberForErrno(int error, int fallback) {
         case EMFILE:
         case ENFILE:
             return ioerror::kTooManyOpenFiles;
+        case ENOSPC:  // also where a file cannot even be made
+            return ioerror::kDiskWrite;
         default:
             return fallback;
     }
@@ -92,9 +94,14 @@ bool TextFile::atEnd() {
 }
 
 Str TextFile::readLine() {
+    return Str(readLongLine(Str::capacity()));
+}
+
+std::string TextFile::readLongLine(std::size_t limit) {
     if (!file_) fail(ioerror::kFileNotOpen, Failed::kNotOpen);
     if (writing_) fail(ioerror::kNotOpenForInput, Failed::kNotOpenForReading);
     std::string text;
+    lastLineCut_ = false;
     for (;;) {
         int c = std::getc(file_);
         if (c == EOF) {
@@ -110,9 +117,13 @@ Str TextFile::readLine() {
             if (peekByte() == '\n') std::getc(file_);
             break;
         }
-        if (text.size() < Str::capacity()) text.push_back(static_cast<char>(c));
+        if (text.size() < limit) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            lastLineCut_ = true;
+        }
     }
-    return Str(text);
+    return text;
 }
 
 int TextFile::readByte() {

@@ -5,6 +5,7 @@
 // the "Runtime error " report. Files are opened through the platform's one seam for the
 // program's files (hostOpenFile), which never writes through a link.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class TextFile {
     // True when no byte is left or the next byte is a Ctrl-Z.
     bool atEnd();
     Str readLine();
+    // A line by the same rules, kept up to `limit` bytes: for text that is converted before the
+    // line rules of CP936 apply (a UTF-8 line takes more bytes than its CP936 form).
+    std::string readLongLine(std::size_t limit);
+    // Bytes of the last line read were passed over: it was longer than it keeps.
+    bool lastLineCut() const { return lastLineCut_; }
     // The next byte as it stands, Ctrl-Z included, for files that are not read by lines of
     // bytes (UTF-16); -1 when none is left.
     int readByte();
@@ -43,6 +49,7 @@ class TextFile {
     std::FILE* file_ = nullptr;
     std::string name_;
     bool writing_ = false;
+    bool lastLineCut_ = false;
 };
 
 }  // namespace tolvandrick

@@ -45,6 +45,7 @@ void Program::buildRun() {
         console_.clearScreen();
         console_.writeLine(text::kLocationPrompt);
         X = console_.readLine();
+        if (!heldWhole(X, text::kUnheldInPath)) return;
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
     }
 
@@ -92,6 +93,14 @@ void Program::buildRun() {
     keepWorkingCopy_ = takenAsItIs;
     buildTree();
     keepWorkingCopy_ = false;
+}
+
+bool Program::heldWhole(const Str& typed, std::string_view row) {
+    if (!Console::holdsUnheld(typed.view())) return true;
+    console_.clearScreen();
+    console_.writeLine(row);
+    console_.readKey();
+    return false;
 }
 
 // Fixit.bat lists the data directory into its own path.txt, which is copied here and searched

@@ -65,6 +65,8 @@ void Program::codeFileEditing() {
         console_.writeLine(text::kCustomWarning);
         console_.write(text::kCustomPrompt);
         X = console_.readLine();
+        // Nothing is stored; the code file stays here, the user's, as for a folder not there.
+        if (!heldWhole(X, text::kStoreUnheld)) return ownFiles_.disown("Codes.Txt");
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
         folder = outside::unquoted(X);
         X = "\"" + folder + "\"";
@@ -93,9 +95,9 @@ void Program::codeFileEditing() {
     // next "2" opens it as it is.
     if (kept) ownFiles_.disown("Codes.Txt");
 
+    // A store that failed says so alone, never under a done line.
     console_.clearScreen();
-    console_.writeLine(text::kDoneAnyKey);
-    if (kept) console_.writeLine(text::kCodeFileKept);
+    console_.writeLine(kept ? text::kCodeFileKept : text::kDoneAnyKey);
     console_.readKey();
 }
 

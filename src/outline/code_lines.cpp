@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/cp936.h"
 #include "core/utf8.h"
 #include "outline/code_text.h"
 #include "platform/charset.h"
@@ -26,6 +27,39 @@ std::optional<std::string> inCp936(char32_t character) {
     std::string utf8;
     utf8::append(utf8, character);
     return utf8ToCp936(utf8);
+}
+
+// The start of a CP936 text in whole characters, at most limit bytes.
+std::string_view wholeCharactersWithin(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + cp936::characterLength(text, end);
+        if (next > limit) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+// A UTF-8 line that does not convert whole, taken a character at a time, as a UTF-16 line is
+// read: what CP936 cannot hold (or what is no UTF-8) makes it unusable where it stands within
+// the 255 bytes of the line, and plays no part past them, where the line is too long.
+CodeLine utf8ByCharacter(std::string_view text) {
+    CodeLine line;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        std::optional<std::string> bytes;
+        if (utf8::nextCodePoint(text, i)) bytes = utf8ToCp936(text.substr(start, i - start));
+        if (!bytes) {
+            line.fault = LineFault::kUnconvertible;
+            return line;
+        }
+        if (line.text.size() + bytes->size() > Str::capacity()) {
+            line.tooLong = true;
+            return line;
+        }
+        line.text += *bytes;
+    }
+    return line;
 }
 
 }  // namespace
@@ -63,16 +97,17 @@ bool Utf16Lines::atEnd() {
     return unit == kNoUnit || unit == static_cast<long>(kCtrlZ);
 }
 
-// Whole characters while they fit; from the first that does not, the line is passed over.
-void Utf16Lines::add(char32_t character, CodeLine& line, bool& full) {
-    if (full) return;
+// Whole characters while they fit; from the first that does not, the line is too long and the
+// rest of it is passed over.
+void Utf16Lines::add(char32_t character, CodeLine& line) {
+    if (line.tooLong) return;
     std::optional<std::string> bytes = inCp936(character);
     if (!bytes) {
         if (line.fault == LineFault::kNone) line.fault = LineFault::kUnconvertible;
         return;
     }
     if (line.text.size() + bytes->size() > Str::capacity()) {
-        full = true;
+        line.tooLong = true;
         return;
     }
     line.text += *bytes;
@@ -80,9 +115,8 @@ void Utf16Lines::add(char32_t character, CodeLine& line, bool& full) {
 
 CodeLine Utf16Lines::read() {
     CodeLine line;
-    bool full = false;
     auto broken = [&] {
-        if (!full && line.fault == LineFault::kNone) line.fault = LineFault::kNotUtf16;
+        if (!line.tooLong && line.fault == LineFault::kNone) line.fault = LineFault::kNotUtf16;
     };
     while (!ended_) {
         long unit = takeUnit();
@@ -100,11 +134,11 @@ CodeLine Utf16Lines::read() {
             long low = takeUnit();
             add(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
                     (static_cast<char32_t>(low) - 0xDC00),
-                line, full);
+                line);
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             broken();
         } else {
-            add(static_cast<char32_t>(unit), line, full);
+            add(static_cast<char32_t>(unit), line);
         }
     }
     return line;
@@ -120,14 +154,22 @@ CodeLines::CodeLines(TextFile& file, Encoding encoding) : file_(file), encoding_
 
 CodeLine CodeLines::read() {
     if (utf16_) return utf16_->read();
-    CodeLine line{file_.readLine()};
+    if (encoding_ == Encoding::kCp936) {
+        CodeLine line{file_.readLine()};
+        line.tooLong = file_.lastLineCut();
+        return line;
+    }
+    // Enough bytes for any line that fits once converted: a line cut here is too long.
+    const std::string raw = file_.readLongLine(kUtf8LineLimit);
+    const bool cut = file_.lastLineCut();
     const bool first = first_;
     first_ = false;
-    if (encoding_ == Encoding::kUtf8) {
-        std::optional<std::string> cp936 = utf8ToCp936(utf8LineText(line.text, first));
-        line.text = cp936.value_or("");
-        if (!cp936) line.fault = LineFault::kUnconvertible;
-    }
+    const std::string_view text = utf8LineText(raw, first, cut);
+    std::optional<std::string> cp936 = utf8ToCp936(text);
+    if (!cp936) return utf8ByCharacter(text);
+    CodeLine line;
+    line.tooLong = cut || cp936->size() > Str::capacity();
+    line.text = wholeCharactersWithin(*cp936, Str::capacity());
     return line;
 }
 

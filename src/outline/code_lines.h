@@ -5,12 +5,15 @@
 // editors save as "Unicode", little-endian FF FE or big-endian FE FF) is read in code units.
 //
 // UTF-16 lines follow the same rules in code units: CR, LF and CR LF end a line, U+001A
-// (Ctrl-Z) ends the file where it stands and the line it stands in is still used, and a line
-// keeps as many whole characters as fit into 255 bytes of CP936; the rest of it is passed over
-// unread. A character CP936 cannot hold makes the line unusable, as in a UTF-8 file; so does
-// what is not UTF-16 at all: a surrogate without its partner, or a lone byte at the end of a
-// file whose byte count is odd. Only one line is held at a time, so memory stays flat however
-// long the file is.
+// (Ctrl-Z) ends the file where it stands and the line it stands in is still used. A character
+// CP936 cannot hold makes the line unusable, as in a UTF-8 file; so does what is not UTF-16 at
+// all: a surrogate without its partner, or a lone byte at the end of a file whose byte count is
+// odd. Only one line is held at a time, so memory stays flat however long the file is.
+//
+// The 255-byte limit of a line is one of CP936 bytes, whatever the file's encoding: a UTF-8 or
+// UTF-16 line is measured once converted (84 Chinese characters are 168 bytes in CP936 but 252
+// in UTF-8). A line longer than that is too long, never cut into a name of another folder: it
+// keeps as many whole characters as fit, to be named by, and the rest of it is passed over.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +39,8 @@ enum class LineFault {
 struct CodeLine {
     Str text;
     LineFault fault = LineFault::kNone;
+    // The line passes 255 bytes of CP936: text is only its start.
+    bool tooLong = false;
 };
 
 // A UTF-16 file's code units, after the byte-order mark, as lines of CP936.
@@ -53,7 +58,7 @@ class Utf16Lines {
     static constexpr long kLoneByte = -2;  // it ended inside a code unit
     long takeUnit();
     long peekUnit();
-    void add(char32_t character, CodeLine& line, bool& full);
+    void add(char32_t character, CodeLine& line);
 
     bool bigEndian_;
     std::function<int()> next_;

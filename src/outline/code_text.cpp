@@ -39,12 +39,11 @@ void EncodingVote::line(std::string_view text) {
     }
 }
 
-std::string_view utf8LineText(std::string_view text, bool firstLine) {
-    bool reachedCut = text.size() >= kLineLimit;  // only such a line can end inside a character
+std::string_view utf8LineText(std::string_view text, bool firstLine, bool cut) {
     if (firstLine && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         text.remove_prefix(kByteOrderMark.size());
     }
-    if (!reachedCut) return text;
+    if (!cut) return text;
     for (std::size_t i = 0; i < text.size();) {
         utf8::Sequence s = utf8::sequenceAt(text, i);
         if (s.length == 0) break;

@@ -24,6 +24,10 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Lines are read cut at this many bytes; a line of that length may end inside a character.
 inline constexpr std::size_t kLineLimit = 255;
 
+// The most bytes a UTF-8 line takes whose CP936 form fits the line limit: three for each CP936
+// byte at most, and the byte-order mark of a first line. A longer line is too long.
+inline constexpr std::size_t kUtf8LineLimit = 3 * kLineLimit + kByteOrderMark.size();
+
 class EncodingVote {
   public:
     // The lines of the file in order, as read.
@@ -45,8 +49,9 @@ enum class Utf8 { kInvalid, kAscii, kTwoByteOnly, kWide };
 // line limit may end in the first bytes of a character; that tail does not make it invalid.
 Utf8 checkUtf8(std::string_view text);
 
-// A line of a UTF-8 file, ready to convert: without the byte-order mark on the first line and
-// without the incomplete character that the cut at the line limit may have left at its end.
-std::string_view utf8LineText(std::string_view text, bool firstLine);
+// A line of a UTF-8 file, ready to convert: without the byte-order mark on the first line and,
+// where the line was cut (bytes of it passed over), without the incomplete character the cut may
+// have left at its end.
+std::string_view utf8LineText(std::string_view text, bool firstLine, bool cut);
 
 }  // namespace tolvandrick::codetext

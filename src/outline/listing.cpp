@@ -1,5 +1,7 @@
 #include "outline/listing.h"
 
+#include <algorithm>
+
 #include "core/ascii.h"
 
 namespace tolvandrick::listing {
@@ -193,39 +195,33 @@ bool Search::nameAt(std::string_view line, std::size_t column) const {
     return upcased(from(line, column)) == sought_;
 }
 
+void Search::nameStartsAt(std::size_t column) {
+    if (leftmost_ == 0 || column < leftmost_) leftmost_ = column;
+}
+
+// Only at one column can the rest of a line be as long as the sought name.
 void Search::fileEntry(std::string_view line, const Entry& entry) {
-    if (leftmost_ == 0 || entry.nameStart < leftmost_) leftmost_ = entry.nameStart;
-    std::size_t earliest = entry.fieldEnd + 2;
-    if (column_ != 0) {
-        if (nameAt(line, column_ > earliest ? column_ : earliest)) {
-            found_ = true;
-            end();
-        }
-        return;
-    }
-    if (earliest > entry.nameStart) earliest = entry.nameStart;
-    for (std::size_t column = earliest; column <= entry.nameStart; ++column) {
-        if (nameAt(line, column)) matchedAt_.set(column);
-    }
+    nameStartsAt(entry.nameStart);
+    if (rightEdge_ == 0 || entry.fieldEnd < rightEdge_) rightEdge_ = entry.fieldEnd;
+    if (line.size() + 1 < sought_.size()) return;
+    const std::size_t column = line.size() + 1 - sought_.size();
+    if (column < entry.fieldEnd + 2 || column > entry.nameStart) return;
+    if (nameAt(line, column)) candidates_.push_back({entry.fieldEnd, column});
 }
 
 void Search::folderEntry(std::string_view line, const Entry& entry) {
-    if (leftmost_ == 0 || entry.nameStart < leftmost_) leftmost_ = entry.nameStart;
+    nameStartsAt(entry.nameStart);
     std::string_view name = from(line, entry.nameStart);
-    if (column_ == 0 && (name == "." || name == "..")) settle(entry.nameStart);
-}
-
-void Search::settle(std::size_t column) {
-    column_ = column;
-    if (matchedAt_[column]) {
-        found_ = true;
-        end();
-    }
-    matchedAt_.reset();
+    if (column_ == 0 && (name == "." || name == "..")) column_ = entry.nameStart;
 }
 
 void Search::end() {
-    if (!found_ && column_ == 0 && leftmost_ != 0) found_ = matchedAt_[leftmost_];
+    const std::size_t names = column_ != 0 ? column_ : leftmost_;
+    for (const Candidate& c : candidates_) {
+        const std::size_t pushed = c.fieldEnd > rightEdge_ ? c.fieldEnd - rightEdge_ : 0;
+        if (c.column == std::max(names + pushed, c.fieldEnd + 2)) found_ = true;
+    }
+    candidates_.clear();
     ended_ = true;
 }
 

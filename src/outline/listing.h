@@ -12,12 +12,18 @@
 // every name starts at the same column. That column is taken from the "." entry, and where a
 // listing has none (a drive's root), from the entry whose name starts furthest left. A name's
 // own leading blanks are therefore kept.
+//
+// A size wider than its field pushes the name to the right by as many columns as it passes the
+// field's right edge (Wine's field holds 10 characters: 100,000,000 takes 11). Sizes are
+// right-aligned, so that edge is where the narrowest size of the listing ends (every listing the
+// program reads holds a small file of its own: the runner's batch file, the listing itself), and
+// a name is judged once the listing has shown it.
 
-#include <bitset>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvandrick::listing {
 
@@ -39,8 +45,9 @@ bool classicLayout(std::string_view line);  // a classic date, then HH:mm in col
 std::string_view classicName(std::string_view line);
 
 // One pass over a listing, line by line, looking for a file of the sought name, compared
-// case-insensitively (ASCII letters only). Folders never match. The first match ends the
-// search, as does the first line after the entries that is not an entry line.
+// case-insensitively (ASCII letters only). Folders never match. In the classic layout the first
+// match ends the search; in every layout the first line after the entries that is not an entry
+// line ends it.
 class Search {
   public:
     explicit Search(std::string_view sought);
@@ -52,19 +59,26 @@ class Search {
     bool found() const { return found_; }
 
   private:
+    // A file line whose name matches where its name could start: behind the blank after its
+    // size, and not past the first byte that is not a blank.
+    struct Candidate {
+        std::size_t fieldEnd;
+        std::size_t column;
+    };
     void fileEntry(std::string_view line, const Entry& entry);
     void folderEntry(std::string_view line, const Entry& entry);
+    void nameStartsAt(std::size_t column);
     bool nameAt(std::string_view line, std::size_t column) const;
-    void settle(std::size_t column);
     void end();
 
     std::string sought_;
     bool inEntries_ = false;
     bool ended_ = false;
     bool found_ = false;
-    std::size_t column_ = 0;      // where names start; 0 until the listing shows it
-    std::size_t leftmost_ = 0;    // the leftmost name start seen so far; 0 for none
-    std::bitset<257> matchedAt_;  // before the column is known: the columns a name matched at
+    std::size_t column_ = 0;     // where names start, from the "." entry; 0 until it is seen
+    std::size_t leftmost_ = 0;   // the leftmost name start seen so far; 0 for none
+    std::size_t rightEdge_ = 0;  // where the narrowest size ends; 0 before any file line
+    std::vector<Candidate> candidates_;
 };
 
 }  // namespace tolvandrick::listing

@@ -1,5 +1,6 @@
 #include "outline/messages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/cp936.h"
@@ -42,12 +43,12 @@ Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int co
     return fitted(row, columns);
 }
 
-// Beside the lines: the heading, the completion line and the row below it.
-MissingFolders::MissingFolders(int screenRows, int screenColumns)
-    : room_(screenRows > 4 ? static_cast<std::size_t>(screenRows - 3) : 1),
-      columns_(screenColumns) {}
-
 namespace {
+
+// Beside the lines: the heading, the completion line and the row below it.
+std::size_t roomFor(int screenRows) {
+    return screenRows > 4 ? static_cast<std::size_t>(screenRows - 3) : 1;
+}
 
 std::string_view reason(NotMade why) {
     switch (why) {
@@ -59,6 +60,8 @@ std::string_view reason(NotMade why) {
             return text::kNotMadeControlByte;
         case NotMade::kTabInName:
             return text::kNotMadeTabInName;
+        case NotMade::kNetworkPath:
+            return text::kNotMadeNetworkPath;
         case NotMade::kParentNotMade:
             return text::kNotMadeParent;
         case NotMade::kFileThere:
@@ -71,20 +74,23 @@ std::string_view reason(NotMade why) {
 
 }  // namespace
 
+MissingFolders::MissingFolders(int mostRows) : room_(roomFor(mostRows)) {}
+
 void MissingFolders::add(std::int64_t lineNumber, const Str& name, NotMade why) {
     ++count_;
     if (kept_.size() < room_) kept_.push_back({lineNumber, name, why});
 }
 
-std::vector<Str> MissingFolders::rows() const {
+std::vector<Str> MissingFolders::rows(int screenRows, int screenColumns) const {
     std::vector<Str> rows;
     if (count_ == 0) return rows;
+    const std::size_t room = std::min(roomFor(screenRows), room_);
     rows.push_back(fitted(std::string(text::kMissingHeadStart) + std::to_string(count_) +
                               std::string(text::kMissingHeadEnd),
-                          columns_));
+                          screenColumns));
     // When not all fit, the last row goes to the number of those left out.
-    const bool allFit = static_cast<std::size_t>(count_) <= room_;
-    const std::size_t listed = allFit ? kept_.size() : room_ - 1;
+    const bool allFit = static_cast<std::size_t>(count_) <= room;
+    const std::size_t listed = allFit ? std::min(kept_.size(), room) : room - 1;
     for (std::size_t i = 0; i < listed; ++i) {
         std::string line(text::kMissingLineStart);
         line += std::to_string(kept_[i].lineNumber);
@@ -92,13 +98,13 @@ std::vector<Str> MissingFolders::rows() const {
         line += reason(kept_[i].why);
         line += text::kMissingLineEnd;
         line += shownName(kept_[i].name.view());
-        rows.push_back(fitted(line, columns_));
+        rows.push_back(fitted(line, screenColumns));
     }
     if (!allFit) {
         rows.push_back(fitted(std::string(text::kMissingMoreStart) +
                                   std::to_string(count_ - static_cast<std::int64_t>(listed)) +
                                   std::string(text::kMissingMoreEnd),
-                              columns_));
+                              screenColumns));
     }
     return rows;
 }

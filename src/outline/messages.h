@@ -29,14 +29,16 @@ std::string shownName(std::string_view name);
 // outline lines, how many there are, and its name.
 Str progressRow(std::int64_t number, std::int64_t total, const Str& name, int columns);
 
-// Why a line's folder was not made. The first four are known before any command runs, and such
+// Why a line's folder was not made. The first five are known before any command runs, and such
 // a line's folder is never asked for: a path too long for one command (or for the host), a name
-// Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name.
+// Windows refuses in any place (a drive-relative "c:d"), a control byte, a TAB inside the name,
+// a path to a network share or a device.
 enum class NotMade : int {
     kTooLong,
     kRefusedName,
     kControlByte,
     kTabInName,
+    kNetworkPath,
     kParentNotMade,  // a line above it, whose folder it lies in
     kFileThere,
     kUnknown,
@@ -44,17 +46,18 @@ enum class NotMade : int {
 
 // The folders a build could not make, for the rows above its completion line: as many lines
 // (number, why, name) as the screen has room for, in the order of the outline, and how many
-// more there were. Keeps no more than it can show.
+// more there were. Keeps no more than a screen of mostRows can show; the screen's size is taken
+// when the rows are drawn, since the terminal may have changed it during the build.
 class MissingFolders {
   public:
-    MissingFolders(int screenRows, int screenColumns);
+    explicit MissingFolders(int mostRows);
 
     void add(std::int64_t lineNumber, const Str& name, NotMade why);
     std::int64_t count() const { return count_; }
     // Nothing when every folder was made; else a heading with the count, the lines, and the
-    // number of those left out. The completion line below them and the row its line end moves
-    // to fit on the screen too.
-    std::vector<Str> rows() const;
+    // number of those left out, each within the screen's width. The completion line below them
+    // and the row its line end moves to fit on the screen too.
+    std::vector<Str> rows(int screenRows, int screenColumns) const;
 
   private:
     struct Missing {
@@ -62,8 +65,7 @@ class MissingFolders {
         Str name;
         NotMade why;
     };
-    std::size_t room_;  // rows for lines when all of them fit
-    int columns_;
+    std::size_t room_;  // the most lines kept
     std::vector<Missing> kept_;
     std::int64_t count_ = 0;
 };

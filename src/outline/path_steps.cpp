@@ -11,11 +11,12 @@ namespace tolvandrick::steps {
 
 namespace {
 
-// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks.
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks, and
+// so are the console's own, CONIN$ and CONOUT$.
 bool isDevice(std::string_view name) {
     std::string_view base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
         if (ascii::equalIgnoringCase(base, device)) return true;
     }
     return base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
@@ -67,6 +68,19 @@ bool fitsOneCommand(std::string_view path) {
     return path.size() <= Str::capacity() && outside::literal(path).size() <= 250;
 }
 
+bool networkOrDevicePath(std::string_view path) {
+    // The first four bytes md reads: a double quote of the path's own is left out.
+    std::string start;
+    for (std::size_t i = 0; i < path.size() && start.size() < 4; ++i) {
+        if (path[i] != '"') start += path[i];
+    }
+    auto separator = [&](std::size_t i) {
+        return i < start.size() && (start[i] == '\\' || start[i] == '/');
+    };
+    return (separator(0) && separator(1)) ||
+           (separator(0) && start.compare(1, 2, "??") == 0 && separator(3));
+}
+
 bool refusedByWindows(std::string_view path) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size();) {
@@ -98,20 +112,24 @@ std::optional<messages::NotMade> TreeWalk::nameRefusal(std::string_view name) {
 }
 
 std::optional<messages::NotMade> TreeWalk::pathRefusal(std::string_view path) const {
+    // An outline may come from anyone: a path that leaves the disk would have md contact the
+    // host it names, with the user's credentials.
+    if (networkOrDevicePath(path)) return messages::NotMade::kNetworkPath;
     // A cut command would make another folder than the line's, and md cannot make a name longer
     // than the disk keeps.
     if (!fitsOneCommand(path) || nameTooLong_(path)) return messages::NotMade::kTooLong;
     return std::nullopt;
 }
 
-Step TreeWalk::take(std::int32_t now, std::string_view name) {
+Step TreeWalk::take(std::int32_t now, std::string_view name, bool lineTooLong) {
     Step step;
     if (now > LAST + 1) {
         step.kind = Step::Kind::kDepthJump;
         return step;
     }
     if (notMadeDepth_ && now <= *notMadeDepth_) notMadeDepth_.reset();
-    std::optional<messages::NotMade> why = nameRefusal(name);
+    std::optional<messages::NotMade> why =
+        lineTooLong ? messages::NotMade::kTooLong : nameRefusal(name);
     step.kind = Step::Kind::kNotAsked;
     if (notAsked_ && now > notAsked_->depth) {
         LAST = now;

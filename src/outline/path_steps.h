@@ -37,9 +37,16 @@ Str makeFolderCommand(const Str& path);
 // keeps its closing quote and names this very folder.
 bool fitsOneCommand(std::string_view path);
 
+// A path that leaves the working folder's disk, as md reads it (its double quotes left out, as
+// outside text leaves them): one that starts with two separators (\ or /),
+// a network share (\\host\share) or a device path of the Win32 namespaces (\\?\, \\.\), and
+// one in the NT object namespace (\??\). The first line at depth one puts a backslash before
+// its name, so "⇥\host\share" is such a path too.
+bool networkOrDevicePath(std::string_view path);
+
 // A path that names a folder Windows never makes: one of its names holds a byte no Windows name
 // holds (< > : " | ? * or a control byte), or is a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
-// with any extension).
+// with any extension; the console's CONIN$ and CONOUT$).
 bool refusedByWindows(std::string_view path);
 
 // What becomes of one outline line.
@@ -71,8 +78,9 @@ class TreeWalk {
     // The outline line at depth now with this name (its TABs counted off). A line whose folder
     // no command may ask for is not run: it, and every line below it, are named instead, and
     // PATH stays the path of the folder made last; the lines after them find their place as if
-    // its name had held no backslash.
-    Step take(std::int32_t now, std::string_view name);
+    // its name had held no backslash. A line too long to be read whole (lineTooLong: name is its
+    // start) would name another folder than its own.
+    Step take(std::int32_t now, std::string_view name, bool lineTooLong = false);
 
     // The md of the last step made no folder. True when that is because a line above it made
     // none; else the lines below it are told so from now on.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "core/ascii.h"
@@ -18,6 +19,9 @@ namespace {
 // so far stay; the status tells a calling script that the tree is not complete. The runtime
 // error numbers (2 and up) are never 1.
 constexpr int kBuildStopped = 1;
+
+// The rows of the program's console window.
+constexpr int kWindowRows = 22;
 
 std::string_view faultDetail(codetext::LineFault fault) {
     return fault == codetext::LineFault::kNotUtf16 ? text::kNotUtf16Detail
@@ -59,8 +63,8 @@ void Program::buildTree() {
     LAST = 0;
     PATH = "";
     steps::TreeWalk walk(PATH, LAST, hostNameTooLong);
-    const int columns = console_.terminal().columns();
-    messages::MissingFolders missing(console_.terminal().rows(), columns);
+    // The window's own rows at least, for a terminal that grows during the build.
+    messages::MissingFolders missing(std::max(console_.terminal().rows(), kWindowRows));
     std::int64_t lineNumber = 0;
     std::int64_t folders = 0;
     do {
@@ -77,7 +81,7 @@ void Program::buildTree() {
             X.erase(1);
         }
         ++folders;
-        const steps::Step step = walk.take(NOW, X.view());
+        const steps::Step step = walk.take(NOW, X.view(), line.tooLong);
         if (step.kind == steps::Step::Kind::kDepthJump) {
             stopBuilding(lineNumber, text::kDepthJumpDetail);
         }
@@ -85,8 +89,10 @@ void Program::buildTree() {
             missing.add(lineNumber, X, step.why);
             continue;
         }
-        runShowing(step.command, messages::progressRow(folders, survey.outlineLines, X, columns),
-                   step.folder);
+        runShowing(
+            step.command,
+            messages::progressRow(folders, survey.outlineLines, X, console_.terminal().columns()),
+            step.folder);
         // md says nothing the program could read; the disk answers by the interpreter's rules.
         if (!hostFolderExists(step.folder)) {
             missing.add(
@@ -102,7 +108,9 @@ void Program::buildTree() {
     } else {
         deleteWorkingCopy();
     }
-    for (const Str& row : missing.rows()) console_.writeLine(row);
+    const Terminal& terminal = console_.terminal();
+    for (const Str& row : missing.rows(terminal.rows(), terminal.columns()))
+        console_.writeLine(row);
     console_.writeLine(text::kDoneAnyKey);
     console_.readKey();
 }

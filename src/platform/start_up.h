@@ -34,4 +34,10 @@ void hostAnswered();
 // would act there.
 bool hostInterpreterTakesWorkingFolder();
 
+// Whether the working folder is the system's own, where no tree of a user's belongs: on Windows
+// the Windows folder and every folder below it, where a program starts when its own folder could
+// not be taken (cmd.exe refused it, a path longer than Windows' limit under Wine, an elevated
+// start).
+bool hostWorkingFolderIsTheSystems();
+
 }  // namespace tolvandrick

@@ -16,21 +16,29 @@ namespace tolvandrick {
 //
 // Text the user pasted, where the terminal tells pastes from typing, arrives marked: each of its
 // characters with `paste` kText, then one event of kEnd where the paste ends.
+//
+// A character typed or dropped that CP936 cannot hold (한, an emoji) arrives as one event of
+// its own, `unheld`, with no byte: passed on as any other byte, it would name another file.
 struct KeyEvent {
     enum class Paste : std::uint8_t { kNone, kText, kEnd };
 
     std::uint8_t character = 0;
     std::uint8_t extended = 0;
     Paste paste = Paste::kNone;
+    bool unheld = false;
 
     static KeyEvent ofChar(std::uint8_t c) { return {c, 0}; }
     static KeyEvent ofExtended(std::uint8_t code) { return {0, code}; }
     static KeyEvent pasted(std::uint8_t c) { return {c, 0, Paste::kText}; }
     static KeyEvent endOfPaste() { return {0, 0, Paste::kEnd}; }
-    bool isExtended() const { return character == 0 && paste != Paste::kEnd; }
+    static KeyEvent unheldCharacter(bool pasted = false) {
+        return {0, 0, pasted ? Paste::kText : Paste::kNone, true};
+    }
+    bool isExtended() const { return character == 0 && paste != Paste::kEnd && !unheld; }
     bool fromPaste() const { return paste != Paste::kNone; }
     friend bool operator==(KeyEvent a, KeyEvent b) {
-        return a.character == b.character && a.extended == b.extended && a.paste == b.paste;
+        return a.character == b.character && a.extended == b.extended && a.paste == b.paste &&
+               a.unheld == b.unheld;
     }
 };
 

@@ -130,6 +130,10 @@ class Program {
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view storedName);
     void refuseToStore(std::string_view folder);
+    // A location or folder typed or dropped holds a character CP936 cannot hold: any other path
+    // in its place would name another file. Says so (the row given) and waits for a key; false
+    // then.
+    bool heldWhole(const Str& typed, std::string_view row);
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;

@@ -89,6 +89,8 @@ TEST_F(WindowsNames, ResolveAsWindowsReadsTheName) {
         {"100%", "100%"},
         {"COM10", "COM10"},
         {"CONSOLE.txt", "CONSOLE.txt"},
+        {"CONIN", "CONIN"},
+        {"CONOUT$x", "CONOUT$x"},
     };
     for (const auto& c : cases) {
         Resolved r = resolve(c.name);
@@ -116,9 +118,19 @@ TEST_F(WindowsNames, NamesWindowsRefuses) {
         Device device;
     };
     const std::vector<DeviceCase> devices = {
-        {"NUL", Device::kNul},      {"nul.txt", Device::kNul}, {"CON", Device::kCon},
-        {"con .txt", Device::kCon}, {"Com1", Device::kOther},  {"lpt9.log", Device::kOther},
-        {"PRN", Device::kOther},    {"aux", Device::kOther},   {"sub\\AUX", Device::kOther},
+        {"NUL", Device::kNul},
+        {"nul.txt", Device::kNul},
+        {"CON", Device::kCon},
+        {"con .txt", Device::kCon},
+        {"Com1", Device::kOther},
+        {"lpt9.log", Device::kOther},
+        {"PRN", Device::kOther},
+        {"aux", Device::kOther},
+        {"sub\\AUX", Device::kOther},
+        // The console's own, as Wine's cmd.exe refuses them.
+        {"CONIN$", Device::kOther},
+        {"conout$", Device::kOther},
+        {"CONOUT$.txt", Device::kOther},
     };
     for (const auto& d : devices) {
         Resolved r = resolve(d.name);

@@ -104,7 +104,8 @@ if only_on wine "the Windows program's own console window: waits for a key after
     # Alone on its console, as after a double-click in Explorer: the window would close with the
     # program, so it waits for a key first, on the row below the report.
     expect_wrapped_row 9 "$report_row"
-    expect_row 10 "请按任意键关闭窗口..."
+    expect_row 10 "此文件夹不能写入，或有同名的只读文件、文件夹：请在您自己的文件夹中运行本软件"
+    expect_row 11 "请按任意键关闭窗口..."
     settle
     expect_running
 fi

@@ -35,6 +35,11 @@ expect_runtime_error() {
     eventually "$WAIT_SECONDS" report_shown || fail "no runtime error report"
     local number
     number="$(scrollback 30 | grep -o '^Runtime error [0-9]*' | tail -n 1 | cut -d' ' -f3)"
+    # Below the line that names the file, what the number most likely means.
+    if [[ "$number" == 101 ]]; then
+        scrollback 30 | grep -qx "磁盘可能已满：请腾出空间后重试" ||
+            fail "the report of a full disk does not say that the disk is full"
+    fi
     after_report
     expect_exit "$number"
 }
@@ -101,8 +106,8 @@ editor_will_save "$SCRATCH/new.txt"
 store_code 0
 fill_now "$PROFILE/Application Data"
 press 2
-wait_for "$BUILD_DONE"
-expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
+wait_for "代码文件未能保存"
+expect_wrapped_text 1 "$CODE_FILE_KEPT"
 press x
 expect_main_menu
 leave

@@ -43,8 +43,9 @@ for way in "${INTERRUPTIONS[@]}"; do echo "WAY $way $(date +%T.%N)" >&2
     press 2
     expect_interrupted "$way"
     if [[ "$way" == kill_child ]]; then
-        # The copy read back is whole, or the code file stays here and the done screen says so.
-        wait_for "$BUILD_DONE"
+        # The copy read back is whole and the done screen follows, or the code file stays here
+        # and the screen says so in its place.
+        wait_for_any "$BUILD_DONE" "代码文件未能保存"
         press x
         expect_main_menu
         leave

@@ -85,14 +85,18 @@ press Enter
 built "林" "林/叶"
 expect_main_menu
 
-# A typed character that CP936 cannot hold is no key at all, whatever look-alike the code page
-# has (À is no à): the line holds what was typed around it, and the build finds that file.
+# A typed character that CP936 cannot hold, whatever look-alike the code page has (À is no à),
+# shows as "?", and the line names no file the program can pass on: the row says so and nothing
+# is built, not even the file named by what was typed around it.
 to_location_prompt
 type_text '\outlines\LatÀin.txt'
-echo_is 2 '\outlines\Latin.txt' 20 2
+echo_is 2 '\outlines\Lat?in.txt' 21 2
 press Enter
-built "Latin" "Latin/Root"
+wait_for "路径中有本软件不能传递的字符"
+expect_screen "路径中有本软件不能传递的字符（显示为?），请将它改名后重试，按任意键返回主面板"
+press x
 expect_main_menu
+expect_folders "$WORK" "${made[@]}"
 
 # Two Backspaces over three characters, then more text: the farewell names the file looked for.
 to_location_prompt

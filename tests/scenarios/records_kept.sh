@@ -15,8 +15,8 @@ hold_open "$DATA_DIR/Codes.Txt"
 start_at_menu
 editor_will_save "$SCRATCH/new.txt"
 write_and_store 2
-wait_for "$BUILD_DONE"
-expect_screen "$BUILD_DONE" "$CODE_FILE_KEPT"
+wait_for "代码文件未能保存"
+expect_wrapped_text 1 "$CODE_FILE_KEPT"
 expect_same_file Codes.Txt "$SCRATCH/new.txt"
 expect_same_file "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
 press x

@@ -30,9 +30,11 @@ mkdir "$WORK/Learn.Txt"
 press 1
 expect_exit 5
 expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
-# Its second line names the file with its folder, wrapping where it is wider than the window.
+# Its second line names the file with its folder, wrapping where it is wider than the window;
+# the third says what that most likely means.
 expect_wrapped_row 10 "无法创建文件：$WORK/Learn.Txt"
-expect_eq "the rows from the report's second line" "$(rows_from 10)" "无法创建文件：$WORK/Learn.Txt"
+expect_eq "the rows from the report's second line" "$(rows_from 10)" \
+    "无法创建文件：$WORK/Learn.Txt此文件夹不能写入，或有同名的只读文件、文件夹：请在您自己的文件夹中运行本软件"
 expect_title "the user's title"
 expect_user_screen
 rmdir "$WORK/Learn.Txt"

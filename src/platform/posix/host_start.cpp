@@ -32,4 +32,9 @@ bool hostInterpreterTakesWorkingFolder() {
     return true;
 }
 
+// A POSIX system keeps its own folders from its users by their permissions.
+bool hostWorkingFolderIsTheSystems() {
+    return false;
+}
+
 }  // namespace tolvandrick

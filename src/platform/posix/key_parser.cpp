@@ -176,7 +176,11 @@ bool KeyParser::decoded(std::uint8_t byte, bool pasted) {
     const bool taken = decoder_->push(byte, cp936);
     for (char c : cp936) {
         const auto b = static_cast<std::uint8_t>(c);
-        keys_.push_back(pasted ? KeyEvent::pasted(b) : KeyEvent::ofChar(b));
+        if (c == TextDecoder::kUnheld) {
+            keys_.push_back(KeyEvent::unheldCharacter(pasted));
+        } else {
+            keys_.push_back(pasted ? KeyEvent::pasted(b) : KeyEvent::ofChar(b));
+        }
     }
     return taken;
 }

@@ -201,14 +201,22 @@ std::string PosixTerminal::programModeBytes() const {
 }
 
 // The size is asked for at the start and after each change of the window (SIGWINCH, which the
-// next flush acts on), not for every folder of a build.
+// next clear or flush acts on), not for every folder of a build. The screen shown is laid out
+// at the new size as it was drawn.
 void PosixTerminal::followSize() {
     const auto size = windowSize(inputFd_);
-    if (size) {
-        writer_.setColumns(size->ws_col);
-        writer_.setRows(size->ws_row);
-    }
+    if (size) writer_.resize(size->ws_col, size->ws_row);
     windowRows_ = size ? size->ws_row : 0;
+}
+
+// Every screen starts with a clear, and takes the terminal's size as it is then: one changed
+// while a child ran is followed before anything is drawn at the old size.
+void PosixTerminal::clear() {
+    if (exitsignals::takeWindowChange()) {
+        followSize();
+        resized_ = true;
+    }
+    writer_.clear();
 }
 
 bool PosixTerminal::tallerThanWindow() const {
@@ -309,7 +317,8 @@ void PosixTerminal::stopWhileHandedOver() {
 void PosixTerminal::flush(std::string_view modesAfter) {
     std::string bytes;
     bytes.swap(pendingModes_);
-    const bool resized = exitsignals::takeWindowChange();
+    const bool resized = exitsignals::takeWindowChange() || resized_;
+    resized_ = false;
     if (resized) {
         // A resize resets the margins of many terminals, and may leave the window garbled.
         followSize();

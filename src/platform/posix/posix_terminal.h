@@ -42,7 +42,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-    void clear() override { writer_.clear(); }
+    void clear() override;
     void moveCursor(int column, int row) override { writer_.moveCursor(column, row); }
     CursorPosition cursor() const override { return writer_.cursor(); }
     int columns() const override { return writer_.columns(); }
@@ -94,6 +94,7 @@ class PosixTerminal : public Terminal, public TerminalHandover {
     std::string sizeBack_;      // the window's size as found, where a command may have grown it
     int windowRows_ = 0;        // as last asked for (0: unknown)
     bool userSettingsApplied_ = false;  // handed over with the user's settings and modes
+    bool resized_ = false;              // the window's size changed since the last flush
 };
 
 }  // namespace tolvandrick::posix

@@ -39,6 +39,7 @@ std::string sgrFor(std::uint8_t attribute) {
 }
 
 void ScreenWriter::write(std::string_view cp936) {
+    drew({Drawing::Kind::kText, std::string(cp936)});
     if (!cp936.empty()) blank_ = false;
     for (char c : cp936) {
         const auto b = static_cast<std::uint8_t>(c);
@@ -74,6 +75,9 @@ void ScreenWriter::write(std::string_view cp936) {
 // A command's clear right after the one behind the command before it (the runner clears before
 // and after every command) adds nothing.
 void ScreenWriter::clear() {
+    sinceClear_.clear();
+    sinceClearKnown_ = true;
+    clearedIn_ = attribute_;
     heldLead_.reset();
     if (blank_ && shownAttribute_ == attribute_) return;
     useAttribute();
@@ -102,7 +106,51 @@ void ScreenWriter::setRows(int terminalRows) {
     if (row_ > rows_) row_ = rows_;
 }
 
+void ScreenWriter::resize(int terminalColumns, int terminalRows) {
+    const int columns = columns_;
+    const int rows = rows_;
+    setColumns(terminalColumns);
+    setRows(terminalRows);
+    if ((columns == columns_ && rows == rows_) || !sinceClearKnown_) return;
+    std::vector<Drawing> drawn;
+    drawn.swap(sinceClear_);
+    const std::uint8_t attribute = attribute_;
+    attribute_ = clearedIn_;
+    clear();
+    for (const Drawing& d : drawn) {
+        switch (d.kind) {
+            case Drawing::Kind::kText:
+                write(d.text);
+                break;
+            case Drawing::Kind::kMove:
+                moveCursor(d.column, d.row);
+                break;
+            case Drawing::Kind::kAttribute:
+                setAttribute(d.attribute);
+                break;
+        }
+    }
+    attribute_ = attribute;
+}
+
+// Text written in pieces is one drawing.
+void ScreenWriter::drew(Drawing drawing) {
+    if (!sinceClearKnown_) return;
+    if (drawing.kind == Drawing::Kind::kText && !sinceClear_.empty() &&
+        sinceClear_.back().kind == Drawing::Kind::kText) {
+        sinceClear_.back().text += drawing.text;
+        return;
+    }
+    sinceClear_.push_back(std::move(drawing));
+}
+
+void ScreenWriter::setAttribute(std::uint8_t attribute) {
+    if (attribute != attribute_) drew({Drawing::Kind::kAttribute, {}, 0, 0, attribute});
+    attribute_ = attribute;
+}
+
 void ScreenWriter::moveCursor(int column, int row) {
+    drew({Drawing::Kind::kMove, {}, column, row});
     if (column < 1 || column > columns_ || row < 1 || row > rows_) return;
     finishCharacter();
     column_ = column;
@@ -124,6 +172,8 @@ void ScreenWriter::finishCharacter() {
 }
 
 void ScreenWriter::resumeAfterOthers() {
+    sinceClearKnown_ = false;
+    sinceClear_.clear();
     finishCharacter();
     blank_ = false;
     shownAttribute_.reset();

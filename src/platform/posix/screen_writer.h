@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal.h"
 
@@ -36,10 +37,14 @@ class ScreenWriter {
     void write(std::string_view cp936);
     void clear();
     void moveCursor(int column, int row);
-    void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
+    void setAttribute(std::uint8_t attribute);
     // The terminal's width, up to the window's 80 columns, and its height, up to its 22 rows.
     void setColumns(int terminalColumns);
     void setRows(int terminalRows);
+    // Both, with the screen laid out afresh at the new size as it was drawn since the last
+    // clear: text wraps where the terminal now wraps it, and a cursor placed beyond the old
+    // edge finds its place. The next redraw shows it. A screen others wrote on is kept as it is.
+    void resize(int terminalColumns, int terminalRows);
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     // A terminal without an alternate screen keeps what a clear of the whole screen wipes in its
@@ -74,6 +79,17 @@ class ScreenWriter {
     };
     using Row = std::array<Cell, kColumns>;
 
+    // What the program drew since the last clear, in order, to draw it again at another size.
+    struct Drawing {
+        enum class Kind : std::uint8_t { kText, kMove, kAttribute };
+        Kind kind;
+        std::string text;
+        int column = 0;
+        int row = 0;
+        std::uint8_t attribute = 0;
+    };
+    void drew(Drawing drawing);
+
     void cell(char cp936, std::string_view shown);
     void pair(std::uint8_t lead, std::uint8_t trail);
     // A two-byte character as the terminal shows it, the cursor put after it where the terminal
@@ -100,6 +116,9 @@ class ScreenWriter {
     // Cleared, with nothing written since: the terminal shows the cleared window already.
     bool blank_ = false;
     std::array<Row, kRows> shown_{};
+    std::vector<Drawing> sinceClear_;
+    std::uint8_t clearedIn_ = 0x07;  // the attribute of the last clear
+    bool sinceClearKnown_ = false;   // the screen is the last clear and sinceClear_ alone
 };
 
 }  // namespace tolvandrick::posix

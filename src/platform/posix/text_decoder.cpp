@@ -27,7 +27,8 @@ bool Utf8Decoder::push(std::uint8_t byte, std::string& cp936) {
     }
     pending_.push_back(static_cast<char>(byte));
     if (pending_.size() == expected_) {
-        if (auto converted = utf8ToCp936(pending_)) cp936 += *converted;
+        const std::optional<std::string> converted = utf8ToCp936(pending_);
+        cp936 += converted ? *converted : std::string(1, kUnheld);
         pending_.clear();
     }
     return true;
@@ -42,8 +43,8 @@ bool GbDecoder::push(std::uint8_t byte, std::string& cp936) {
     const std::size_t have = pending_.size();
     if (have == 1 && cp936::isTrailByte(byte)) {
         pending_.push_back(static_cast<char>(byte));
-        // A pair CP936 does not assign vanishes as a character it lacks.
-        if (cp936ToUtf8(pending_)) cp936 += pending_;
+        // A pair CP936 does not assign is a character it lacks.
+        cp936 += cp936ToUtf8(pending_) ? pending_ : std::string(1, kUnheld);
         pending_.clear();
         return true;
     }
@@ -51,7 +52,10 @@ bool GbDecoder::push(std::uint8_t byte, std::string& cp936) {
         fourByteCharacters_ && (have == 2 ? cp936::isLeadByte(byte) : isDigit(byte));
     if (fourByteStep) {
         pending_.push_back(static_cast<char>(byte));
-        if (pending_.size() == 4) pending_.clear();  // a character CP936 lacks
+        if (pending_.size() == 4) {  // a character CP936 lacks
+            cp936 += kUnheld;
+            pending_.clear();
+        }
         return true;
     }
     // The character broke off: its bytes form none and go; the byte starts afresh.

@@ -13,10 +13,12 @@ class TextDecoder {
   public:
     virtual ~TextDecoder() = default;
     // Takes the byte when it belongs to the text (a non-ASCII byte, or any byte while a
-    // character is unfinished) and appends the CP936 bytes of every character it completes;
-    // a character CP936 cannot hold and bytes that form no character vanish. Returns false
-    // for a byte the caller must handle itself.
+    // character is unfinished) and appends the CP936 bytes of every character it completes; a
+    // character CP936 cannot hold appends kUnheld in their place, and bytes that form no
+    // character vanish. Returns false for a byte the caller must handle itself.
     virtual bool push(std::uint8_t byte, std::string& cp936) = 0;
+    // No CP936 character holds this byte, nor does typed text.
+    static constexpr char kUnheld = '\0';
     virtual bool midCharacter() const = 0;
 };
 

@@ -26,14 +26,15 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks.
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 are devices with any extension and trailing blanks, and
+// so are the console's own CONIN$ and CONOUT$, as Wine takes them.
 Device deviceNamed(std::string_view component) {
     std::string_view base = component.substr(0, component.find('.'));
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
     auto is = [&](std::string_view word) { return ascii::equalIgnoringCase(base, word); };
     if (is("NUL")) return Device::kNul;
     if (is("CON")) return Device::kCon;
-    if (is("PRN") || is("AUX")) return Device::kOther;
+    if (is("PRN") || is("AUX") || is("CONIN$") || is("CONOUT$")) return Device::kOther;
     if (base.size() == 4 && base[3] >= '1' && base[3] <= '9' &&
         (ascii::equalIgnoringCase(base.substr(0, 3), "COM") ||
          ascii::equalIgnoringCase(base.substr(0, 3), "LPT"))) {

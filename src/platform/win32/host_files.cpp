@@ -53,6 +53,9 @@ int errnoFor(DWORD error) {
             return ENOENT;
         case ERROR_TOO_MANY_OPEN_FILES:
             return EMFILE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_FILE_EXISTS:

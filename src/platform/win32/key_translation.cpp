@@ -100,7 +100,9 @@ std::vector<KeyEvent> translate(const KeyRecord& record) {
     if (character.empty() && record.virtualKey == vk::kEscape && !leftAlt) character = "\x1b";
 
     std::vector<KeyEvent> press;
-    if (!character.empty() && !leftAlt && !enhanced) {
+    if (record.unheld && !leftAlt && !enhanced) {
+        press.push_back(KeyEvent::unheldCharacter());
+    } else if (!character.empty() && !leftAlt && !enhanced) {
         for (char c : character) press.push_back(KeyEvent::ofChar(static_cast<std::uint8_t>(c)));
     } else {
         press.push_back(KeyEvent::ofExtended(

@@ -63,6 +63,9 @@ struct KeyRecord {
     // The key's character in CP936: empty when it has none or CP936 cannot hold it, two bytes
     // for a double-byte character.
     std::string character;
+    // The key gave a character that CP936 cannot hold (its first code unit, where it takes
+    // two).
+    bool unheld = false;
     std::uint32_t controlState = 0;
 };
 

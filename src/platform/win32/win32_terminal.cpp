@@ -155,7 +155,11 @@ void Win32Terminal::translateRecord(const KEY_EVENT_RECORD& record) {
     key.virtualKey = record.wVirtualKeyCode;
     key.scanCode = record.wVirtualScanCode;
     key.controlState = record.dwControlKeyState;
-    if (key.keyDown) key.character = inCp936(record.uChar.UnicodeChar);
+    const WCHAR unit = record.uChar.UnicodeChar;
+    // A character beyond the BMP comes as two records; its second code unit adds no key.
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return;
+    if (key.keyDown) key.character = inCp936(unit);
+    key.unheld = key.keyDown && unit != 0 && key.character.empty();
     for (KeyEvent event : win32keys::translate(key)) keys_.push_back(event);
 }
 

@@ -13,4 +13,10 @@ namespace tolvandrick::win32 {
 // still a drive letter. An empty folder (one that could not be asked) is taken.
 bool interpreterTakesFolder(std::wstring_view folder);
 
+// Whether the working folder is the Windows folder or lies below it (System32 too): where a
+// program starts when cmd.exe refused its folder, or an elevated one that was given none, and no
+// place for a user's folders. Both paths full, as the system gives them (windows: GetWindows-
+// DirectoryW); compared without regard to letter case or the prefix of the Win32 namespaces.
+bool insideWindowsFolder(std::wstring_view folder, std::wstring_view windows);
+
 }  // namespace tolvandrick::win32

@@ -35,7 +35,7 @@ LOCATION_MENU_ROWS=("代码文件在：" "[1]默认保存目录  [2]自定义  [
 PROGRAM_TITLE="Vantoq_Kesrin快速创建文件夹 V1.0.1.0 二周年特别版"
 LOCATION_PROMPT="请输入代码所在位置（支持拖动，发生错误概不负责）："
 BUILD_DONE="已完成！请按任意键继续"
-CODE_FILE_KEPT="代码文件未能保存到目标位置，已保留在软件所在目录的 Codes.Txt 中"
+CODE_FILE_KEPT="代码文件未能保存到目标位置（可能不能写入或磁盘已满），已保留在软件所在目录的 Codes.Txt 中，请按任意键返回主面板"
 UPDATE_PAGE="https://tolvandrick.example/update"
 
 # The start-up screen, whole, with the cursor behind its last row.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/program_exit.h"
+#include "support/file_size_limit.h"
 #include "support/program_fixture.h"
 #include "support/unprivileged.h"
 
@@ -72,14 +73,19 @@ TEST_F(TextFileTest, WrittenLinesEndInCrLfAndNothingElse) {
     EXPECT_EQ(readBytes("out.txt"), "@echo off\r\n\r\n");
 }
 
-// The report's second line says what failed and names the file with its folder.
+// The report's second line says what failed and names the file with its folder; the third
+// what that most likely means and what to do.
 TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
     struct Case {
         const char* what;
         std::function<void()> act;
         int status;
         std::string detail;
+        std::string meaning;
     };
+    const std::string cannotWrite =
+        "此文件夹不能写入，或有同名的只读文件、文件夹：请在您自己的文件夹中运行本软件";
+    const std::string cannotRead = "没有读取它的权限，或它不是文件：请检查它后重试";
     writeBytes("readonly.txt", "x");
     chmod("readonly.txt", 0444);
     std::filesystem::create_directory("folder.txt");
@@ -90,32 +96,41 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
              TextFile f;
              f.openForReading("missing.txt");
          },
-         2, "无法打开文件：" + here + "missing.txt"},
+         2, "无法打开文件：" + here + "missing.txt", "文件已不在：可能已被其他程序移走或删除"},
         {"create over a folder",
          [] {
              TextFile f;
              f.openForWriting("folder.txt");
          },
-         5, "无法创建文件：" + here + "folder.txt"},
+         5, "无法创建文件：" + here + "folder.txt", cannotWrite},
         // A POSIX system opens a folder for reading and fails only at the first read.
         {"open a folder",
          [] {
              TextFile f;
              f.openForReading("FOLDER.TXT");
          },
-         5, "无法打开文件：" + here + "folder.txt"},
+         5, "无法打开文件：" + here + "folder.txt", cannotRead},
         {"create in a missing folder",
          [] {
              TextFile f;
              f.openForWriting("nope\\x.txt");
          },
-         2, "无法创建文件：" + here + "nope/x.txt"},
+         2, "无法创建文件：" + here + "nope/x.txt", "要写入它的文件夹已不在：可能已被移走或删除"},
+        {"close on a full disk",
+         [] {
+             TextFile f;
+             f.openForWriting("full.txt");
+             testing::FileSizeLimit full(100);
+             f.write(std::string(200, 'x'));
+             f.close();
+         },
+         101, "无法关闭文件：" + here + "full.txt", "磁盘可能已满：请腾出空间后重试"},
         {"create over a read-only file",
          [] {
              TextFile f;
              f.openForWriting("readonly.txt");
          },
-         5, "无法创建文件：" + here + "readonly.txt"},
+         5, "无法创建文件：" + here + "readonly.txt", cannotWrite},
     };
     // As a user: root would write past the read-only file's mode.
     asUnprivilegedUser(workDir, [&] {
@@ -125,8 +140,8 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
                 ADD_FAILURE() << c.what << ": no failure";
             } catch (const ProgramExit& exit) {
                 EXPECT_EQ(exit.status, c.status) << c.what;
-                EXPECT_EQ(exit.report,
-                          "Runtime error " + std::to_string(c.status) + "\r\n" + c.detail + "\r\n")
+                EXPECT_EQ(exit.report, "Runtime error " + std::to_string(c.status) + "\r\n" +
+                                           c.detail + "\r\n" + c.meaning + "\r\n")
                     << c.what;
             }
         }

@@ -40,6 +40,15 @@ TEST(Texts, AreCp936BytesOfTheWidthsTheScreensDependOn) {
     EXPECT_EQ(text::kRecordsRemain.size(), 24u);
 }
 
+// A refusal that stands alone on its screen before a key is one row of the 80-column window,
+// its last column blank, so the key waits right behind it.
+TEST(Texts, OneRowRefusalsFitTheWindow) {
+    for (std::string_view row :
+         {text::kFolderTaken, text::kNetworkFolder, text::kWindowsFolder, text::kUnheldInPath}) {
+        EXPECT_LE(row.size(), 79u) << row.size();
+    }
+}
+
 TEST(Texts, TutorialExampleIsAValidOutlineWithDistinctSiblings) {
     const int depths[] = {0, 1, 2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 1, 0, 1, 1, 0, 1, 1};
     std::vector<std::string> parents(4);

@@ -448,5 +448,45 @@ TEST_F(ConsoleTest, PasteIsNoKeyPress) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
+// A character CP936 cannot hold, typed, dropped or pasted, stays in the line as a byte no key
+// gives, shown as "?", so that the flow can tell the line names no path it can pass on; edited
+// like any other character. At a menu it is a key that is no digit.
+TEST(LineEditor, KeepsTheMarkOfACharacterCp936CannotHold) {
+    const KeyEvent unheld = KeyEvent::unheldCharacter();
+    const std::string mark(1, Console::kUnheld);
+    const std::vector<LineCase> cases = {
+        {"typed", {ch('a'), unheld, ch('b'), ch('\r')}, "a" + mark + "b", 4},
+        {"pasted",
+         {KeyEvent::pasted('x'), KeyEvent::unheldCharacter(true), KeyEvent::endOfPaste(), ch('\r')},
+         "x" + mark,
+         3},
+        {"after the paste's line end, nothing",
+         {KeyEvent::pasted('x'), KeyEvent::pasted('\n'), KeyEvent::unheldCharacter(true),
+          KeyEvent::endOfPaste(), ch('\r')},
+         "x",
+         2},
+        {"backspace takes it away", {ch('a'), unheld, ch(8), ch('\r')}, "a", 2},
+        {"typed over", {ch('a'), unheld, ext(keycode::kLeft), ch('b'), ch('\r')}, "ab", 3},
+    };
+    for (const auto& c : cases) {
+        VirtualTerminal t;
+        Console con(t);
+        for (auto k : c.keys) t.press(k);
+        const Str line = con.readLine();
+        EXPECT_EQ(line.str(), c.result) << c.what;
+        EXPECT_EQ(Console::holdsUnheld(line.view()), c.result.find(mark) != std::string::npos)
+            << c.what;
+        std::string shown = c.result;
+        std::replace(shown.begin(), shown.end(), Console::kUnheld, '?');
+        EXPECT_EQ(t.screen().row(1), shown) << c.what;
+    }
+    VirtualTerminal t;
+    Console con(t);
+    t.press(unheld);
+    t.type("1");
+    EXPECT_EQ(con.readKey(), '?');
+    EXPECT_EQ(con.readKey(), '1');
+}
+
 }  // namespace
 }  // namespace tolvandrick

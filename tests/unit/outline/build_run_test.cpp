@@ -175,6 +175,23 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
 // Only a file is copied: anything else at the location is not found, and nothing is copied or
 // listed. A pipe is never opened, so nothing waits for it. A file the copy command cannot name
 // whole is not copied either: the listing finds nothing of that name here.
+// A location with a character CP936 cannot hold (typed, or a path dropped that holds one) is
+// named by nothing the program could pass on: leaving the character out would name another
+// file. One row says so, a key returns, and nothing runs.
+TEST_F(BuildRun, ALocationWithACharacterCp936CannotHoldIsSaidSoAndNothingRuns) {
+    const std::string folder = home.string() + "/outlines";
+    fs::create_directories(folder);
+    writeBytes(folder + "/.txt", kOutline);  // the same path without the character
+    terminal.type("2" + folder + "/");
+    terminal.press(KeyEvent::unheldCharacter());
+    terminal.type(".txt\rk");
+    EXPECT_EQ(run([&] { program.buildRun(); }), std::nullopt);
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), {std::string(text::kUnheldInPath)}, 1, 2);
+    EXPECT_EQ(terminal.keysLeft(), 0u);
+    EXPECT_TRUE(starter.runs().empty());
+    EXPECT_TRUE(workFiles().empty());
+}
+
 TEST_F(BuildRun, ALocationThatIsNoFileEndsThroughTheFarewellNamingIt) {
     struct Case {
         const char* label;

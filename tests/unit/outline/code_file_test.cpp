@@ -40,7 +40,9 @@ class CodeFile : public OutlineFixture {
                             std::string(text::kCodeDoneChoices)};
     const Rows kSaveMenu = {std::string(text::kSaveQuestion), std::string(text::kSaveChoices)};
     const Rows kDone = {std::string(text::kDoneAnyKey)};
-    const Rows kDoneKept = {std::string(text::kDoneAnyKey), std::string(text::kCodeFileKept)};
+    // The failure alone, no done line above it: its two rows as the window wraps it.
+    const Rows kDoneKept = {std::string(text::kCodeFileKept.substr(0, 80)),
+                            std::string(text::kCodeFileKept.substr(80))};
 };
 
 TEST_F(CodeFile, QuestionRedrawsReopensOrEmptiesAndChoiceOneKeepsTheFileHere) {
@@ -290,6 +292,22 @@ TEST_F(CodeFile, AFolderThatIsAFileOrIsNotThereStoresNothing) {
     EXPECT_EQ(readBytes(home / "notes.txt"), "the user's notes\r\n");
     EXPECT_FALSE(fs::exists(home / "nope"));
     EXPECT_FALSE(fs::exists(home / "a"));
+}
+
+// A folder typed or dropped with a character CP936 cannot hold names nothing the program could
+// pass on (without the character it would name another folder, here one that is there): one row
+// says so and where the code file is, which stays the user's.
+TEST_F(CodeFile, AFolderWithACharacterCp936CannotHoldStoresNothing) {
+    fs::create_directories(home / "Docs");
+    terminal.type("33" + home.string() + "/Docs");
+    terminal.press(KeyEvent::unheldCharacter());
+    terminal.type("\rkx");
+    EXPECT_EQ(run([&] { program.codeFileEditing(); }), std::nullopt);
+    EXPECT_EQ(starter.commands(), Commands{"start Codes.txt"});
+    EXPECT_SCREEN(terminal.screensAtKeys().back(), onlyRow(std::string(text::kStoreUnheld)));
+    EXPECT_EQ(run([&] { program.DOUTING(""); }), 0);
+    EXPECT_EQ(readBytes("Codes.Txt"), "Root\r\n");
+    EXPECT_TRUE(fs::is_empty(home / "Docs"));
 }
 
 // Stored into the folder it runs in (the working directory typed, or started in the data

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.h"
 #include "outline/code_lines.h"
+#include "platform/charset.h"
 #include "support/readable.h"
 #include "support/temporary_folder.h"
 
@@ -81,24 +83,28 @@ TEST(CodeText, LineTextLosesTheMarkAndACutCharacter) {
     struct Case {
         std::string line;
         bool first;
+        bool cut;
         std::string text;
     };
     const Case cases[] = {
         {"\xEF\xBB\xBF"
          "Root",
-         true, "Root"},
+         true, false, "Root"},
         {"\xEF\xBB\xBF"
          "Root",
-         false,
+         false, false,
          "\xEF\xBB\xBF"
          "Root"},
-        {a254 + "\xE6", false, a254},
-        {std::string(253, 'a') + "\xE6\x96", false, std::string(253, 'a')},
-        {std::string(252, 'a') + "\xE6\x96\xB0", false, std::string(252, 'a') + "\xE6\x96\xB0"},
-        {"\xEF\xBB\xBF" + std::string(251, 'a') + "\xE6", true, std::string(251, 'a')},
-        {"ab\xE6", false, "ab\xE6"},  // not cut: left for the conversion to refuse
+        {a254 + "\xE6", false, true, a254},
+        {std::string(253, 'a') + "\xE6\x96", false, true, std::string(253, 'a')},
+        {std::string(252, 'a') + "\xE6\x96\xB0", false, true,
+         std::string(252, 'a') + "\xE6\x96\xB0"},
+        {"\xEF\xBB\xBF" + std::string(251, 'a') + "\xE6", true, true, std::string(251, 'a')},
+        // Not cut: an incomplete character is left for the conversion to refuse.
+        {"ab\xE6", false, false, "ab\xE6"},
+        {a254 + "\xE6", false, false, a254 + "\xE6"},
     };
-    for (const auto& c : cases) EXPECT_EQ(codetext::utf8LineText(c.line, c.first), c.text);
+    for (const auto& c : cases) EXPECT_EQ(codetext::utf8LineText(c.line, c.first, c.cut), c.text);
 }
 
 // UTF-16 code units in the byte order asked for, without a byte-order mark.
@@ -115,13 +121,15 @@ std::string units(std::u16string_view text, bool bigEndian) {
 struct ReadLine {
     std::string text;  // CP936
     codetext::LineFault fault = codetext::LineFault::kNone;
+    bool tooLong = false;
     friend bool operator==(const ReadLine& a, const ReadLine& b) {
-        return a.text == b.text && a.fault == b.fault;
+        return a.text == b.text && a.fault == b.fault && a.tooLong == b.tooLong;
     }
 };
 
 void PrintTo(const ReadLine& line, std::ostream* os) {
-    *os << testing::asLiteral(line.text) << " fault " << static_cast<int>(line.fault);
+    *os << testing::asLiteral(line.text) << " fault " << static_cast<int>(line.fault)
+        << (line.tooLong ? " too long" : "");
 }
 
 // Every line the reader gives for these bytes, as the builder reads them: until atEnd.
@@ -133,7 +141,7 @@ std::vector<ReadLine> utf16Lines(const std::string& bytes, bool bigEndian) {
     std::vector<ReadLine> out;
     do {
         codetext::CodeLine line = lines.read();
-        out.push_back({line.text.str(), line.fault});
+        out.push_back({line.text.str(), line.fault, line.tooLong});
     } while (!lines.atEnd() && out.size() < 10);
     return out;
 }
@@ -173,13 +181,113 @@ TEST(Utf16Lines, ReadsEitherByteOrderIntoCp936LinesAndRefusesWhatIsNotText) {
          u"根\r\n",
          "x",
          {{"根"}, {"", LineFault::kNotUtf16}}},
-        // 127 characters fill 255 bytes; what follows is passed over unread.
-        {"cut at 255 bytes of CP936, whole characters", longLine, "", {{cut}, {"b"}}},
+        // 127 characters fill 255 bytes; the line is too long, what follows is passed over
+        // unread.
+        {"too long past 255 bytes of CP936", longLine, "", {{cut, LineFault::kNone, true}, {"b"}}},
     };
     for (bool bigEndian : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (bigEndian ? ", big-endian" : ", little-endian"));
             EXPECT_EQ(utf16Lines(units(c.text, bigEndian) + c.tail, bigEndian), c.lines);
+        }
+    }
+}
+
+// UTF-8 text as UTF-16 code units.
+std::u16string utf16Of(const std::string& utf8Text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8Text.size();) {
+        char32_t c = utf8::nextCodePoint(utf8Text, i).value();
+        if (c >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The 255-byte limit of a line counts CP936 bytes in every encoding: the same line reads alike
+// whether the file is CP936, UTF-8 (with or without its mark) or UTF-16 of either byte order.
+class CodeLinesAtTheLimit : public testing::InTemporaryFolder {
+  protected:
+    std::vector<ReadLine> read(const std::string& bytes) {
+        testing::writeBytes("code.txt", bytes);
+        TextFile file;
+        const codetext::Survey survey = codetext::surveyCodeFile(file, "code.txt");
+        file.openForReading("code.txt");
+        codetext::CodeLines lines(file, survey.encoding);
+        std::vector<ReadLine> out;
+        do {
+            codetext::CodeLine line = lines.read();
+            out.push_back({line.text.str(), line.fault, line.tooLong});
+        } while (!lines.atEnd());
+        file.close();
+        return out;
+    }
+};
+
+TEST_F(CodeLinesAtTheLimit, ALineIsTooLongPast255BytesOfCp936AndNeverCut) {
+    using codetext::LineFault;
+    struct Case {
+        const char* label;
+        std::string line;  // UTF-8
+        std::string text;  // CP936, as read
+        bool tooLong;
+        LineFault fault = LineFault::kNone;
+    };
+    const std::string gen = U8("根");
+    const std::string gen127 = repeated("根", 127);  // 254 bytes of CP936, 381 of UTF-8
+    const Case cases[] = {
+        {"one byte under", repeated(gen, 127), gen127, false},
+        {"at the limit", repeated(gen, 127) + "a", gen127 + "a", false},
+        {"one byte over", repeated(gen, 127) + "ab", gen127 + "a", true},
+        {"one character over", repeated(gen, 128), gen127, true},
+        {"ASCII at the limit", std::string(255, 'a'), std::string(255, 'a'), false},
+        {"ASCII one byte over", std::string(256, 'a'), std::string(255, 'a'), true},
+        {"far over", repeated(gen, 400), gen127, true},
+        {"with a TAB in front, at the limit", "\t" + repeated(gen, 127), "\t" + gen127, false},
+        {"with a TAB in front, over", "\t" + repeated(gen, 127) + "a", "\t" + gen127, true},
+        // What CP936 cannot hold counts within the line, and plays no part past its end.
+        {"a character CP936 lacks within", "\xF0\x9F\x93\x81" + repeated(gen, 10), "", false,
+         LineFault::kUnconvertible},
+        {"a character CP936 lacks past the end", repeated(gen, 128) + "\xF0\x9F\x93\x81", gen127,
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string next = "\t" + gen;  // the line after it, read whole
+        const std::string crlf = "\r\n";
+        std::optional<std::string> lineCp936 = utf8ToCp936(c.line);
+        struct File {
+            const char* encoding;
+            std::string bytes;
+        };
+        std::vector<File> files = {
+            {"UTF-8", c.line + crlf + next + crlf},
+            {"UTF-8 with its mark", std::string(codetext::kByteOrderMark) + c.line + crlf + next},
+            {"UTF-16 LE", "\xFF\xFE" + units(utf16Of(c.line + crlf + next), false)},
+            {"UTF-16 BE", "\xFE\xFF" + units(utf16Of(c.line + crlf + next), true)},
+        };
+        if (lineCp936) files.push_back({"CP936", *lineCp936 + crlf + "\t根"});
+        for (const File& f : files) {
+            SCOPED_TRACE(std::string(c.label) + ", " + f.encoding);
+            const std::vector<ReadLine> lines = read(f.bytes);
+            ASSERT_EQ(lines.size(), 2u);
+            const bool cp936File = std::string_view(f.encoding) == "CP936";
+            // A CP936 line is its bytes as they stand; the cut is at byte 255 all the same.
+            const std::string expected =
+                cp936File && c.tooLong ? lineCp936->substr(0, 255) : c.text;
+            // The text of a line that stops the build plays no part.
+            const std::string text = c.fault == LineFault::kNone ? expected : lines[0].text;
+            EXPECT_EQ(lines[0], (ReadLine{text, c.fault, c.tooLong}));
+            EXPECT_EQ(lines[1], (ReadLine{"\t根"}));
         }
     }
 }

@@ -251,6 +251,48 @@ TEST(ListingCheck, EntryLinesOfEveryLayoutAndNoneOfTheOthers) {
     }
 }
 
+// A size wider than its field moves the name right by as many columns as it passes the field's
+// right edge: under Wine from 100,000,000 bytes (11 characters) on. The edge is where the
+// narrowest size ends, whether that line comes before the wide one or after it.
+TEST(ListingCheck, ReadsTheNameBehindASizeWiderThanItsField) {
+    const Lines large = fixture("wine8-zh_CN.UTF-8-large.txt");
+    const std::string dot = "  2027/1/5     05:21  <DIR>         .";
+    auto wine = [](const std::string& size, const std::string& name) {
+        return "  2027/1/5     05:21" +
+               std::string(14 - std::min<std::size_t>(size.size(), 10), ' ') + size + "  " + name;
+    };
+    const Lines wideFirst = {dot, wine("100,000,000", "Codes.Txt"), wine("26", "Open.bat")};
+    const Lines wideLast = {dot, wine("26", "Open.bat"), wine("1,000,000,000", "Codes.Txt")};
+    const Lines rootWide = {wine("100,000,000", "Codes.Txt"), wine("6", "plan.txt"),
+                            "       2 files"};
+    // Windows since Vista: sizes of 13 characters still fit the field, one blank before the name.
+    const Lines vista = {
+        "2012/05/08  14:07    <DIR>          .",
+        "2012/05/08  14:07     1,000,000,000 Codes.Txt",
+        "2012/05/08  14:07       100,000,000  lead.bin",
+        "2012/05/08  14:07                26 Open.bat",
+    };
+    const Case cases[] = {
+        {"11 characters, leading blank kept", large, " lead.bin", true},
+        {"11 characters, the blank is no name", large, "lead.bin", false},
+        {"11 characters", large, "Codes.Txt", true},
+        {"13 characters", large, "huge.bin", true},
+        {"17 characters", large, "tera.bin", true},
+        {"10 characters", large, "tree.txt", true},
+        {"small", large, "Open.bat", true},
+        {"a blank more is another name", large, " Codes.Txt", false},
+        {"wide, then the narrow one", wideFirst, "Codes.Txt", true},
+        {"wide, then the narrow one: no blank name", wideFirst, " Codes.Txt", false},
+        {"narrow, then a wide one", wideLast, "Codes.Txt", true},
+        {"no \".\": the leftmost name decides", rootWide, "Codes.Txt", true},
+        {"no \".\": no blank name", rootWide, " Codes.Txt", false},
+        {"Vista, 13 characters", vista, "Codes.Txt", true},
+        {"Vista, leading blank", vista, " lead.bin", true},
+        {"Vista, small", vista, "Open.bat", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(finds(c.lines, c.sought), c.found) << c.label;
+}
+
 // Wine pads a short date on the left ("  2020/3/4", "  3/4/2020") and an hour of one digit.
 TEST(ListingCheck, ReadsEntriesWhoseDateStandsBehindBlanks) {
     const Lines zh = {

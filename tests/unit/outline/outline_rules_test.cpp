@@ -108,6 +108,49 @@ TEST(PathSteps, CutBackAndBackUpLookOnlyAtRealBackslashes) {
     }
 }
 
+// A path that leaves the disk, in whichever spelling Windows takes for one.
+TEST(PathSteps, NetworkAndDevicePathsAreThoseThatStartWithTwoSeparators) {
+    const std::pair<testing::Cp936, bool> paths[] = {
+        {"\\\\host\\share\\x", true},
+        {"\\\\127.0.0.1\\c$", true},
+        {"//host/share", true},
+        {"\\/host", true},
+        {"/\\host", true},
+        {"\\\\?\\C:\\x", true},
+        {"\\\\.\\COM1", true},
+        {"\\??\\C:\\x", true},
+        {"/?\?/x", true},
+        {"\\\\", true},
+        {"\\\"\\host", true},  // md leaves the double quote out
+        {"\"\"//h", true},
+        {"\\x", false},  // the drive's root
+        {"\\?x", false},
+        {"\\??x", false},
+        {"x\\\\y", false},
+        {"Root\\\\host\\share", false},
+        {" \\\\host", false},
+        {"\\", false},
+        {"", false},
+        {"\xD5\\\\x", false},  // 誠 and a backslash: one separator
+    };
+    for (const auto& [path, network] : paths) {
+        EXPECT_EQ(steps::networkOrDevicePath(path), network) << testing::asLiteral(path);
+    }
+}
+
+// Names Windows never makes a folder of; the console's CONIN$ and CONOUT$ are devices too.
+TEST(PathSteps, NamesWindowsRefuses) {
+    const std::pair<testing::Cp936, bool> paths[] = {
+        {"CON", true},         {"con.txt", true},  {"a\\NUL", true},   {"COM1", true},
+        {"lpt9.x", true},      {"CONIN$", true},   {"conout$", true},  {"CONIN$.txt", true},
+        {"x\\CONOUT$ ", true}, {"a?b", true},      {"a:b", true},      {"COM0", false},
+        {"CONIN", false},      {"CONIN$x", false}, {"CONOUTS", false}, {"plain", false},
+    };
+    for (const auto& [path, refused] : paths) {
+        EXPECT_EQ(steps::refusedByWindows(path), refused) << testing::asLiteral(path);
+    }
+}
+
 TEST(Location, SpaceRuleCopyCommandAndBareName) {
     struct Case {
         testing::Cp936 typed, spaced, command, bare;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/texts.h"
+#include "core/utf8.h"
 #include "interpreter_sim.h"
 #include "outline/messages.h"
 #include "platform/charset.h"
@@ -202,6 +204,43 @@ INSTANTIATE_TEST_SUITE_P(
                 {"md \"Root\"", "md \"Root\\A\"", "md \"Root\\A\\B\"", "md \"Root\\C\""},
                 {"有 2 个文件夹未能创建：", "  第 3 行（名称无效）：x:\\y\\z",
                  "  第 5 行（名称无效）：c:\\d"}},
+        // A path that starts with two separators names a network share or a device: never run,
+        // wherever the line stands; the lines below it named with it, the build going on.
+        Outline{"a network path on the first line",
+                "\\\\127.0.0.1\\c$\\made\r\n\tsub\r\nok\r\n",
+                {"md \"ok\""},
+                {"有 2 个文件夹未能创建：", "  第 1 行（网络或设备路径）：\\\\127.0.0.1\\c$\\made",
+                 "  第 2 行（上级文件夹未创建）：sub"}},
+        Outline{"a first line at depth one joined to a network path",
+                "\t\\host\\share\\x\r\n\t\tin\r\n\tnext\r\n",
+                {"md \"\\next\""},
+                {"有 2 个文件夹未能创建：", "  第 1 行（网络或设备路径）：\\host\\share\\x",
+                 "  第 2 行（上级文件夹未创建）：in"}},
+        Outline{"a sibling at the drive root joined to a network path",
+                "\tTop\r\n\t\\host\\share\r\n\tnext\r\n",
+                {"md \"\\Top\"", "md \"\\next\""},
+                {"有 1 个文件夹未能创建：", "  第 2 行（网络或设备路径）：\\host\\share"}},
+        Outline{
+            "device paths and slashes",
+            "\\\\?\\UNC\\h\\s\r\n\\\\.\\PhysicalDrive0\r\n\\??\\UNC\\h\\s\r\n//h/s\r\n\\/h\r\n/"
+            "\\h\r\n"
+            "\\\\\r\n/?\?/x\r\n",
+            {},
+            {"有 8 个文件夹未能创建：", "  第 1 行（网络或设备路径）：\\\\?\\UNC\\h\\s",
+             "  第 2 行（网络或设备路径）：\\\\.\\PhysicalDrive0",
+             "  第 3 行（网络或设备路径）：\\??\\UNC\\h\\s", "  第 4 行（网络或设备路径）：//h/s",
+             "  第 5 行（网络或设备路径）：\\/h", "  第 6 行（网络或设备路径）：/\\h",
+             "  第 7 行（网络或设备路径）：\\\\", "  第 8 行（网络或设备路径）：/?\?/x"}},
+        // md reads the path without its double quotes.
+        Outline{"a network path behind double quotes",
+                "\\\"\\host\\share\r\n\"/\"/h\r\n\"\"//h\r\n",
+                {},
+                {"有 3 个文件夹未能创建：", "  第 1 行（网络或设备路径）：\\\"\\host\\share",
+                 "  第 2 行（网络或设备路径）：\"/\"/h", "  第 3 行（网络或设备路径）：\"\"//h"}},
+        // Inside a path, two separators name no share: the folder lies below the one before.
+        Outline{"two separators inside a path",
+                "Root\r\n\t\\\\inner\r\n",
+                {"md \"Root\"", "md \"Root\\\\\\inner\""}},
         Outline{"CP936 names whose second byte is 5C",
                 "誠\r\n錦\r\n\t運\r\n\tB\r\n",
                 {"md \"誠\"", "md \"錦\"", "md \"錦\\運\"", "md \"錦\\B\""}},
@@ -211,10 +250,31 @@ INSTANTIATE_TEST_SUITE_P(
         Outline{"UTF-8 with a mark",
                 "\xEF\xBB\xBF" + U8("根\r\n\t幸運\r\n"),
                 {"md \"根\"", "md \"根\\幸運\""}},
-        // The cut at 255 bytes applies to the bytes of the file and may split a character.
-        Outline{"UTF-8 line longer than the limit, cut inside a character",
-                repeated(U8("根"), 84) + "ab" + U8("根") + "\r\n\t" + U8("子") + "\r\n",
-                {"md \"" + repeated("根", 84) + "ab\"", "md \"" + repeated("根", 84) + "ab\\子\""}},
+        // The line limit counts CP936 bytes, as the folder's name is written, whatever the
+        // file's encoding: 257 bytes of UTF-8 are 172 of CP936, made whole.
+        Outline{"UTF-8 line past 255 bytes of UTF-8",
+                "A\r\n\tB\r\n\t\t" + repeated(U8("根"), 85) + "\r\n\t\t\t" + U8("子") + "\r\n",
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 85) + "\"",
+                 "md \"A\\B\\" + repeated("根", 85) + "\\子\""}},
+        // Siblings alike in their first 255 bytes of UTF-8 are two folders.
+        Outline{"UTF-8 siblings that differ past 255 bytes of UTF-8",
+                "A\r\n\tB\r\n\t\t" + repeated(U8("根"), 84) + U8("甲") + "\r\n\t\t" +
+                    repeated(U8("根"), 84) + U8("乙") + "\r\n",
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 84) + "甲\"",
+                 "md \"A\\B\\" + repeated("根", 84) + "乙\""}},
+        Outline{"UTF-16 siblings that differ past 255 bytes of UTF-8",
+                utf16(u"A\r\n\tB\r\n\t\t" + std::u16string(84, u'根') + u"甲\r\n\t\t" +
+                      std::u16string(84, u'根') + u"乙\r\n"),
+                {"md \"A\"", "md \"A\\B\"", "md \"A\\B\\" + repeated("根", 84) + "甲\"",
+                 "md \"A\\B\\" + repeated("根", 84) + "乙\""}},
+        // A line past 255 bytes of CP936 is never cut into a name that fits: it is too long, the
+        // lines below it with it, and the next line at its depth is made.
+        Outline{
+            "UTF-8 line past 255 bytes of CP936, and its sibling",
+            "\t" + repeated(U8("根"), 127) + "ab\r\n\t\t" + U8("子") + "\r\n\t" + U8("旁") + "\r\n",
+            {"md \"\\旁\""},
+            {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：" + repeated("根", 28),
+             "  第 2 行（上级文件夹未创建）：子"}},
         // What Notepad saves as "Unicode"; 业 is U+4E1A, whose low byte is a Ctrl-Z.
         Outline{"UTF-16 little-endian",
                 utf16(u"根\r\n\t幸運\r\n\t业务\r\n"),
@@ -233,6 +293,46 @@ INSTANTIATE_TEST_SUITE_P(
                 {"有 2 个文件夹未能创建：", "  第 1 行（路径太长）：a" + repeated("\xA8\xA6", 27),
                  "  第 2 行（上级文件夹未创建）：b"}}));
 
+// One md command holds a path of 250 bytes of CP936: one byte under, at and over it, in lines
+// of UTF-8 and UTF-16 that are longer than 255 bytes in UTF-8 (a name of the line that holds a
+// backslash makes two levels, each short enough for a POSIX disk).
+std::vector<Outline> atTheCommandsLimit() {
+    struct Path {
+        const char* label;
+        std::u16string tail;
+        bool made;
+    };
+    const Path paths[] = {
+        {"one under", u"", true},
+        {"at", u"a", true},
+        {"one over", u"ab", false},
+    };
+    std::vector<Outline> outlines;
+    static std::deque<std::string> labels;  // the labels live as long as the test names
+    for (const Path& p : paths) {
+        const std::u16string path =
+            std::u16string(80, u'根') + u"\\" + std::u16string(44, u'根') + p.tail;
+        std::string utf8Path;
+        for (char16_t u : path) utf8::append(utf8Path, u);
+        const std::string cp936 = utf8ToCp936(utf8Path).value();
+        const Commands folders = p.made ? Commands{"md \"" + cp936 + "\""} : Commands{};
+        const Cp936Lines missing = p.made
+                                       ? Cp936Lines{}
+                                       : Cp936Lines{"有 1 个文件夹未能创建：",
+                                                    "  第 1 行（路径太长）：" + repeated("根", 28)};
+        for (bool utf16File : {false, true}) {
+            labels.push_back(std::string(utf16File ? "UTF-16" : "UTF-8") + " path " + p.label +
+                             " the command's limit");
+            outlines.push_back(Outline{labels.back().c_str(),
+                                       utf16File ? utf16(path + u"\r\n") : utf8Path + "\r\n",
+                                       folders, missing});
+        }
+    }
+    return outlines;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLimit, TreeBuilder, ::testing::ValuesIn(atTheCommandsLimit()));
+
 TEST_F(OutlineFixture, BuilderMakesTheFoldersOnDisk) {
     writeBytes("tree.txt", "Root\r\n\tA\r\n\t\tA1\r\n\tB\r\nOther\r\n");
     program.X0 = "tree.txt";
@@ -250,6 +350,7 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         int missing;  // lines 1, 2, ... named n1, n2, ...
         int screenRows;
         Cp936Lines rows;
+        int drawnOnRows = 0;  // when the screen has changed since the build began
     };
     auto lines = [](int from, int to) {
         Cp936Lines out;
@@ -274,24 +375,33 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
          report("有 5000 个文件夹未能创建：", lines(1, 18), "  另有 4982 个未列出")},
         {"a smaller screen", 9, 10,
          report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出")},
+        // The screen's size when the rows are drawn counts, not the one the build began with.
+        {"a screen grown since", 9, 10,
+         report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出"), 22},
+        {"a screen shrunk since", 9, 22,
+         report("有 9 个文件夹未能创建：", lines(1, 6), "  另有 3 个未列出"), 10},
     };
     for (const auto& c : cases) {
-        messages::MissingFolders missing(c.screenRows, 80);
+        messages::MissingFolders missing(c.screenRows);
         for (int n = 1; n <= c.missing; ++n) {
             missing.add(n, "n" + std::to_string(n), messages::NotMade::kUnknown);
         }
         Cp936Lines rows;
-        for (const Str& row : missing.rows()) rows.push_back(row.str());
+        const int drawnOn = c.drawnOnRows != 0 ? c.drawnOnRows : c.screenRows;
+        for (const Str& row : missing.rows(drawnOn, 80)) rows.push_back(row.str());
         EXPECT_EQ(rows, c.rows) << c.label;
         EXPECT_EQ(missing.count(), c.missing) << c.label;
     }
 
-    // A long name is cut to whole characters within 79 columns, so no line takes two rows.
-    messages::MissingFolders missing(22, 80);
+    // A long name is cut to whole characters within one column less than the screen's width
+    // when the rows are drawn, so no line takes two rows.
+    messages::MissingFolders missing(22);
     missing.add(10, Str(repeated("根", 100)), messages::NotMade::kUnknown);
     const std::string line = "  第 10 行（原因不明）：" + repeated("根", 27);
-    EXPECT_EQ(missing.rows().at(1).str(), line);
+    EXPECT_EQ(missing.rows(22, 80).at(1).str(), line);
     EXPECT_EQ(line.size(), 78u);
+    EXPECT_EQ(missing.rows(22, 40).at(1).str(), "  第 10 行（原因不明）：" + repeated("根", 7));
+    EXPECT_EQ(missing.rows(22, 40).at(0).str(), "有 1 个文件夹未能创建：");
 
     // Each reason in a few words; a control byte of a name shows as "?".
     const std::pair<messages::NotMade, std::string> reasons[] = {
@@ -299,14 +409,15 @@ TEST(MissingFolderReport, ListsAsManyLinesAsTheScreenHoldsThenHowManyMore) {
         {messages::NotMade::kRefusedName, "名称无效"},
         {messages::NotMade::kControlByte, "含控制字符"},
         {messages::NotMade::kTabInName, "名称中有制表符"},
+        {messages::NotMade::kNetworkPath, "网络或设备路径"},
         {messages::NotMade::kParentNotMade, "上级文件夹未创建"},
         {messages::NotMade::kFileThere, "已有同名文件"},
         {messages::NotMade::kUnknown, "原因不明"},
     };
     for (const auto& [why, words] : reasons) {
-        messages::MissingFolders one(22, 80);
+        messages::MissingFolders one(22);
         one.add(3, Str(std::string("a\0b\tc\x1B\x7F", 7)), why);
-        EXPECT_EQ(one.rows().at(1).str(), "  第 3 行（" + words + "）：a?b?c??");
+        EXPECT_EQ(one.rows(22, 80).at(1).str(), "  第 3 行（" + words + "）：a?b?c??");
     }
 }
 

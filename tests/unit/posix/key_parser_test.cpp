@@ -71,6 +71,10 @@ std::string show(const std::vector<KeyEvent>& keys) {
             continue;
         }
         if (k.paste == KeyEvent::Paste::kText) s += "pasted:";
+        if (k.unheld) {
+            s += "unheld ";
+            continue;
+        }
         s += k.isExtended() ? "0+" + std::to_string(k.extended) : std::to_string(k.character);
         s += ' ';
     }
@@ -162,7 +166,11 @@ TEST(KeyParserTest, Utf8TextArrivesAsCp936) {
         {
             {"a Chinese character is two keys", {{0, u8"a中b"}}, typed("a中b")},
             {"a character split between reads", {{0, "\xe4"}, {5, "\xb8\xad"}}, typed("中")},
-            {"a character CP936 cannot hold is dropped", {{0, u8"x😀y"}}, typed("xy")},
+            // A character CP936 cannot hold is one key of its own, with no byte.
+            {"a character CP936 cannot hold",
+             {{0, u8"x😀y"}},
+             typed("x") + std::vector{KeyEvent::unheldCharacter()} + typed("y")},
+            {"Korean", {{0, u8"한"}}, {KeyEvent::unheldCharacter()}},
             {"bytes that are no UTF-8 are dropped", {{0, "\xff\x80x\xc0\xafy"}}, typed("xy")},
             {"a character that breaks off is dropped", {{0, "\xe4\xb8x"}}, typed("x")},
             {"a new lead byte restarts", {{0, "\xe4\xe4\xb8\xad"}}, typed("中")},
@@ -180,15 +188,17 @@ TEST(KeyParserTest, OtherTerminalCharsets) {
             {"Backspace after a lead byte is Backspace", {{0, "x\xd6\x7f"}}, {ch('x'), ch(8)}},
             {"BS after a lead byte is Backspace", {{0, "\xd6\x08y"}}, {ch(8), ch('y')}},
             {"bytes that form no character are dropped", {{0, "\xff\x81\xffx"}}, typed("x")},
-            {"a pair CP936 does not assign is dropped", {{0, "\xa2\xab\xd6\xd0"}}, typed("中")},
+            {"a pair CP936 does not assign",
+             {{0, "\xa2\xab\xd6\xd0"}},
+             std::vector{KeyEvent::unheldCharacter()} + typed("中")},
             {"a character split between reads", {{0, "\xd6"}, {5, "\xd0"}}, typed("中")},
         },
         "GBK");
     expectCases(
         {
-            {"a four-byte character CP936 lacks goes whole",
+            {"a four-byte character CP936 lacks is one key",
              {{0, "\x81\x30\x81\x30x"}},
-             typed("x")},
+             std::vector{KeyEvent::unheldCharacter()} + typed("x")},
             {"a four-byte character broken off goes", {{0, "\x81\x30x\xd6\xd0"}}, typed("x中")},
             {"two-byte characters as in GBK", {{0, "\xd6\xd0\x81\x40"}}, typed("中\x81\x40")},
         },
@@ -220,6 +230,10 @@ TEST(KeyParserTest, BracketedPaste) {
              {{0, start + "ab\r\nc" + end + "x"}},
              pasted("ab\r\rc") + typed("x")},
             {"UTF-8 text arrives as CP936", {{0, start + u8"中a" + end}}, pasted("中a")},
+            {"a character CP936 cannot hold, pasted",
+             {{0, start + u8"a한" + end}},
+             std::vector{KeyEvent::pasted('a'), KeyEvent::unheldCharacter(true),
+                         KeyEvent::endOfPaste()}},
             {"marks split between reads",
              {{0, "\x1b[20"}, {1, "0~a\x1b[2"}, {2, "01~b"}},
              pasted("a") + typed("b")},

@@ -275,6 +275,37 @@ TEST(ScreenWriterTest, AShorterTerminalHasAsManyRows) {
     }
 }
 
+// A screen is laid out at the terminal's size: resized, it is drawn again from the last clear as
+// the program drew it, its text wrapped where the terminal now wraps and a cursor placed beyond
+// the old edge in its place; a screen others wrote on since stays as it is.
+TEST(ScreenWriterTest, AResizedScreenIsLaidOutAtItsNewSizeAsItWasDrawn) {
+    const std::string wide(48, 'w');
+    ScreenWriter w = utf8Writer();
+    w.resize(30, 22);
+    w.clear();
+    w.setAttribute(0x0F);
+    w.write("menu\r\n" + wide + "\r\n");
+    w.moveCursor(49, 2);  // beyond the edge: nothing
+    EXPECT_EQ(w.asText(), "menu\r\n" + wide.substr(0, 30) + "\r\n" + wide.substr(30) + "\r\n");
+    w.resize(80, 22);
+    EXPECT_EQ(w.asText(), "menu\r\n" + wide + "\r\n");
+    EXPECT_EQ(w.cursor().column, 49);
+    EXPECT_EQ(w.cursor().row, 2);
+    EXPECT_EQ(w.attribute(), 0x0F);
+    w.takeOutput();
+    w.redraw();
+    EXPECT_NE(w.takeOutput().find("\x1b[2;1H" + sgrFor(0x0F) + wide), std::string::npos);
+    w.resize(30, 10);
+    EXPECT_EQ(w.asText(), "menu\r\n" + wide.substr(0, 30) + "\r\n" + wide.substr(30) + "\r\n");
+    EXPECT_EQ(w.cursor().row, 4) << "the move beyond the edge does nothing again";
+
+    w.resize(80, 22);
+    w.resumeAfterOthers();
+    w.write("x");
+    w.resize(40, 22);
+    EXPECT_EQ(w.asText(), "xenu\r\n" + wide.substr(0, 40) + "\r\n") << "others wrote: kept";
+}
+
 // Where the terminal keeps what a clear of its whole screen wipes (no alternate screen), the
 // window is cleared without one: the first row, then from the second row down.
 TEST(ScreenWriterTest, AClearThatLeavesNothingInTheTerminalsHistory) {

@@ -10,7 +10,9 @@
 namespace tolvandrick {
 
 void PrintTo(const KeyEvent& key, std::ostream* out) {
-    if (key.isExtended()) {
+    if (key.unheld) {
+        *out << "unheld";
+    } else if (key.isExtended()) {
         *out << "0+" << int(key.extended);
     } else {
         *out << "'" << int(key.character) << "'";
@@ -27,6 +29,14 @@ KeyEvent chr(char c) {
 }
 KeyEvent ext(std::uint8_t code) {
     return KeyEvent::ofExtended(code);
+}
+
+// A key whose character CP936 cannot hold (한 typed, a path dropped that holds it).
+KeyRecord unheld(std::uint32_t controlState = 0) {
+    KeyRecord record;
+    record.unheld = true;
+    record.controlState = controlState;
+    return record;
 }
 
 KeyRecord press(std::uint16_t virtualKey, std::uint16_t scanCode, std::string character,
@@ -58,6 +68,8 @@ const std::vector<KeyCase> kCases = {
     KeyCase{"escape", press(vk::kEscape, 1, "\x1b"), {chr('\x1b')}},
     KeyCase{"escape without its character", press(vk::kEscape, 1, ""), {chr('\x1b')}},
     KeyCase{"double-byte character", press(0, 0, "\xD6\xD0"), {chr('\xD6'), chr('\xD0')}},
+    KeyCase{"a character CP936 cannot hold", unheld(), {KeyEvent::unheldCharacter()}},
+    KeyCase{"such a character with the left Alt", unheld(state::kLeftAlt), {ext(0)}},
     KeyCase{"AltGr character stays", press('Q', 16, "@", kAltGr), {chr('@')}},
     KeyCase{"right Alt character stays", press('Q', 16, "@", state::kRightAlt), {chr('@')}},
     KeyCase{"left Alt letter", press('A', 30, "a", state::kLeftAlt), {ext(30)}},

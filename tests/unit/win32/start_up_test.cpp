@@ -61,5 +61,38 @@ TEST(WindowsStartUp, TheInterpreterRunsOnlyInAFolderOnADriveLetter) {
     }
 }
 
+// The Windows folder and every folder below it, whatever the letter case and spelling of the
+// path; a folder that only begins with the same letters is another one.
+TEST(WindowsStartUp, TheWindowsFolderAndTheFoldersBelowItAreTheSystems) {
+    struct Case {
+        std::wstring folder;
+        std::wstring windows;
+        bool inside;
+    };
+    const Case cases[] = {
+        {L"C:\\Windows", L"C:\\Windows", true},
+        {L"C:\\windows", L"C:\\WINDOWS", true},
+        {L"C:\\Windows\\System32", L"C:\\Windows", true},
+        {L"c:\\windows\\system32\\drivers\\etc", L"C:\\Windows", true},
+        {L"C:\\Windows\\", L"C:\\Windows", true},
+        {L"\\\\?\\C:\\Windows\\Temp", L"C:\\Windows", true},
+        {L"C:/Windows/System32", L"C:\\Windows", true},
+        {L"C:\\Windows\\System32", L"C:\\Windows\\", true},
+        {L"D:\\WINNT\\System32", L"D:\\WINNT", true},
+        {L"C:\\WindowsApps", L"C:\\Windows", false},
+        {L"C:\\Windows.old\\x", L"C:\\Windows", false},
+        {L"C:\\Users\\me\\Windows", L"C:\\Windows", false},
+        {L"D:\\Windows", L"C:\\Windows", false},
+        {L"C:\\", L"C:\\Windows", false},
+        {L"C:\\Users\\me", L"", false},  // not known
+        {L"", L"C:\\Windows", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(insideWindowsFolder(c.folder, c.windows), c.inside)
+            << std::string(c.folder.begin(), c.folder.end()) << " in "
+            << std::string(c.windows.begin(), c.windows.end());
+    }
+}
+
 }  // namespace
 }  // namespace tolvandrick::win32
