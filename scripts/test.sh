@@ -6,8 +6,9 @@
 # Windows release); then the unit and flow tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a short run of the fuzz targets. Every build treats a warning
 # as an error.
-# A finding of the source checks fails the run at its end, so that one run tells all there is:
-# the quick checks' at once, clang-tidy's, which runs beside the tests, after them.
+# A finding of the source checks, or a failed test, fails the run at its end, so that one run
+# tells all there is: the quick checks' at once, clang-tidy's, which runs beside the tests,
+# after them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ findings=()
 
 # The checks of the quick loop (label "check"): formatting, shell scripts, include layering.
 cmake --preset native
-ctest --preset native -L check -j "$jobs" || findings+=("sources (ctest -L check)")
+ctest --preset native -L check -j "$jobs" || findings+=("the source checks (ctest -L check)")
 
 cmake --build --preset native -j "$jobs"
 cmake --preset windows
@@ -42,17 +43,18 @@ ctest --preset native -LE check -j "$(( jobs < 8 ? jobs : 8 ))" --timeout 600 ||
 wait "$tidy" || findings+=("clang-tidy (scripts/check-tidy.sh)")
 cat "$tidy_log"
 rm -f "$tidy_log"
-$tests_passed || { echo "test.sh: tests failed (see above)" >&2; exit 1; }
+$tests_passed || findings+=("the tests (ctest --preset native)")
 
 # The terminal and Wine scenarios ran above; under the sanitizers the unit, flow and stand-in
 # tests run again. The packaging and release tests hold no code of the sanitized build.
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" -LE 'scenario|wine|diff|check|release|build' --timeout 600
+ctest --preset asan -j "$jobs" -LE 'scenario|wine|diff|check|release|build' --timeout 600 ||
+    findings+=("the sanitized tests (ctest --preset asan)")
 
-bash fuzz/run.sh 20
+bash fuzz/run.sh 20 || findings+=("the fuzz targets (fuzz/run.sh)")
 
 if [ ${#findings[@]} -gt 0 ]; then
-    printf 'test.sh: the checks of %s failed (see above)\n' "${findings[@]}" >&2
+    printf 'test.sh: %s failed (see above)\n' "${findings[@]}" >&2
     exit 1
 fi
