@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(code_file listing key_parser batch_line)
+targets=(code_file listing key_parser batch_line file_record)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

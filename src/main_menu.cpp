@@ -14,6 +14,31 @@ namespace {
 // console to run on.
 constexpr int kCannotStart = 1;
 
+// Another copy holds the working folder: what to do, with its process number where the record
+// knows it, also for a copy whose window was closed without ending it (Wine), which runs on
+// unseen.
+std::string folderTakenRow() {
+    const std::optional<record::Process> other = working::OwnFiles::runningHere();
+    const std::string number = other ? std::to_string(other->id) : std::string();
+    std::string row(text::kFolderTakenStart);
+    if (other) {
+        row += text::kProcessNumberStart;
+        row += number;
+        row += text::kProcessNumberEnd;
+    }
+    row += text::kFolderTakenRuns;
+    const bool taskkill = hostProgramEnding() == ProgramEnding::kTaskkill;
+    if (other) {
+        row += taskkill ? text::kEndWithTaskkill : text::kEndWithKill;
+        row += number;
+        row += text::kEndByNumberEnd;
+    } else {
+        row += taskkill ? text::kEndInTaskManager : text::kEndWithPs;
+    }
+    row += text::kFolderTakenEnd;
+    return row;
+}
+
 }  // namespace
 
 // NOLINTNEXTLINE(bugprone-exception-escape): ProgramExit ends the program (program.h)
@@ -30,11 +55,15 @@ void Program::startUpChecks(bool folderClaimed) {
     if (!hostInterpreterTakesWorkingFolder()) refuseToStart(text::kNetworkFolder);
     // The tutorial and every folder of a build would land among the system's own files.
     if (hostWorkingFolderIsTheSystems()) refuseToStart(text::kWindowsFolder);
-    if (!folderClaimed) refuseToStart(text::kFolderTaken);
+    if (!folderClaimed) refuseToStart(folderTakenRow());
+    // What the record holds of this folder is this run's to judge: no other copy runs here.
+    own_.load();
     // One an earlier run left, whole or cut by a kill or a full disk, is written anew.
-    if (!hostEntryExists("Open.bat") || isLeftover("Open.bat")) return;
-    refuseToStart(std::string(text::kUsersFileStart) + hostShownPath("Open.bat") +
-                  std::string(text::kStartElsewhereEnd));
+    if (hostEntryExists("Open.bat") && !isOwn("Open.bat")) {
+        refuseToStart(std::string(text::kUsersFileStart) + hostShownPath("Open.bat") +
+                      std::string(text::kStartElsewhereEnd));
+    }
+    own_.beginRun();
 }
 
 void Program::refuseToStart(std::string_view row) {

@@ -27,7 +27,16 @@ const std::array<std::string_view, 7> kMainMenu = {
     "[0]:退出软件",
 };
 
-const std::string_view kFolderTaken = "另一个本软件正在此文件夹中运行，请按任意键退出";
+const std::string_view kFolderTakenStart = "另一个本软件";
+const std::string_view kProcessNumberStart = "（进程号 ";
+const std::string_view kProcessNumberEnd = "）";
+const std::string_view kFolderTakenRuns = "正在此文件夹中运行，请先将它退出；找不到它的窗口时，";
+const std::string_view kEndWithTaskkill = "可运行 taskkill /f /pid ";
+const std::string_view kEndWithKill = "可运行 kill ";
+const std::string_view kEndByNumberEnd = " 将它结束";
+const std::string_view kEndInTaskManager = "可在任务管理器中结束 tolvandrick.exe";
+const std::string_view kEndWithPs = "可用 ps 找到 tolvandrick 并将它结束";
+const std::string_view kFolderTakenEnd = "，然后重试，按任意键退出";
 const std::string_view kNetworkFolder =
     "网络路径上不能运行，请从带盘符的文件夹（本地或映射的驱动器）运行，按任意键退出";
 const std::string_view kWindowsFolder =
@@ -36,6 +45,7 @@ const std::string_view kWindowsFolder =
 const std::string_view kThanks = "感谢使用该软件！";
 const std::string_view kMadeBy = "软件来自：Vantoq系统工具";
 const std::string_view kUpgradePrompt = "请按[Q]键升级软件，或按任意键退出";
+const std::string_view kCodeFileStays = "您的代码保留在：";
 
 const std::string_view kRemovalQuestion = "是否强制卸载该软件？";
 const std::string_view kRemovalChoices = "[1]:是   [0]:否";
@@ -104,6 +114,13 @@ const std::string_view kMissingLineEnd = "）：";
 const std::string_view kMissingMoreStart = "  另有 ";
 const std::string_view kMissingMoreEnd = " 个未列出";
 
+const std::string_view kCopyDiffersStart = "复制到本文件夹的 ";
+const std::string_view kCopyDiffersMiddle = " 与原文件 ";
+const std::string_view kCopyDiffersEnd = " 不一致（复制未完成）；请重试，按任意键返回主面板";
+const std::string_view kDiskFullStart = "磁盘已满，无法复制到 ";
+const std::string_view kDiskFullMiddle = "（需要 ";
+const std::string_view kDiskFullEnd = " 字节）；请腾出空间后重试，按任意键返回主面板";
+
 const std::string_view kCodeDoneQuestion = "代码输入完成？";
 const std::string_view kCodeDoneChoices = "[1]重置代码        [2]修改代码     [3]已完成";
 const std::string_view kSaveQuestion = "请选择代码保存目录：";
@@ -120,7 +137,6 @@ const std::string_view kRunsFileStart = "本次保存的 ";
 const std::string_view kRunsFileEnd = " 未作改动；请将它改名或移走后重试，按任意键返回主面板";
 const std::string_view kStartElsewhereEnd =
     "，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出";
-const std::string_view kDirectoryOf = " 的目录";
 const std::string_view kNotMadeTooLong = "路径太长";
 const std::string_view kNotMadeRefusedName = "名称无效";
 const std::string_view kNotMadeControlByte = "含控制字符";

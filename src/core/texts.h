@@ -17,7 +17,18 @@ extern const std::string_view kPressAnyKey;
 extern const std::array<std::string_view, 7> kMainMenu;
 
 // A working folder the program does not start in, on one row before a key ends the program.
-extern const std::string_view kFolderTaken;    // another copy runs in this folder
+// Another copy runs in this folder: "另一个本软件", its process number where it is known, what to
+// do, and how to end a copy whose window or terminal is gone.
+extern const std::string_view kFolderTakenStart;
+extern const std::string_view kProcessNumberStart;  // "（进程号 " ... the number ...
+extern const std::string_view kProcessNumberEnd;    // ... "）"
+extern const std::string_view kFolderTakenRuns;
+extern const std::string_view kEndWithTaskkill;   // ... the number follows ...
+extern const std::string_view kEndWithKill;       // ... the number follows ...
+extern const std::string_view kEndByNumberEnd;    // ... after the number
+extern const std::string_view kEndInTaskManager;  // without a number
+extern const std::string_view kEndWithPs;         // without a number
+extern const std::string_view kFolderTakenEnd;
 extern const std::string_view kNetworkFolder;  // a UNC path, where the interpreter cannot run
 extern const std::string_view kWindowsFolder;  // the Windows folder, or one below it
 
@@ -25,6 +36,7 @@ extern const std::string_view kWindowsFolder;  // the Windows folder, or one bel
 extern const std::string_view kThanks;
 extern const std::string_view kMadeBy;
 extern const std::string_view kUpgradePrompt;
+extern const std::string_view kCodeFileStays;  // where the user's code file stays, then the path
 
 // Record removal.
 extern const std::string_view kRemovalQuestion;
@@ -49,6 +61,15 @@ extern const std::string_view kLocationChoices;
 extern const std::string_view kLocationPrompt;
 extern const std::string_view kNotFoundStart;
 extern const std::string_view kNotFoundEnd;
+// The working copy is not the file it was copied from (a copy cut short): the copy's full path,
+// the location's, then what to do.
+extern const std::string_view kCopyDiffersStart;
+extern const std::string_view kCopyDiffersMiddle;
+extern const std::string_view kCopyDiffersEnd;
+// No room for the working copy: where it was to go, the bytes it needs, then what to do.
+extern const std::string_view kDiskFullStart;
+extern const std::string_view kDiskFullMiddle;
+extern const std::string_view kDiskFullEnd;
 extern const std::string_view kDepthJumpLine;    // "第 " ... line number follows
 extern const std::string_view kDepthJumpDetail;  // ... what is wrong with it
 extern const std::string_view kUnconvertibleDetail;
@@ -74,13 +95,12 @@ extern const std::string_view kCustomPrompt;
 extern const std::string_view kCodeFileKept;  // in place of the done screen: no copy arrived
 
 // A file that keeps a flow from going on, named by its full path with what to do; what a build
-// could not make, and why; the listing heading's closing words, as the Chinese dir writes them.
+// could not make, and why.
 extern const std::string_view kUsersFileStart;  // "已有另一个 ", then the full path
 extern const std::string_view kUsersFileEnd;    // ... untouched, rename or move it
 extern const std::string_view kRunsFileStart;   // a file this run saved, then the full path
 extern const std::string_view kRunsFileEnd;
 extern const std::string_view kStartElsewhereEnd;  // after the full path of Open.bat
-extern const std::string_view kDirectoryOf;        // " 的目录"
 extern const std::string_view kNotMadeTooLong;     // why a folder was not made, in a few words
 extern const std::string_view kNotMadeRefusedName;
 extern const std::string_view kNotMadeControlByte;

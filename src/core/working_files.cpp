@@ -34,11 +34,6 @@ std::string linesOf(const std::array<std::string_view, 4>& lines) {
     return bytes;
 }
 
-std::string_view withoutLeadingBlanks(std::string_view text) {
-    std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
 }  // namespace
 
 bool isLeadingPart(std::string_view bytes, std::string_view whole) {
@@ -49,75 +44,50 @@ std::array<std::string_view, 3> runnerBatchLines(std::string_view command) {
     return {kEchoOff, command, kDeleteItself};
 }
 
-// A cut that leaves "@echo off" and one command, with or without its line end, leaves a batch
-// file anybody could have written: that is taken for the user's. The file is one write of a few
-// hundred bytes, which a kill or a full disk leaves empty or whole anyway.
 bool isRunnerBatch(std::string_view bytes) {
     const std::string head = std::string(kEchoOff) + std::string(kLineEnd);
     if (bytes.size() <= head.size()) return isLeadingPart(bytes, head);
     if (bytes.substr(0, head.size()) != head) return false;
     std::string_view rest = bytes.substr(head.size());
-    const std::size_t end = rest.find_first_of("\r\n");  // npos too: no line end after it
+    const std::size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) return rest.size() <= kCommandLimit;  // cut in the command
     if (end > kCommandLimit) return false;
     const std::string tail =
         std::string(kLineEnd) + std::string(kDeleteItself) + std::string(kLineEnd);
-    const std::string_view after = rest.substr(end);
-    return after.size() > kLineEnd.size() && isLeadingPart(after, tail);
+    return isLeadingPart(rest.substr(end), tail);
 }
 
 std::array<std::string_view, 4> fixitLines() {
     return kFixitLines;
 }
 
-bool isFixitBatch(std::string_view bytes) {
+namespace {
+
+std::array<std::string_view, 4> formerFixitLines() {
     std::array<std::string_view, 4> former = kFixitLines;
     former[3] = kFixitFormerLastLine;
-    return isLeadingPart(bytes, linesOf(kFixitLines)) || isLeadingPart(bytes, linesOf(former));
+    return former;
 }
 
-std::optional<std::string> listedFolder(std::string_view listingStart,
-                                        std::string_view directoryOfSuffix) {
-    constexpr std::string_view kDirectoryOf = "Directory of ";
-    std::size_t start = 0;
-    // The heading comes after the volume's two lines and a blank one.
-    for (int line = 0; line < 6 && start < listingStart.size(); ++line) {
-        std::size_t end = listingStart.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) return std::nullopt;  // a line cut off
-        std::string_view text = withoutLeadingBlanks(listingStart.substr(start, end - start));
-        if (text.substr(0, kDirectoryOf.size()) == kDirectoryOf) {
-            return std::string(text.substr(kDirectoryOf.size()));
-        }
-        if (!directoryOfSuffix.empty() && text.size() > directoryOfSuffix.size() &&
-            text.substr(text.size() - directoryOfSuffix.size()) == directoryOfSuffix) {
-            return std::string(text.substr(0, text.size() - directoryOfSuffix.size()));
-        }
-        start = end + 1;
-        if (listingStart.substr(end, 2) == kLineEnd) ++start;
-    }
-    return std::nullopt;
+}  // namespace
+
+bool isFixitBatch(std::string_view bytes) {
+    return isLeadingPart(bytes, linesOf(kFixitLines)) ||
+           isLeadingPart(bytes, linesOf(formerFixitLines()));
 }
 
-std::string cleanUpCommand(const std::vector<std::string_view>& names) {
+bool isWholeFixitBatch(std::string_view bytes) {
+    return bytes == linesOf(kFixitLines) || bytes == linesOf(formerFixitLines());
+}
+
+std::string cleanUpCommand(const std::vector<std::string>& names) {
     if (names.empty()) return {};
     std::string command = "del";
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
         command += ' ';
         command += name;
     }
     return command;
-}
-
-void OwnFiles::wrote(std::string_view name) {
-    if (!holds(name)) names_.push_back(ascii::lowercased(name));
-}
-
-void OwnFiles::disown(std::string_view name) {
-    const std::string lower = ascii::lowercased(name);
-    names_.erase(std::remove(names_.begin(), names_.end(), lower), names_.end());
-}
-
-bool OwnFiles::holds(std::string_view name) const {
-    return std::find(names_.begin(), names_.end(), ascii::lowercased(name)) != names_.end();
 }
 
 std::vector<std::string> tutorialLines(std::string (*inUserCharset)(std::string_view cp936)) {

@@ -12,6 +12,7 @@
 
 #include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
+#include "hostcmd/file_copy.h"
 #include "hostcmd/output.h"
 #include "hostcmd/verb_support.h"
 #include "hostcmd/verbs.h"
@@ -95,83 +96,6 @@ mode_t currentUmask() {
     return mask;
 }
 
-// A file of its own in the folder of the target, which no name leads to until it is whole: an
-// anonymous file (O_TMPFILE; the end of the process takes it away, whatever ends it), or, where
-// the file system cannot make one, a named one beside the target. It gets the mode given,
-// whatever the umask. -1 with errno.
-int unnamedFileIn(const std::string& folder, mode_t mode, std::string& named) {
-    int fd = -1;
-    // Named once whole through /proc, which must be there to name it.
-    if (access("/proc/self/fd", F_OK) == 0) {
-        fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-    }
-    if (fd < 0) {
-        named = joined(folder, ".tolvandrick-copy-XXXXXX");
-        fd = mkostemp(named.data(), O_CLOEXEC);
-        if (fd < 0) {
-            named.clear();
-            return -1;
-        }
-    }
-    fchmod(fd, mode);
-    return fd;
-}
-
-bool writeAll(int in, int out, int& error) {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) return n == 0;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) {
-                error = errno;
-                return false;
-            }
-            done += w;
-        }
-    }
-}
-
-// The new file takes the target's name by an atomic rename, so that the target is either the
-// old file whole or the new one whole: an interruption, a full disk or a failed write leaves the
-// old one as it was, and no half copy is ever taken for the whole. The name is replaced, never
-// written through: a link of the target's name goes, and what it led to stays.
-bool putInPlace(int out, const std::string& named, const std::string& to, int& error) {
-    if (!named.empty()) {
-        if (rename(named.c_str(), to.c_str()) == 0) return true;
-        error = errno;
-        return false;
-    }
-    const std::string self = "/proc/self/fd/" + std::to_string(out);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != EEXIST) {
-        error = errno;
-        return false;
-    }
-    // The target is there: the new file gets a name of its own beside it, then takes the
-    // target's.
-    std::string beside = to + ".tolvandrick-copy-XXXXXX";
-    const int placeholder = mkostemp(beside.data(), O_CLOEXEC);
-    if (placeholder < 0) {
-        error = errno;
-        return false;
-    }
-    close(placeholder);
-    unlink(beside.c_str());
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, beside.c_str(), AT_SYMLINK_FOLLOW) != 0 ||
-        rename(beside.c_str(), to.c_str()) != 0) {
-        error = errno;
-        unlink(beside.c_str());
-        return false;
-    }
-    return true;
-}
-
 void copyFile(const std::string& from, const std::string& to) {
     // Only a file: a device would never end, a pipe would wait for a writer.
     int in = posix::openFileForReading(from);
@@ -189,35 +113,11 @@ void copyFile(const std::string& from, const std::string& to) {
         }
         mode = target.st_mode & 07777;
     }
-    std::string named;
-    const std::size_t slash = to.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : to.substr(0, slash + 1);
-    int out = unnamedFileIn(folder, mode, named);
-    if (out < 0) {
-        int error = errno;
-        close(in);
-        failWith(complaintFor(error, true));
-    }
-    int error = 0;
-    bool whole = writeAll(in, out, error);
-    close(in);
     // The copy keeps the time the source was last written, as on Windows.
-    struct timespec times[2] = {source.st_atim, source.st_mtim};
-    futimens(out, times);
-    // On the disk before it replaces the old file, which a power loss must not leave empty.
-    if (whole && fsync(out) != 0) {
-        error = errno;
-        whole = false;
-    }
-    whole = whole && putInPlace(out, named, to, error);
-    if (close(out) != 0 && whole) {
-        error = errno;
-        whole = false;
-    }
-    if (!whole) {
-        if (!named.empty()) unlink(named.c_str());
-        failWith(complaintFor(error));
-    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    const CopyFailure failed = copyWhole(in, to, mode, times);
+    close(in);
+    if (failed.error != 0) failWith(complaintFor(failed.error, failed.making));
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

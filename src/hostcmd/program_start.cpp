@@ -128,6 +128,12 @@ int runOnTerminal(const Words& words, int& status) {
     sigaction(SIGCHLD, &oldChild, nullptr);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    // A program that the interrupt or quit key ended ends the interpreter the same way, as the
+    // shell ends a script then, so that the program that started the batch file learns of it.
+    if (error == 0 && WIFSIGNALED(ended) &&
+        (WTERMSIG(ended) == SIGINT || WTERMSIG(ended) == SIGQUIT)) {
+        raise(WTERMSIG(ended));
+    }
     status = WIFEXITED(ended) ? WEXITSTATUS(ended) : 128 + WTERMSIG(ended);
     return error;
 }

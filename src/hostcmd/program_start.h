@@ -15,9 +15,11 @@ using Words = std::vector<std::string>;
 bool onPath(const std::string& name);
 
 // Runs a program on the terminal and waits for it: it shares the terminal. Like system(), the
-// waiting side ignores Ctrl-C and Ctrl-\ meant for the program on the terminal; a SIGTERM or
-// SIGHUP is passed on to the program and ends both. Gives the errno of a failed start, or 0 with
-// the program's exit status in status (128 and the signal's number for one a signal ended).
+// waiting side ignores Ctrl-C and Ctrl-\ meant for the program on the terminal; a program they
+// end ends the interpreter by the same signal (unless it was started to ignore it), as the shell
+// ends a script. A SIGTERM or SIGHUP is passed on to the program and ends both. Gives the errno of
+// a failed start, or 0 with the program's exit status in status (128 and the signal's number for
+// one a signal ended).
 int runOnTerminal(const Words& words, int& status);
 
 // A program started in a new session (setsid), so that nothing it starts can take the

@@ -27,14 +27,15 @@ std::string codeFileIn(std::string_view folder) {
 }  // namespace
 
 void Program::codeFileEditing() {
-    // A code file this run did not write is the user's: it is opened as it is, and only the
-    // user's own "1" on the question empties it.
-    bool create = ownFiles_.holds("Codes.Txt") || !hostIsFile("Codes.Txt");
+    // A code file that holds what the user wrote is the user's, in this run too: it is opened as
+    // it is, and only the user's own "1" on the question empties it.
+    bool create = !hostIsFile("Codes.Txt") || own_.isDisposableCodeFile("Codes.Txt");
     for (;;) {
         if (create) {
+            own_.making("Codes.Txt", record::Kind::kCodeFile);
             F.openForWriting("Codes.Txt");
-            ownFiles_.wrote("Codes.Txt");
             F.close();
+            own_.made("Codes.Txt");
         }
         RUN("start Codes.txt");
         do {
@@ -66,7 +67,7 @@ void Program::codeFileEditing() {
         console_.write(text::kCustomPrompt);
         X = console_.readLine();
         // Nothing is stored; the code file stays here, the user's, as for a folder not there.
-        if (!heldWhole(X, text::kStoreUnheld)) return ownFiles_.disown("Codes.Txt");
+        if (!heldWhole(X, text::kStoreUnheld)) return own_.disown("Codes.Txt");
         if (hostUsesPosixPaths()) X = location::fromPosixShell(X, hostHomeFolder());
         folder = outside::unquoted(X);
         X = "\"" + folder + "\"";
@@ -74,13 +75,11 @@ void Program::codeFileEditing() {
     // Copied to a file, or to a folder that is not there, the code file would become a file of
     // that name, in the place of a user's file or of the folder meant.
     if (CH != '1' && (folder.empty() || !hostFolderExists(folder))) return refuseToStore(folder);
-    // Kept in the working directory, the code file stays this run's only for choice "1", whose
-    // code file the farewell deletes; stored here otherwise (the data directory or the folder
-    // typed is the working directory), it is the stored copy, which stays.
+    // Kept in the working directory (choice "1", or the data directory or the folder typed is
+    // the working directory), the code file stays where it is, the user's.
     bool stored = CH == '1';
     bool kept = false;
     if (CH != '1' && hostSameFile(folder, ".")) {
-        ownFiles_.disown("Codes.Txt");
         console_.clearScreen();
         stored = true;
     }
@@ -93,7 +92,7 @@ void Program::codeFileEditing() {
     }
     // A code file kept for the user is the user's from now on: the farewell leaves it, and the
     // next "2" opens it as it is.
-    if (kept) ownFiles_.disown("Codes.Txt");
+    if (stored || kept) own_.disown("Codes.Txt");
 
     // A store that failed says so alone, never under a done line.
     console_.clearScreen();
@@ -109,14 +108,14 @@ bool Program::storedCopyArrived(std::string_view storedName) {
         !hostSameFile(storedName, "Codes.Txt") && hostSameBytes(storedName, "Codes.Txt");
     if (arrived) {
         RUN("del Codes.Txt");
-        ownFiles_.disown("Codes.Txt");
+        own_.gone("Codes.Txt");
     }
     return arrived;
 }
 
 // Nothing is copied; the code file stays here, the user's.
 void Program::refuseToStore(std::string_view folder) {
-    ownFiles_.disown("Codes.Txt");
+    own_.disown("Codes.Txt");
     console_.clearScreen();
     std::string row;
     if (folder.empty()) {

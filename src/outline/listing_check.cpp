@@ -8,7 +8,7 @@ namespace tolvandrick {
 void Program::SIFOK(Str G, std::int32_t V) {
     OKTMP = false;
     if (V == kListAfresh) {
-        ownFiles_.wrote("Path.Txt");
+        own_.making("Path.Txt", record::Kind::kListing);
         hostRemoveOnInterruption("Path.Txt");
         RUN("Dir >Path.Txt");
     }
@@ -21,8 +21,8 @@ void Program::SIFOK(Str G, std::int32_t V) {
     listing.close();
     if (search.found()) OKTMP = true;
     RUN("del Path.Txt");
-    ownFiles_.disown("Path.Txt");
     hostKeepOnInterruption("Path.Txt");
+    own_.gone("Path.Txt");
     console_.clearScreen();
 }
 

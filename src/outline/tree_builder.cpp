@@ -115,9 +115,12 @@ void Program::buildTree() {
     console_.readKey();
 }
 
+// By the name the disk spells it with: a file of the user's in another letter case stays.
 void Program::deleteWorkingCopy() {
-    RUN(Str("del " + outside::quoted(X0)));
-    hostKeepOnInterruption(X0);
+    const std::string name = workingCopyName_.empty() ? X0.str() : workingCopyName_;
+    RUN(Str("del " + outside::quoted(name)));
+    hostKeepOnInterruption(name);
+    own_.gone(name);
 }
 
 // The working copy the build run brought in goes, so that the same build can be started again

@@ -4,6 +4,7 @@
 // Implemented in posix/host_files.cpp and win32/host_files.cpp; the names (hostFileName,
 // hostUsesPosixPaths, hostHomeFolder) in posix/host_names.cpp and win32/host_names.cpp.
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -56,6 +57,12 @@ std::optional<std::string> hostPlainFileHead(std::string_view programName, std::
 // Both names are files (links followed) that hold the same bytes, read back from the disk in
 // pieces, however large they are. False for anything else, a device or a pipe unopened.
 bool hostSameBytes(std::string_view a, std::string_view b);
+
+// The size of a file (a link to one followed); nothing for anything else.
+std::optional<std::uint64_t> hostFileSize(std::string_view programName);
+// The bytes that can still be written on the disk of the working folder; nothing when the host
+// cannot tell.
+std::optional<std::uint64_t> hostFreeSpace();
 
 // Whether the folder that an md command named now exists. The name is read as the interpreter
 // read it (CP936, Windows spelling, relative to the working directory or, with a leading

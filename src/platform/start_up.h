@@ -29,6 +29,11 @@ std::string hostDataDirectoryShown();
 // the window closes.
 void hostAnswered();
 
+// How a user ends a copy of the program whose window or terminal is gone: with taskkill or the
+// Task Manager (Windows), or with kill (POSIX).
+enum class ProgramEnding { kTaskkill, kKill };
+ProgramEnding hostProgramEnding();
+
 // Whether the command interpreter can run in the working folder: cmd.exe refuses a UNC path
 // (\\server\share) as its current directory and runs in %SystemRoot% instead, so every command
 // would act there.

@@ -8,12 +8,12 @@
 //   DOUTING                                                      src/shell/farewell.cpp
 //   STUDY                                                        src/shell/tutorial.cpp
 //   recordRemoval                                                src/shell/record_removal.cpp
-//   buildRun, listDataDirectory                                  src/outline/build_run.cpp
+//   buildRun, listDataDirectory, copyFailed                      src/outline/build_run.cpp
 //   buildTree, deleteWorkingCopy, stopBuilding                   src/outline/tree_builder.cpp
 //   SIFOK                                                        src/outline/listing_check.cpp
 //   codeFileEditing, storedCopyArrived, refuseToStore            src/outline/code_file.cpp
 //   RUN, EXE, runShowing                       exec's CommandRunner (src/exec/runner.cpp)
-//   mayWrite, isLeftover, leaveAsItIs          src/exec/leftovers.cpp
+//   mayWrite, isOwn, leaveAsItIs               exec's OwnFiles (src/exec/own_files.cpp)
 
 #include <cstdint>
 #include <string>
@@ -22,7 +22,7 @@
 #include "core/short_string.h"
 #include "core/working_files.h"
 #include "exec/console.h"
-#include "exec/leftovers.h"
+#include "exec/own_files.h"
 #include "exec/runner.h"
 #include "exec/text_file.h"
 #include "platform/child_starter.h"
@@ -110,13 +110,13 @@ class Program {
     void startUpChecks(bool folderClaimed);
     [[noreturn]] void refuseToStart(std::string_view row);
 
-    // The working files (exec/leftovers.h). The program writes over or deletes only a file
-    // this run wrote, or one of its own left by an earlier run, told by what it holds; else it
-    // says on one row that the user's file stays as it is, where it is and what to do, and a key
-    // returns.
-    bool mayWrite(std::string_view name) const { return working::mayWrite(ownFiles_, name); }
-    static bool isLeftover(std::string_view name) { return working::isLeftover(name); }
-    void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, ownFiles_, name); }
+    // The working files (exec/own_files.h). The program writes over or deletes only a file the
+    // record of its own files says it made and that is still what it made there (in this run
+    // or an earlier one), or one whose content alone shows it; else it says on one row that the
+    // user's file stays as it is, where it is and what to do, and a key returns.
+    bool mayWrite(std::string_view name) const { return own_.mayWrite(name); }
+    bool isOwn(std::string_view name) const { return own_.isOwn(name); }
+    void leaveAsItIs(std::string_view name) { working::leaveAsItIs(console_, own_, name); }
 
     // RUN, with one row on the cleared screen while the command runs, of an md command that
     // makes madeFolder (as the interpreter reads it).
@@ -127,6 +127,9 @@ class Program {
     // Folder outlines.
     bool listDataDirectory();
     void deleteWorkingCopy();
+    // The working copy is not what the copy was to make (cut short, no room): said on one row
+    // with what to do, and a key returns; what the copy left is gone.
+    void copyFailed(const std::string& source);
     [[noreturn]] void stopBuilding(std::int64_t lineNumber, std::string_view detail);
     bool storedCopyArrived(std::string_view storedName);
     void refuseToStore(std::string_view folder);
@@ -137,9 +140,11 @@ class Program {
     // The working copy is the user's own file, which the build keeps: written by buildRun, read
     // by buildTree.
     bool keepWorkingCopy_ = false;
-    // The working files this run wrote and has not deleted: written by every procedure that
-    // writes or deletes one, read by those and by DOUTING, whose clean-up deletes only these.
-    working::OwnFiles ownFiles_;
+    // The working copy's name as the disk spells it: written by buildRun, read by buildTree.
+    std::string workingCopyName_;
+    // The program's own files: written by every procedure that makes or deletes one, read by
+    // those and by DOUTING, whose clean-up deletes only these.
+    working::OwnFiles own_;
 
     Console& console_;
     CommandRunner runner_;

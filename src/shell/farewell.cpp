@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "core/program_exit.h"
 #include "core/texts.h"
 #include "core/working_files.h"
+#include "platform/file_record.h"
 #include "platform/files.h"
 #include "program/program.h"
 #include "shell/update_page.h"
@@ -12,13 +14,19 @@
 namespace tolvandrick {
 
 void Program::DOUTING(Str message) {
-    // Only the working files this run wrote and those an earlier run left, and only files: a
-    // user's file of such a name stays, and so does a folder, which del would empty. With none
-    // there is nothing to run.
-    std::vector<std::string_view> names;
+    // Only the program's own working files, this run's and those an earlier run left, each by
+    // the name the disk spells it with (a file of the user's in another letter case stays), and
+    // only files: a folder, which del would empty, stays. A code file stays unless it is an
+    // empty one of the program's or a working copy whose location still holds the same code:
+    // what the user wrote is the only copy of it. With none there is nothing to run.
+    std::vector<std::string> names;
     for (std::string_view name : working::kCleanUpNames) {
-        if ((ownFiles_.holds(name) || isLeftover(name)) && hostIsPlainFile(name)) {
-            names.push_back(name);
+        const bool codeFile = name == "codes.txt";
+        for (const std::string& spelled : hostSpellingsOf(name)) {
+            if (!hostIsPlainFile(spelled)) continue;
+            if (codeFile ? own_.isDisposableCodeFile(spelled) : isOwn(spelled)) {
+                names.push_back(spelled);
+            }
         }
     }
     const std::string cleanUp = working::cleanUpCommand(names);
@@ -27,9 +35,17 @@ void Program::DOUTING(Str message) {
     } else {
         RUN(cleanUp);
     }
+    for (const std::string& name : names) own_.gone(name);
 
     const auto farewell = [&] {
         if (!message.empty()) console_.writeLine(message);
+        // The outline the user keeps here stays: where it is.
+        for (const std::string& spelled : hostSpellingsOf("Codes.Txt")) {
+            const std::optional<FileFacts> kept = hostPlainFileFacts(spelled);
+            if (kept && kept->size > 0 && kept->exactName == spelled) {
+                console_.writeLine(std::string(text::kCodeFileStays) + hostShownPath(spelled));
+            }
+        }
         console_.writeLine(text::kThanks);
         console_.writeLine(text::kMadeBy);
         console_.writeLine(Str(text::kVersionLabel) + ShortString<20>(text::kBanben).view());

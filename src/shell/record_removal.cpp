@@ -19,6 +19,9 @@ void Program::recordRemoval() {
     RUN("md \"%userprofile%\\Application Data\\Vantoq\"");
     RUN("md \"%userprofile%\\Application Data\\Vantoq\\Tolvandrick\"");
     RUN("rd /s /q \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"");
+    // The record of the program's own files went with them, or was asked to: it is not written
+    // again.
+    own_.recordRemoved();
     // rd says nothing the program could read, and a file another program holds open stays with
     // its folder: the disk tells whether the records are gone.
     const ProfilePlace records = hostProfilePlace("Application Data\\Vantoq\\Tolvandrick");

@@ -11,15 +11,17 @@ namespace tolvandrick {
 // uses (CP936 on Windows; on POSIX the locale's). Its example builds as it stands all the same:
 // the tree builder reads UTF-8 code files too.
 void Program::STUDY() {
-    // A Learn.Txt this run did not write is the user's, unless it is the tutorial, whole or cut.
+    // A Learn.Txt that is not the tutorial the program left there is the user's: one the user
+    // wrote, or the tutorial with the user's changes saved into it.
     if (!mayWrite("Learn.Txt")) return leaveAsItIs("Learn.Txt");
 
     const std::vector<std::string> lines = working::tutorialLines(hostUserText);
+    own_.making("Learn.Txt", record::Kind::kTutorial);
     F.openForWriting("Learn.Txt");
-    ownFiles_.wrote("Learn.Txt");
     for (const std::string& line : lines) F.writeLine(line);
     // Closed before the editor opens it, so the editor sees every line.
     F.close();
+    own_.made("Learn.Txt");
     RUN("start learn.txt");
 }
 

@@ -67,7 +67,7 @@ press 1
 expect_build_done
 expect_built "项目 Alpha" "项目 Alpha/文档" "项目 Alpha/文档/草稿運" "项目 Alpha/文档/定稿" \
     "项目 Alpha/代码" "运行"
-expect_files "$DATA_DIR" Codes.Txt path.txt
+expect_data_files Codes.Txt path.txt
 expect_unchanged "$DATA_DIR/Codes.Txt"
 
 # "2", typed locations: each copy goes after its build, the user's file stays where it is. A path

@@ -45,11 +45,14 @@ expect_done() {
 }
 
 # edit_and_finish TEXT [SIZE]: menu "2", the user saves TEXT, then "3" on the question. SIZE is
-# what the code file holds when the editor opens it (0: created empty).
+# what the code file holds when the editor opens it: by default what the user left in the working
+# folder, which is opened as it is (0: created empty).
 edit_and_finish() {
+    local size=0
+    [[ ! -f "$WORK/Codes.Txt" ]] || size="$(stat -c %s "$WORK/Codes.Txt")"
     editor_will_save "$(text "$1")"
     press 2
-    opened "${2:-0}"
+    opened "${2:-$size}"
     expect_question
     press 3
     expect_places
@@ -107,16 +110,18 @@ press 1
 expect_done
 expect_files "$WORK" Codes.Txt
 expect_same_file Codes.Txt "$(text kept)"
-expect_missing "$PROFILE/Application Data"
+# The data directory holds only the record of the program's own files: nothing was stored.
+expect_data_files
 
 # "2": into the data directory, made with its parent, and gone from the working folder; the
-# second time it replaces the stored one.
+# second time it replaces the stored one. The code file kept here is the user's only copy: menu
+# "2" opens it as it is.
 for name in stored replaced; do
     edit_and_finish "$name"
     press 2
     expect_done
     expect_files "$WORK"
-    expect_files "$DATA_DIR" Codes.Txt
+    expect_data_files Codes.Txt
     expect_same_file "$DATA_DIR/Codes.Txt" "$(text "$name")"
 done
 
@@ -184,11 +189,12 @@ done
 expect_missing "$DRIVE/no such" "$DRIVE/nowhere"
 expect_same_file "$DRIVE/notes.txt" "$SCRATCH/notes.txt"
 
-# The stored copies outlive the program, and so does the code file kept in the working folder.
-leave
+# The stored copies outlive the program, and so does the code file kept in the working folder,
+# which the farewell names.
+leave_keeping Codes.Txt
 expect_files "$WORK" Codes.Txt
 expect_same_file Codes.Txt "$(text lost)"
-expect_files "$DATA_DIR" Codes.Txt path.txt
+expect_data_files Codes.Txt path.txt
 expect_files "$DRIVE/我的 代码" Codes.Txt
 
 # Started inside the data directory itself, "2" stores the code file where it lies: it stays,
@@ -205,7 +211,10 @@ press 3
 expect_places
 press 2
 expect_done
-leave
+press 0
+expect_farewell_keeping "$DATA_DIR/Codes.Txt"
+press x
+expect_exit 0
 expect_same_file "$DATA_DIR/Codes.Txt" "$(text replaced)"
 
 # The next run opens the kept code file as it is; stored in the data directory at last, it goes

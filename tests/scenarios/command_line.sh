@@ -193,7 +193,7 @@ if only_on wine "the Windows command line"; then
     start "$(win_path "$WORK/Codes.Txt")"
     expect_startup_screen
     to_menu
-    leave
+    leave_keeping Codes.Txt
     expect_files "$WORK" Codes.Txt
 
     # A shortcut's /? in a window of its own: the help is read before the window closes. A

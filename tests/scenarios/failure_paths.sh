@@ -118,8 +118,8 @@ chmod 755 "$WORK"
 expect_unchanged "$WORK/Codes.Txt" "Root"
 expect_eq "files in the read-only working folder" "$(ls -A "$WORK")" "Codes.Txt"
 
-# A link to a device that is always full in the place of the run's own tutorial: the program
-# writes a file of its own instead, and nothing goes to the device.
+# A link to a device that is always full in the place of the run's own tutorial is no file the
+# program made: it stays, one row says so, and nothing goes to the device.
 fresh
 start_at_menu
 press 1
@@ -127,8 +127,10 @@ expect_main_menu
 rm "$WORK/Learn.Txt"
 ln -s /dev/full "$WORK/Learn.Txt"
 press 1
+expect_wrapped_row 1 "本次保存的 $(shown_path Learn.Txt) 未作改动；请将它改名或移走后重试，按任意键返回主面板"
+press x
 expect_main_menu
-[[ -f "$WORK/Learn.Txt" && ! -L "$WORK/Learn.Txt" ]] || fail "Learn.Txt is still the link"
+[[ -L "$WORK/Learn.Txt" ]] || fail "the link is gone"
 [[ -c /dev/full ]] || fail "the device is gone"
 leave
 

@@ -69,3 +69,38 @@ text browser the stand-in shows the address until a key is pressed (Windows alwa
     settle
     expect_browser_calls "$handed"
 fi
+
+# A code file of the user's of one byte, and on a case-sensitive disk the user's learn.txt beside
+# the program's Learn.Txt: the farewell deletes only the program's, by the name the disk spells it
+# with, and says where the user's code file stays. The same again in the same folder: the
+# tutorial's name now leads to the user's file, which the next "1" leaves as it is.
+rm -rf "$WORK/codes.txt"
+cp936_file Codes.Txt 'R'
+install_recording_editor
+for round in 1 2; do
+    start_at_menu
+    press 1
+    if [[ "$round" == 2 && "$BACKEND" == native ]]; then
+        expect_wrapped_row 1 "已有另一个 $(shown_path learn.txt)，未作改动；请将它改名或移走后重试，按任意键返回主面板"
+        press x
+    fi
+    expect_main_menu
+    if [[ "$round" == 1 ]]; then
+        expect_file Learn.Txt
+        if only_on native "a case-sensitive disk holds two names of one letter case apart"; then
+            cp936_file learn.txt 'my notes\r\n'
+        fi
+    fi
+    press 0
+    expect_farewell_keeping Codes.Txt
+    press x
+    expect_exit 0
+    expect_cp936_file Codes.Txt 'R'
+    if [[ "$BACKEND" == native ]]; then
+        expect_cp936_file learn.txt 'my notes\r\n'
+        expect_files "$WORK" new.txt NEW.BAT path.txt Fixit.BAT Codes.Txt.bak keep.txt Codes.Txt \
+            learn.txt
+    else
+        expect_files "$WORK" new.txt NEW.BAT path.txt Fixit.BAT Codes.Txt.bak keep.txt Codes.Txt
+    fi
+done

@@ -1,9 +1,11 @@
 # shellcheck shell=bash
 # A full disk at every step a user takes: the tutorial written, a build running, its listing
-# check, the code file stored (the data directory's disk full). Where the program's own file
+# check, the build's copy of its code file, the code file stored (the data directory's disk
+# full). Where the program's own file
 # cannot be written, it ends with the runtime error report; a listing that could not be written
 # names no working copy, and the farewell says so; a build names the folders it could not make;
-# a store whose copy does not arrive keeps the code file in the working folder and says so. What the program left (an Open.bat or
+# a copy that has no room says the disk is full, where, and what to do; a store whose copy does
+# not arrive keeps the code file in the working folder and says so. What the program left (an Open.bat or
 # a tutorial cut short or empty, the working copy, the listing) is told by what it holds: once
 # the user has made room, the same step works in the same folder, and the user's files are byte
 # for byte what they were.
@@ -87,6 +89,30 @@ done
 expect_dir "目录$(printf '%04d' "$lines")"
 expect_dir 根/子
 
+# The build's copy of a code file larger than the room a file of the user's left: the disk is
+# full, and the row says where and what to do; a key goes back, and nothing of the copy is left.
+# Once there is room, the same build works.
+{
+    printf '巨\r\n'
+    head -c 250000 /dev/zero | tr '\0' '\n' | sed 's/$/\r/'
+} | iconv -f UTF-8 -t CP936 >"$DRIVE/outlines/huge.txt" || setup_fail "cannot write the outline"
+user_files "$DRIVE/outlines/huge.txt"
+dd if=/dev/zero of="$WORK/满.bin" bs=1k count=300 2>/dev/null
+start_at_menu
+build_from '..\outlines\huge.txt'
+needed="$(LC_ALL=en_US.UTF-8 printf "%'d" "$(stat -c %s "$DRIVE/outlines/huge.txt")")"
+wait_for "磁盘已满"
+expect_wrapped_text 1 "磁盘已满，无法复制到 $(shown_path huge.txt)（需要 $needed 字节）；请腾出空间后重试，按任意键返回主面板"
+press x
+expect_main_menu
+expect_files "$WORK" notes.txt 满.bin
+make_room
+build_from '..\outlines\huge.txt'
+expect_build_done
+leave
+expect_only_user_files
+expect_dir 巨
+
 # Storing, with the data directory's disk full: the copy does not arrive, the code file stays in
 # the working folder, the user's, and the done screen says so. The stored copy is the earlier
 # one, whole (Windows' cmd.exe copies in place: what it leaves of the stored file is its own).
@@ -110,7 +136,7 @@ wait_for "代码文件未能保存"
 expect_wrapped_text 1 "$CODE_FILE_KEPT"
 press x
 expect_main_menu
-leave
+leave_keeping Codes.Txt
 expect_same_file Codes.Txt "$SCRATCH/new.txt"
 if only_on native "Windows' cmd.exe copies in place: the stored file is left cut"; then
     expect_same_file "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"

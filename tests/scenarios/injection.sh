@@ -18,7 +18,7 @@ fresh_drive() {
 
 # What lies outside the working folder and the drive's new folders: the profile, the code files.
 outside_state() {
-    folder_state "$PROFILE"
+    profile_state
     [[ ! -d "$DRIVE/outlines" ]] || folder_state "$DRIVE/outlines"
 }
 

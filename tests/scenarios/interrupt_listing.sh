@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # The listing check of a build interrupted every way a run is (see interrupt_build.sh), while the
-# interpreter lists the working folder into Path.Txt: where the program hears of it, the listing,
-# the working copy and the runner's batch file go with it; after a kill the next start tells them
-# by what they hold (a Path.Txt that lists the folder it lies in, a working copy that holds its
-# source's bytes). The same build then works in the same folder, and the user's files are byte
-# for byte what they were.
+# interpreter lists the working folder into Path.Txt, or copies in the data directory's listing
+# (spelled path.txt there): where the program hears of it, the listing, the working copy and the
+# runner's batch file go with it, each by the name the disk spells it with; after a kill the next
+# start knows them by the record of the program's own files. The same build then works in the
+# same folder, and the user's files are byte for byte what they were.
 code_file "$DRIVE/outlines/tree.txt" "根" $'\t'"子"
 cp936_file notes.txt '我的笔记\r\n'
 # Many entries, so that the listing takes a while.
@@ -47,4 +47,26 @@ for way in "${INTERRUPTIONS[@]}"; do
     leave
     expect_only_user_files
     expect_folders "$WORK" 根 根/子
+done
+
+# The data directory's listing, spelled path.txt there, copied in when the interruption lands.
+code_file "$DATA_DIR/Codes.Txt" "存" $'\t'"子"
+user_files "$DATA_DIR/Codes.Txt"
+for way in ctrl_c kill; do
+    start_at_menu
+    interrupt_when_written path.txt "" "$way" 0
+    press 3
+    wait_for "[1]默认保存目录"
+    press 1
+    expect_interrupted "$way"
+    if cleans_up "$way"; then expect_only_user_files; fi
+    expect_user_files
+    start_at_menu
+    press 3
+    wait_for "[1]默认保存目录"
+    press 1
+    expect_build_done
+    leave
+    expect_only_user_files
+    expect_folders "$WORK" 根 根/子 存 存/子
 done

@@ -48,7 +48,7 @@ for way in "${INTERRUPTIONS[@]}"; do echo "WAY $way $(date +%T.%N)" >&2
         wait_for_any "$BUILD_DONE" "代码文件未能保存"
         press x
         expect_main_menu
-        leave
+        if [[ -s "$WORK/Codes.Txt" ]]; then leave_keeping Codes.Txt; else leave; fi
     elif [[ ! -e "$WORK/Codes.Txt" ]] && cmp -s "$DATA_DIR/Codes.Txt" "$SCRATCH/new.txt"; then
         # The copy ended before the interruption landed: the stored copy was read back whole and
         # the code file here deleted after it, as a store that is not interrupted does.

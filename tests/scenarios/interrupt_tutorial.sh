@@ -2,8 +2,9 @@
 # The tutorial interrupted every way a run is (see interrupt_build.sh) while the editor is being
 # started on it: the tutorial stays for the editor that may have it open; the runner's batch file
 # goes where the program hears of it, and after a kill the next start tells it by what it holds.
-# The tutorial then opens again in the same folder (the one left, whole or cut, is the program's
-# and is written anew), and the farewell leaves only the user's files, byte for byte.
+# The tutorial then opens again in the same folder (the one left is the program's, as the record
+# of its own files says, and is written anew; full_disk.sh leaves one cut short), and the
+# farewell leaves only the user's files, byte for byte.
 install_recording_editor
 expected="$SCRATCH/Learn.Txt"
 sed 's/$/\r/' "$SCENARIOS_DIR/fixtures/tutorial.utf8.txt" | iconv -f UTF-8 -t "$(user_charset)" \
@@ -27,8 +28,6 @@ for way in "${INTERRUPTIONS[@]}"; do
         expect_same_file Learn.Txt "$expected"
     fi
     expect_user_files
-    # A tutorial cut short, as by a kill while it was written, is the program's too.
-    head -c 100 "$expected" >"$WORK/Learn.Txt"
     start_at_menu
     calls="$(editor_calls | wc -l)"
     press 1

@@ -59,4 +59,4 @@ expect_main_menu
 leave
 expect_terminal_restored
 expect_same_file "$DATA_DIR/Codes.Txt" "$stored"
-expect_files "$DATA_DIR" Codes.Txt
+expect_data_files Codes.Txt

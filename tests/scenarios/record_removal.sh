@@ -40,10 +40,11 @@ cp936_file notes.txt 'mine\r\n'
 mkdir -p "$WORK/Project"
 start_at_menu
 
-# With no records: not even the md commands ran.
+# With no records stored (only the record of the program's own files is there): not even the md
+# commands ran.
 before="$(folder_state)"
 refuse_removal
-expect_missing "$PROFILE/Application Data"
+expect_data_files
 expect_eq "working folder after \"0\"" "$(folder_state)" "$before"
 
 # Records with folders and files in them, made while the menu waits; a folder of another program
@@ -66,7 +67,8 @@ expect_cp936_file notes.txt 'mine\r\n'
 expect_folders "$WORK" Project
 expect_file "$PROGRAM"
 
-# No data directory and no parent: the md commands make both, rd removes the data directory.
+# No data directory and no parent before the start: the program makes both for the record of its
+# own files, and rd removes the data directory with it; the program does not write it again.
 rm -rf "$PROFILE/Application Data"
 start_at_menu
 confirm_removal

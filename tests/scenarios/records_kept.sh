@@ -3,7 +3,7 @@
 # and the older Codes.Txt, of the same size and written the same minute, must not pass for the
 # new one (the stored file is read back), so the new one stays in the working folder and the
 # done screen says so; removing the records leaves the data directory, and the farewell says so
-# and where it is, instead of "shredded".
+# and where it is, instead of "shredded", and where the code file kept in the working folder is.
 install_recording_editor
 code_file "$DATA_DIR/Codes.Txt" "旧代码一"
 cp "$DATA_DIR/Codes.Txt" "$SCRATCH/old.txt"
@@ -28,7 +28,7 @@ message="系统记录未能删除，仍在：$place"
 message_rows="$(wrapped_rows "$message" | wc -l)"
 farewell_names_the_records() {
     rows_hold_wrapped 1 "$message" whole &&
-        [[ "$(screen | sed -n "$((message_rows + 1)),\$p" | sed '/^$/d')" == "$(printf '%s\n' "${FAREWELL_ROWS[@]}")" ]]
+        [[ "$(screen | sed -n "$((message_rows + 1)),\$p" | sed '/^$/d')" == "$(wrapped_rows "$CODE_FILE_STAYS$(shown_path Codes.Txt)"; printf '%s\n' "${FAREWELL_ROWS[@]}")" ]]
 }
 press 4
 wait_for "是否强制卸载该软件？"

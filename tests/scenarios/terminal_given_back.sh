@@ -17,27 +17,22 @@ expect_title "the user's title"
 expect_user_screen
 expect_terminal_restored
 
-# A report: the last screen, then the report below it. The run's own tutorial, replaced by a
-# folder, cannot be written again.
-install_recording_editor
+# A report: the last screen, then the report below it. The tutorial cannot be written on a disk
+# that a file of the user's has filled.
+small_disk "$WORK" 256
 start_at_menu
+dd if=/dev/zero of="$WORK/full.bin" bs=4k 2>/dev/null
 press 1
-expect_file Learn.Txt
-expect_editor_opened 1 Learn.Txt "$(stat -c %s "$WORK/Learn.Txt")"
-expect_main_menu
-rm "$WORK/Learn.Txt"
-mkdir "$WORK/Learn.Txt"
-press 1
-expect_exit 5
-expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 5"
+expect_exit 101
+expect_rows 1 "the user's own line" "${MAIN_MENU_ROWS[@]}" "Runtime error 101"
 # Its second line names the file with its folder, wrapping where it is wider than the window;
 # the third says what that most likely means.
-expect_wrapped_row 10 "无法创建文件：$WORK/Learn.Txt"
+expect_wrapped_row 10 "无法关闭文件：$WORK/Learn.Txt"
 expect_eq "the rows from the report's second line" "$(rows_from 10)" \
-    "无法创建文件：$WORK/Learn.Txt此文件夹不能写入，或有同名的只读文件、文件夹：请在您自己的文件夹中运行本软件"
+    "无法关闭文件：$WORK/Learn.Txt磁盘可能已满：请腾出空间后重试"
 expect_title "the user's title"
 expect_user_screen
-rmdir "$WORK/Learn.Txt"
+rm -f "$WORK/full.bin" "$WORK/Learn.Txt"
 
 # A signal: the user's screen as it was, nothing of the program's on it; the shell says why the
 # program ended.

@@ -38,12 +38,23 @@ expect_editor_opened 1 Learn.Txt "$(stat -c %s "$expected")"
 expect_main_menu
 expect_tutorial
 
-# The user writes into the tutorial; the next "1" writes it anew.
+# The user writes into the tutorial: what the user saved is the user's, so the next "1" leaves
+# it, and one row says so and what to do. Moved away as the row says, the tutorial is written
+# again.
 printf 'my own notes\r\n' >>"$WORK/Learn.Txt"
+cp "$WORK/Learn.Txt" "$SCRATCH/edited.txt"
+press 1
+expect_wrapped_row 1 "本次保存的 $(shown_path Learn.Txt) 未作改动；请将它改名或移走后重试，按任意键返回主面板"
+press x
+expect_main_menu
+expect_same_file Learn.Txt "$SCRATCH/edited.txt"
+mkdir -p "$DRIVE/notes"
+mv "$WORK/Learn.Txt" "$DRIVE/notes/Learn.Txt"
 press 1
 expect_editor_opened 2 Learn.Txt "$(stat -c %s "$expected")"
 expect_main_menu
 expect_tutorial
+expect_same_file "$DRIVE/notes/Learn.Txt" "$SCRATCH/edited.txt"
 
 # The 23 example lines as they stand in the tutorial, the user's code file.
 mkdir -p "$DRIVE/outlines"

@@ -1,22 +1,46 @@
 # shellcheck shell=bash
 # One copy of the program per working folder. A copy started where another runs (first or
-# second, through a link to the folder too) says so on one row before it writes or runs
-# anything, waits for a key and ends with status 1; the copy that runs goes on untouched, also in
-# the middle of a long build, which ends complete. The claim goes with the copy that holds it,
-# however it ends (kill -9 too), and leaves nothing behind.
-TAKEN="另一个本软件正在此文件夹中运行，请按任意键退出"
-
+# second, through a link to the folder too) says so before it writes or runs anything, with the
+# other's process number and how to end it where its window is gone (Wine leaves a copy running
+# unseen when its console window is closed), waits for a key and ends with status 1; the copy
+# that runs goes on untouched, also in the middle of a long build, which ends complete. The
+# claim goes with the copy that holds it, however it ends (kill -9 too), and leaves nothing
+# behind.
 install_recording_editor
 
-# expect_refused: the copy in use found the folder taken.
+# expect_refused: the copy in use found the folder taken; OTHER_NUMBER is the process number it
+# named.
 expect_refused() {
-    wait_for "$TAKEN" "$START_SECONDS"
-    expect_screen "$TAKEN"
-    expect_cursor 1 2
+    wait_for "另一个本软件（进程号 " "$START_SECONDS"
+    OTHER_NUMBER="$(screen | tr -d '\n' | sed -n 's/.*进程号 \([0-9]*\)）.*/\1/p')"
+    [[ -n "$OTHER_NUMBER" ]] || fail "the refusal names no process number"
+    local ending
+    ending="$(by_build native "可运行 kill $OTHER_NUMBER 将它结束" \
+        wine "可运行 taskkill /f /pid $OTHER_NUMBER 将它结束")"
+    local text="另一个本软件（进程号 $OTHER_NUMBER）正在此文件夹中运行，请先将它退出；找不到它的窗口时，$ending，然后重试，按任意键退出"
+    # Wine's console wraps a row of wide characters where the terminal does not (wine.sh): the
+    # rows are compared as one text there.
+    if [[ "$BACKEND" == native ]]; then
+        expect_wrapped_text 1 "$text"
+    else
+        local shown
+        shown="$(screen | tr -d '\n ')"
+        [[ "$shown" == "${text// /}" ]] || fail "the refusal reads \"$shown\", expected \"$text\""
+    fi
     settle
     expect_running
     press x
     expect_exit 1
+}
+
+# end_as_told: the other copy ended as the refusal says.
+end_as_told() {
+    if [[ "$BACKEND" == native ]]; then
+        kill "$OTHER_NUMBER" || fail "no process $OTHER_NUMBER to end"
+    else
+        run_wine taskkill /f /pid "$OTHER_NUMBER" >/dev/null 2>&1 ||
+            fail "taskkill found no process $OTHER_NUMBER"
+    fi
 }
 
 # The first copy at its menu, the working folder as it left it.
@@ -38,14 +62,32 @@ expect_files "$WORK"
 # The other order; then, the one that held the folder gone, a new copy starts.
 instance second
 start_at_menu
+[[ "$BACKEND" != native ]] || second_pid="$(program_pid)"
 instance first
 start
 expect_refused
+[[ "$BACKEND" != native ]] || expect_eq "the process the refusal names" "$OTHER_NUMBER" "$second_pid"
 instance second
 leave
 instance first
 start_at_menu
 leave
+
+# The copy that holds the folder out of the user's sight (its window closed under Wine, its
+# terminal gone elsewhere): ended as the refusal says, it frees the folder, and the same start
+# works.
+instance second
+start_at_menu
+instance first
+start
+expect_refused
+end_as_told
+instance second
+wait_exit "$WAIT_SECONDS"
+instance first
+start_at_menu
+leave
+expect_files "$WORK"
 
 # The same folder through a link to it.
 ln -s "$WORK" "$DRIVE/link" || setup_fail "cannot make a link to the working folder"

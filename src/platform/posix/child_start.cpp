@@ -30,10 +30,9 @@ void waitFor(pid_t child) {
 }
 
 // Stops the child, for the program to stop with it: once it is stopped, nothing it writes can
-// land on the user's screen. False when it ended instead.
-bool stopChild(pid_t child) {
+// land on the user's screen. False when it ended instead, with its status.
+bool stopChild(pid_t child, int& status) {
     kill(child, SIGTSTP);
-    int status = 0;
     pid_t seen;
     while ((seen = waitpid(child, &status, WUNTRACED)) < 0 && errno == EINTR) {
     }
@@ -42,8 +41,8 @@ bool stopChild(pid_t child) {
 
 // The job-control signals come through while the program waits for the child, so that a stop
 // asked for during a build stops the program at once. Every signal is blocked on the way in;
-// the program's own mask is back on the way out.
-void waitFor(pid_t child, TerminalHandover& terminal) {
+// the program's own mask is back on the way out. Gives the child's status as waitpid gives it.
+int waitFor(pid_t child, TerminalHandover& terminal) {
     const sigset_t mask = exitsignals::waitMaskAfterStarting();
     for (;;) {
         sigprocmask(SIG_SETMASK, &mask, nullptr);  // one blocked till now is delivered here
@@ -53,12 +52,12 @@ void waitFor(pid_t child, TerminalHandover& terminal) {
         const int error = errno;
         exitsignals::unblockAfterStarting();
         if (stop) {
-            const bool running = stopChild(child);
+            const bool running = stopChild(child, status);
             terminal.stopWhileHandedOver();
-            if (!running) return;
+            if (!running) return status;
             kill(child, SIGCONT);  // continued with the program, however it was continued
         } else if (ended >= 0 || error != EINTR) {
-            return;
+            return ended >= 0 ? status : 0;
         }
     }
 }
@@ -221,8 +220,9 @@ bool PosixChildStarter::runAndWait(std::string_view commandLine, const BatchFact
     const pid_t child = startChild(program.c_str(), argv, environment.data(), failure);
     if (failure == 0) {
         exitsignals::setChild(child);
-        waitFor(child, terminal_);
+        const int status = waitFor(child, terminal_);
         exitsignals::setChild(0);
+        exitsignals::childEnded(status);
     } else {
         exitsignals::unblockAfterStarting();
     }

@@ -1,5 +1,6 @@
 #include "platform/posix/exit_signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -48,7 +49,7 @@ void waitForChild(pid_t child) {
     }
 }
 
-void onEnding(int signal) {
+void endBy(int signal) {
     tcsetattr(gTerminalFd, TCSANOW, &gSettings);
     tcflush(gTerminalFd, TCIFLUSH);  // what waits for the program never reaches the shell
     std::size_t done = 0;
@@ -64,9 +65,58 @@ void onEnding(int signal) {
         }
     }
     interruption::removeHeldFiles();
-    // The handler was reset on entry, so the signal ends the program the usual way once the
-    // handler returns and it is no longer blocked.
+    // The signal ends the program the usual way once the handler returns and it is no longer
+    // blocked.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
     raise(signal);
+}
+
+// Whether the child ignores the signal now, as /proc tells it ("SigIgn:", a mask in hex): the
+// stand-in does while a program it runs has the terminal. Only open, read and close.
+bool childIgnores(pid_t child, int signal) {
+    char path[32] = "/proc/";
+    char digits[16];
+    int count = 0;
+    for (auto n = static_cast<unsigned long>(child); n > 0 && count < 15; n /= 10) {
+        digits[count++] = static_cast<char>('0' + n % 10);
+    }
+    std::size_t at = 6;
+    while (count > 0) path[at++] = digits[--count];
+    std::memcpy(path + at, "/status", 8);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static char status[4096];
+    const ssize_t n = read(fd, status, sizeof status - 1);
+    close(fd);
+    if (n <= 0) return false;
+    status[n] = '\0';
+    const char* mask = std::strstr(status, "SigIgn:");
+    if (mask == nullptr) return false;
+    mask += 7;
+    while (*mask == ' ' || *mask == '\t') ++mask;
+    unsigned long long bits = 0;
+    for (; *mask != '\0' && *mask != '\n'; ++mask) {
+        const char c = *mask;
+        const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (v < 0) return false;
+        bits = bits << 4 | static_cast<unsigned long long>(v);
+    }
+    return (bits >> (signal - 1) & 1) != 0;
+}
+
+// While the interpreter runs a program on the terminal (an editor), the interrupt and quit keys
+// are that program's, as the shell and system(3) leave them to the program in the foreground:
+// an editor that takes them goes on, and the program waits for it; how it then ends decides
+// (childEnded). The interpreter ignores the keys meanwhile, and only then.
+void onEnding(int signal) {
+    const pid_t child = gChild;
+    if (child > 0 && (signal == SIGINT || signal == SIGQUIT) && childIgnores(child, signal)) {
+        return;
+    }
+    endBy(signal);
 }
 
 void onNoted(int signal) {
@@ -96,7 +146,6 @@ void install(int terminalFd, const termios& settings, int outputFd, const std::s
     struct sigaction action {};
     action.sa_handler = onEnding;
     sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
     for (std::size_t i = 0; i < kEndingCount; ++i) {
         sigaction(kEnding[i], &action, &gPrevious[i]);
         // A signal the program was started to ignore stays ignored (nohup, a background job).
@@ -143,6 +192,28 @@ sigset_t waitMaskAfterStarting() {
 
 void setChild(pid_t child) {
     gChild = child;
+}
+
+void childEnded(int status) {
+    if (!gInstalled || !WIFSIGNALED(status)) return;
+    const int signal = WTERMSIG(status);
+    if (signal != SIGINT && signal != SIGQUIT) return;
+    // The handler's own work, all signals blocked as they are while it runs.
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, nullptr);
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    if (current.sa_handler != onEnding) {
+        sigprocmask(SIG_UNBLOCK, &all, nullptr);
+        return;  // a signal the program was started to ignore stays ignored
+    }
+    gChild = 0;
+    endBy(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the end
 }
 
 void unblockAfterStarting() {

@@ -2,7 +2,8 @@
 // The process-wide part of giving the terminal back: a signal that ends the program restores
 // the terminal's settings, discards the keys still waiting, passes the signal on to a running
 // child and waits a moment for its end, removes the working files the program holds
-// (platform/posix/interruption_files.h) and then takes its default action. The handler only calls
+// (platform/posix/interruption_files.h) and then takes its default action. The interrupt and
+// quit keys are a running child's own (childEnded). The handler only calls
 // tcsetattr, tcflush, write, kill, waitpid, poll, unlink and raise; the other handlers only note
 // what came.
 
@@ -28,6 +29,11 @@ void unblockAfterStarting();
 // Between the two: the mask to wait for the child with (the mask before the start, the
 // job-control signals let through).
 sigset_t waitMaskAfterStarting();
+// The child ended with this status (as waitpid gives it). While it ran, the interrupt and quit
+// keys were its own: ended by one of them, as an editor that does not take the key is, it ends
+// the program as that key would have (the terminal back, the working files removed), as the
+// shell ends a script whose command the key ended. Otherwise the program goes on.
+void childEnded(int status);
 
 // True once after the terminal's window size changed.
 bool takeWindowChange();

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,6 +223,21 @@ bool hostSameBytes(std::string_view a, std::string_view b) {
     close(first);
     close(second);
     return same;
+}
+
+std::optional<std::uint64_t> hostFileSize(std::string_view programName) {
+    if (programName.empty()) return std::nullopt;
+    struct stat st;
+    if (stat(hostFileName(programName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::uint64_t> hostFreeSpace() {
+    struct statvfs disk;
+    if (statvfs(".", &disk) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 // What the name rules learnt of the entry found as written is not asked again, unless it is a

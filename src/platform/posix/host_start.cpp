@@ -23,6 +23,10 @@ Language hostLanguage() {
     return posix::languageOfLocale(names, posix::userCharsetKind());
 }
 
+ProgramEnding hostProgramEnding() {
+    return ProgramEnding::kKill;
+}
+
 CommandLineRules hostCommandLineRules() {
     return CommandLineRules::kGnu;
 }

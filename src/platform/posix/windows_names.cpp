@@ -282,6 +282,10 @@ Resolved resolve(std::string_view name) {
     return result;
 }
 
+std::optional<std::string> hostSpellingOf(std::string_view cp936) {
+    return hostSpelling(cp936);
+}
+
 std::string listingName(std::string_view hostName) {
     std::string name = inCp936(hostName);
     for (std::size_t i = 0; i < name.size(); i += interpreterCharacterLength(name, i)) {

@@ -52,6 +52,10 @@ char driveLetter();
 
 Resolved resolve(std::string_view windowsName);
 
+// A CP936 name as the host spells it on the disk (UTF-8, or CP936 as it stands under a GB
+// locale); nothing when it is no valid CP936.
+std::optional<std::string> hostSpellingOf(std::string_view cp936);
+
 // Host text (UTF-8, or CP936 as it stands under a GB locale) in CP936; "?" stands for each
 // character that CP936 cannot hold, as
 // Windows shows it.

@@ -267,6 +267,25 @@ bool hostSameBytes(std::string_view a, std::string_view b) {
     return same;
 }
 
+std::optional<std::uint64_t> hostFileSize(std::string_view programName) {
+    if (!hostIsFile(programName)) return std::nullopt;
+    HANDLE h = CreateFileW(wideName(programName)->c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER size{};
+    const bool known = GetFileSizeEx(h, &size) != 0;
+    CloseHandle(h);
+    if (!known) return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::optional<std::uint64_t> hostFreeSpace() {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExW(L".", &available, &total, &free)) return std::nullopt;
+    return static_cast<std::uint64_t>(available.QuadPart);
+}
+
 // The Win32 path rules that md went by apply here too: letter case, trailing blanks and dots,
 // device names, a leading backslash for the root of the current drive.
 bool hostFolderExists(std::string_view programName) {

@@ -21,6 +21,10 @@ Language hostLanguage() {
     return win32::languageOfUser(GetUserDefaultUILanguage(), GetACP());
 }
 
+ProgramEnding hostProgramEnding() {
+    return ProgramEnding::kTaskkill;
+}
+
 CommandLineRules hostCommandLineRules() {
     return CommandLineRules::kWindows;
 }

@@ -14,13 +14,15 @@ in_work() {
 # win_path HOST_PATH: a place on the working folder's drive as the user types it, with the drive
 # letter ("C:\My Files\a.txt" on the native build, the letter of the drive Wine maps).
 win_path() {
-    local path="$1" rest
+    local path="$1" rest letter="$DRIVE_LETTER"
     case "$path" in
         "$DRIVE") rest="" ;;
         "$DRIVE"/*) rest="${path#"$DRIVE"/}" ;;
+        # Under Wine, the profile and the data directory lie on the prefix's C: drive.
+        "${WINEPREFIX:-/nowhere}/drive_c"/*) rest="${path#"$WINEPREFIX"/drive_c/}" letter=C ;;
         *) setup_fail "win_path: $path is not on the drive $DRIVE" ;;
     esac
-    echo "$DRIVE_LETTER:\\${rest//\//\\}"
+    echo "$letter:\\${rest//\//\\}"
 }
 
 # shown_path HOST_PATH: a place on the drive as the program's rows name it: the host path on the
@@ -159,11 +161,25 @@ expect_files() {
     expect_eq "files in $folder" "$(files_in "$folder")" "$wanted"
 }
 
+# The record of the program's own files, in the data directory from the program's first start on.
+RECORD_FILES=(WorkingFiles.lock WorkingFiles.record)
+
+# expect_data_files NAME...: the files directly in the data directory are these, and the record.
+expect_data_files() { expect_files "$DATA_DIR" "$@" "${RECORD_FILES[@]}"; }
+
 # A folder's entries with their times and checksums, to see that nothing was done to it.
 folder_state() {
     (cd "$(in_work "${1:-.}")" && find . -print0 | LC_ALL=C sort -z |
         xargs -0 ls -ld --time-style=+%s.%N && find . -type f -print0 | LC_ALL=C sort -z |
         xargs -0 -r md5sum)
+}
+
+# profile_state: the profile's folder_state, the data directory made first, with the record of
+# the program's own files and the data directory's own times left out: the program writes the
+# record as it goes.
+profile_state() {
+    mkdir -p "$DATA_DIR"
+    folder_state "$PROFILE" | grep -v -e '/WorkingFiles\.[a-z]*$' -e ' \./Application Data/Vantoq/Tolvandrick$'
 }
 
 # The folders and files on the drive, "d NAME" or "f NAME" lines, sorted; the code files the
@@ -182,6 +198,12 @@ user_files() {
     for file in "$@"; do USER_FILES+=("$(in_work "$file")"); done
     mkdir -p "$SCRATCH/user-files"
     md5sum "${USER_FILES[@]}" >"$SCRATCH/user-files/sums" || setup_fail "no such user's files"
+}
+# user_files_now FILE...: the user's files are these from now on, with the bytes they hold now (a
+# file the user changed, as a mended outline).
+user_files_now() {
+    USER_FILES=()
+    user_files "$@"
 }
 user_files_unchanged() { md5sum --quiet -c "$SCRATCH/user-files/sums" >/dev/null 2>&1; }
 expect_user_files() {

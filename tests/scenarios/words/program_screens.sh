@@ -37,6 +37,7 @@ LOCATION_PROMPT="请输入代码所在位置（支持拖动，发生错误概不
 BUILD_DONE="已完成！请按任意键继续"
 CODE_FILE_KEPT="代码文件未能保存到目标位置（可能不能写入或磁盘已满），已保留在软件所在目录的 Codes.Txt 中，请按任意键返回主面板"
 UPDATE_PAGE="https://tolvandrick.example/update"
+CODE_FILE_STAYS="您的代码保留在："
 
 # The start-up screen, whole, with the cursor behind its last row.
 expect_startup_screen() {
@@ -113,4 +114,26 @@ leave() {
     expect_farewell_screen ""
     press x
     expect_exit 0
+}
+
+# expect_farewell_keeping PATH [MESSAGE]: the farewell screen with the row that says where the
+# user's code file PATH stays (as the program names it, in as many rows as it takes), below the
+# message when there is one; the cursor at column 1 under the prompt.
+expect_farewell_keeping() {
+    wait_for "请按[Q]键升级软件，或按任意键退出"
+    local -a rows=() kept
+    [[ -z "${2:-}" ]] || rows+=("$2")
+    mapfile -t kept < <(wrapped_rows "$CODE_FILE_STAYS$(shown_path "$1")")
+    rows+=("${kept[@]}" "${FAREWELL_ROWS[@]}")
+    expect_screen "${rows[@]}"
+    expect_cursor 1 $((${#rows[@]} + 1))
+}
+
+# leave_keeping PATH: leave, where the farewell says that the user's code file PATH stays.
+leave_keeping() {
+    press 0
+    expect_farewell_keeping "$1"
+    press x
+    expect_exit 0
+    expect_file "$1"
 }

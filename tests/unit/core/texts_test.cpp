@@ -41,10 +41,10 @@ TEST(Texts, AreCp936BytesOfTheWidthsTheScreensDependOn) {
 }
 
 // A refusal that stands alone on its screen before a key is one row of the 80-column window,
-// its last column blank, so the key waits right behind it.
+// its last column blank, so the key waits right behind it. (The refusal of a folder another copy
+// holds names that copy and how to end it, in as many rows as that takes.)
 TEST(Texts, OneRowRefusalsFitTheWindow) {
-    for (std::string_view row :
-         {text::kFolderTaken, text::kNetworkFolder, text::kWindowsFolder, text::kUnheldInPath}) {
+    for (std::string_view row : {text::kNetworkFolder, text::kWindowsFolder, text::kUnheldInPath}) {
         EXPECT_LE(row.size(), 79u) << row.size();
     }
 }

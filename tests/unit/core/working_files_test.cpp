@@ -10,8 +10,9 @@
 namespace tolvandrick {
 namespace {
 
-// Whole, empty, or cut anywhere in its first or last line (a kill, a full disk): the runner's.
-// Cut behind the command, it is a batch file anybody could have written: the user's.
+// Whole, empty, or cut anywhere (a kill, a full disk): what the runner writes, whatever the
+// command. A cut in or behind the command leaves a batch file anybody could have written, which
+// only the record of the runner's writing tells apart.
 TEST(WorkingFiles, TheRunnersBatchFileIsToldFromAnyOther) {
     struct Case {
         std::string bytes;
@@ -30,11 +31,13 @@ TEST(WorkingFiles, TheRunnersBatchFileIsToldFromAnyOther) {
         {"@echo off\r\nchcp 936\r\ndel Open.bat\r", true},
         {"@echo off\r\n" + std::string(255, 'x') + "\r\ndel Open.bat\r\n", true},
         {"@echo off\r\n" + std::string(256, 'x') + "\r\ndel Open.bat\r\n", false},  // too long
-        {"@echo off\r\nmd \"Ro", false},
-        {"@echo off\r\nstart notepad", false},
-        {"@echo off\r\nrem mine\r\n", false},
-        {"@echo off\r\nmd \"Root\"\r", false},
-        {"@echo off\r\ndel Open.bat\r\n", false},
+        {"@echo off\r\nmd \"Ro", true},
+        {"@echo off\r\nstart notepad", true},
+        {"@echo off\r\nrem mine\r\n", true},
+        {"@echo off\r\nmd \"Root\"\r", true},
+        {"@echo off\r\ndel Open.bat\r\n", true},
+        {"@echo off\r\n" + std::string(255, 'x'), true},
+        {"@echo off\r\n" + std::string(256, 'x'), false},  // longer than any command
         {"@echo off\nchcp 936\ndel Open.bat\n", false},
         {"@echo off\r\nchcp 936\r\nrem mine\r\ndel Open.bat\r\n", false},
         {"@ECHO OFF\r\nchcp 936\r\ndel Open.bat\r\n", false},
@@ -94,57 +97,11 @@ TEST(WorkingFiles, ALeadingPartIsAnyCutFromTheStart) {
     EXPECT_FALSE(working::isLeadingPart("abd", "abc"));
 }
 
-// The folder a listing's heading names, in the layouts dir writes it: Windows' English and
-// Chinese ones, Wine's (English under every locale), the stand-in's.
-TEST(WorkingFiles, AListingSaysWhichFolderItLists) {
-    const std::string suffix = " 的目录";
-    struct Case {
-        std::string listing;
-        std::optional<std::string> folder;
-    };
-    const Case cases[] = {
-        {" Volume in drive C has no label.\r\n Volume Serial Number is 1234-ABCD\r\n\r\n"
-         " Directory of C:\\work\r\n\r\n",
-         "C:\\work"},
-        {"Volume in drive Z has no label.\r\nVolume Serial Number is 5a00-0000\r\n\r\n"
-         "Directory of Z:\\my work \r\n",
-         "Z:\\my work "},
-        {" 驱动器 C 中的卷没有标签。\r\n 卷的序列号是 0000-0803\r\n\r\n C:\\工作 的目录\r\n\r\n",
-         "C:\\工作"},
-        {" Directory of C:\\work\n", "C:\\work"},
-        {" Directory of C:\\wo", std::nullopt},  // cut inside the heading
-        {" Volume in drive C has no label.\r\n", std::nullopt},
-        {"", std::nullopt},
-        {"C:\\Windows\r\n", std::nullopt},
-        {"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n Directory of C:\\late\r\n", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(working::listedFolder(c.listing, suffix), c.folder)
-            << ::testing::PrintToString(c.listing);
-    }
-}
-
 TEST(WorkingFiles, TheCleanUpNamesOnlyTheFilesGivenAndNothingRunsForNone) {
     EXPECT_EQ(working::cleanUpCommand({}), "");
     EXPECT_EQ(working::cleanUpCommand({"learn.txt"}), "del learn.txt");
     EXPECT_EQ(working::cleanUpCommand({"codes.txt", "learn.txt", "path.txt", "fixit.bat"}),
               "del codes.txt learn.txt path.txt fixit.bat");
-}
-
-TEST(WorkingFiles, OwnFilesAreNamedInAnyLetterCaseAndGoWhenDisowned) {
-    working::OwnFiles own;
-    EXPECT_FALSE(own.holds("Codes.Txt"));
-    own.wrote("Codes.Txt");
-    own.wrote("CODES.TXT");
-    own.wrote("Path.Txt");
-    EXPECT_TRUE(own.holds("codes.txt"));
-    EXPECT_TRUE(own.holds("PATH.TXT"));
-    EXPECT_FALSE(own.holds("Learn.Txt"));
-    own.disown("codes.txt");
-    EXPECT_FALSE(own.holds("Codes.Txt"));
-    EXPECT_TRUE(own.holds("Path.Txt"));
-    own.wrote("Codes.Txt");
-    EXPECT_TRUE(own.holds("Codes.Txt"));
 }
 
 }  // namespace

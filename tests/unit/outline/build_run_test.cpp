@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "interpreter_sim.h"
 #include "outline/messages.h"
 #include "platform/charset.h"
+#include "platform/posix/interruption_files.h"
+#include "support/record_entries.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -108,15 +111,18 @@ TEST_F(BuildRun, TypedOrDraggedLocationIsCopiedCheckedBuiltAndRemoved) {
 // A file in the working directory under the location's bare name is the user's: the build takes
 // it only when the location names that very file, and then keeps it (the completion line on row
 // 1 all the same); any other location leaves it as it is, copies nothing and says so, naming it by
-// its full path. One that holds the very bytes of the location is a working copy an earlier build
-// left: copied over, built and deleted.
+// its full path, also when it holds the very bytes of the location. A working copy an earlier
+// build made, as the record says (whole, cut short while the copy ran, or made from the location
+// before its code was mended), is the program's: copied over, built and deleted.
 TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
     enum Outcome { kKept, kLeftover, kLeft, kNotFound };
+    enum Recorded { kNone, kBeingCopied, kCopied };
     struct Case {
         const char* label;
         std::string typed;
         std::string sourceText;  // a file of its own at the location, when not empty
         Outcome outcome;
+        Recorded recorded = kNone;
     };
     const std::string other = home.string() + "/Tree.txt";
     const std::string longer =
@@ -130,12 +136,23 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
         {"another file elsewhere", other, "Other\r\n", kLeft},
         {"one byte more elsewhere", other, kOutline + " ", kLeft},
         {"one byte less elsewhere", other, kOutline.substr(1), kLeft},
-        {"the same bytes elsewhere", other, kOutline, kLeftover},
+        {"the same bytes elsewhere", other, kOutline, kLeft},
         {"a location too long for the copy command", longer, "Other\r\n", kLeft},
+        {"a working copy of the location", other, kOutline, kLeftover, kCopied},
+        {"a working copy of the location before it was mended", other, kOutline + "\tB\r\n",
+         kLeftover, kCopied},
+        {"a working copy cut short", other, kOutline + "\tB\r\n", kLeftover, kBeingCopied},
+        {"a working copy changed since it was made", other, kOutline, kLeft, kCopied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeBytes("Tree.txt", kOutline);
+        if (c.recorded == kBeingCopied) {
+            leaveInRecord({entryHere(record::Kind::kWorkingCopy, "Tree.txt")});
+        } else if (c.recorded == kCopied) {
+            leaveInRecord({madeEntryHere(record::Kind::kWorkingCopy, "Tree.txt")});
+            if (c.outcome == kLeft) writeBytes("Tree.txt", kOutline + "mine\r\n");
+        }
         if (!c.sourceText.empty()) {
             fs::create_directories(fs::path(c.typed).parent_path());
             writeBytes(c.typed, c.sourceText);
@@ -151,8 +168,10 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
             EXPECT_EQ(Commands(commands.end() - 3, commands.end()), kFolders);
             EXPECT_SCREEN(screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
         } else if (c.outcome == kLeftover) {
+            Commands folders = kFolders;
+            if (c.sourceText != kOutline) folders.push_back("md \"Other\\B\"");
             EXPECT_EQ(commands, joined({"copy " + other, "Dir >Path.Txt", "del Path.Txt"},
-                                       joined(kFolders, {"del \"Tree.txt\""})));
+                                       joined(folders, {"del \"Tree.txt\""})));
         } else {
             EXPECT_TRUE(commands.empty()) << ::testing::PrintToString(commands);
         }
@@ -164,11 +183,14 @@ TEST_F(BuildRun, NeitherWritesOverNorDeletesAFileOfTheUsersUnderTheBareName) {
         }
         EXPECT_EQ(fs::exists("Tree.txt"), c.outcome != kLeftover);
         if (c.outcome != kLeftover) {
-            EXPECT_EQ(readBytes("Tree.txt"), kOutline);
+            EXPECT_EQ(readBytes("Tree.txt"),
+                      c.recorded == kCopied ? kOutline + "mine\r\n" : kOutline);
         }
         fs::remove_all("Root");
         fs::remove_all("Other");
+        fs::remove_all("B");
         if (!c.sourceText.empty()) fs::remove(c.typed);
+        fs::remove_all(recordFolder());
     }
 }
 
@@ -291,12 +313,13 @@ TEST_F(BuildRun, DataDirectoryWithoutACodeFileBuildsTheUsersOwnAndKeepsIt) {
     }
 }
 
-// Nothing stored yet: with no data directory there is no listing of it to copy or search, and no
-// listing is written anywhere else; the code file is not found.
+// Nothing stored yet: the data directory holds nothing but the record of the program's own files.
+// Where it cannot be there at all (a file of that name in its way), there is no listing of it
+// to copy or search, and no listing is written anywhere else. The code file is not found.
 TEST_F(BuildRun, NoCodeFileStoredEndsThroughTheFarewellNamingCodesTxt) {
     for (bool dataDirExists : {true, false}) {
         SCOPED_TRACE(dataDirExists ? "an empty data directory" : "no data directory");
-        if (dataDirExists) fs::create_directories(dataDir());
+        if (!dataDirExists) writeBytes(home / "Application Data", "the user's\r\n");
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("1k");
@@ -311,30 +334,33 @@ TEST_F(BuildRun, NoCodeFileStoredEndsThroughTheFarewellNamingCodesTxt) {
         EXPECT_TRUE(workFiles().empty());
         EXPECT_TRUE(fs::is_empty(root));
         if (!dataDirExists) {
-            EXPECT_FALSE(fs::exists(home / "Application Data"));
+            EXPECT_EQ(readBytes(home / "Application Data"), "the user's\r\n");
         }
         fs::remove_all(home / "Application Data");
     }
 }
 
-// A stored code file is not copied over a Codes.Txt in the working directory that holds other
-// code, whoever wrote it; the row names it by its full path, and one this run saved (choice "1"
-// of the code file's menu) is not "another". One that holds nothing, or the stored bytes, is the
-// program's: copied over, built and deleted.
+// A stored code file is not copied over a Codes.Txt in the working directory that holds code,
+// whoever wrote it, the stored bytes too; the row names it by its full path, and one this run
+// saved (choice "1" of the code file's menu) is not "another". One that holds nothing, or a
+// working copy an earlier build made of it, is the program's: copied over, built and deleted.
 TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
     struct Case {
         const char* label;
         std::string here;
         bool savedByThisRun;
         bool built;
+        bool recorded = false;  // as a working copy an earlier build made
     };
     const std::string path = (workDir / "Codes.Txt").string();
     const Case cases[] = {
         {"other code", kOutline, false, false},
         {"other code this run saved", kOutline, true, false},
         {"nothing", "", false, true},
-        {"the stored bytes", "Stored\r\n", false, true},
+        {"the stored bytes", "Stored\r\n", false, false},
         {"the stored bytes and one more", "Stored\r\n\r\n", false, false},
+        {"an earlier build's working copy", "Stored\r\n", false, true, true},
+        {"an earlier build's working copy of the code stored before", kOutline, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -350,6 +376,7 @@ TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
         } else {
             writeBytes("Codes.Txt", c.here);
         }
+        if (c.recorded) leaveInRecord({madeEntryHere(record::Kind::kWorkingCopy, "Codes.Txt")});
         screen.type("1k");
         EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
         if (c.built) {
@@ -369,6 +396,7 @@ TEST_F(BuildRun, AStoredCodeFileIsNotCopiedOverOtherCodeInTheWorkingDirectory) {
         EXPECT_EQ(readBytes(dataDir() / "Codes.Txt"), "Stored\r\n");
         fs::remove_all("Stored");
         fs::remove("Codes.Txt");
+        fs::remove_all(dataDir());
     }
 }
 
@@ -402,9 +430,11 @@ TEST_F(BuildRun, AWorkingFileOfTheUsersStopsTheRunBeforeItWritesAnything) {
     }
 }
 
-// What an earlier run left under the names of the run's working files (cut anywhere by a kill or
-// a full disk) is the program's: written over, and the build goes on. Anything else, one byte
-// changed or one more, is the user's.
+// What an earlier run left under the names of the run's working files is the program's as the
+// record tells it: being written (a leading part of Fixit.bat; whatever the listing command
+// made) or as it was made; or by its content alone (empty, Fixit.bat whole). It is written over,
+// and the build goes on. Anything else, one byte changed or one more, a listing of this folder
+// that no record names, is the user's.
 TEST_F(BuildRun, LeftoversOfTheWorkingFilesAreTheProgramsOwn) {
     const std::string fixit =
         "@echo off\r\n%systemdrive%\r\n"
@@ -414,39 +444,49 @@ TEST_F(BuildRun, LeftoversOfTheWorkingFilesAreTheProgramsOwn) {
         "@echo off\r\n%systemdrive%\r\n"
         "cd \"%userprofile%\\application data\\Vantoq\\Tolvandrick\"\r\n"
         "dir >path.txt\r\n";
-    const std::string heading = " Volume in drive C has no label.\r\n\r\n Directory of ";
+    const std::string listing = " Volume in drive C has no label.\r\n\r\n Directory of " +
+                                workDir.string() + "\r\n\r\n2012-05-08  14:07    <DIR>    ";
+    enum Recorded { kNone, kBeingMade, kMade, kMadeThenChanged };
     struct Case {
         const char* label;
         std::string name, bytes;
+        Recorded recorded;
         bool leftover;
     };
     std::string changed = fixit;
     changed[3] = 'E';
+    const record::Kind kFixit = record::Kind::kFixit;
     const Case cases[] = {
-        {"Fixit.bat as written", "Fixit.bat", fixit, true},
-        {"Fixit.bat as written before", "Fixit.bat", formerFixit, true},
-        {"Fixit.bat cut", "Fixit.bat", fixit.substr(0, 40), true},
-        {"Fixit.bat written before, cut", "Fixit.bat", formerFixit.substr(0, 100), true},
-        {"Fixit.bat empty", "Fixit.bat", "", true},
-        {"Fixit.bat with one byte changed", "Fixit.bat", changed, false},
-        {"Fixit.bat with a line more", "Fixit.bat", fixit + "echo\r\n", false},
-        {"Path.Txt empty", "Path.Txt", "", true},
-        {"Path.Txt listing this folder", "Path.Txt", heading + workDir.string() + "\r\n", true},
-        {"Path.Txt listing this folder, cut after its heading", "Path.Txt",
-         heading + workDir.string() + "\r\n\r\n2012-05-08  14:07    <DIR>    ", true},
-        {"Path.Txt listing the data directory", "Path.Txt", heading + dataDir().string() + "\r\n",
+        {"Fixit.bat as written", "Fixit.bat", fixit, kNone, true},
+        {"Fixit.bat as written before", "Fixit.bat", formerFixit, kNone, true},
+        {"Fixit.bat empty", "Fixit.bat", "", kNone, true},
+        {"Fixit.bat cut while written", "Fixit.bat", fixit.substr(0, 40), kBeingMade, true},
+        {"Fixit.bat written before, cut", "Fixit.bat", formerFixit.substr(0, 100), kBeingMade,
          true},
-        {"Path.Txt in the Chinese layout", "Path.Txt",
-         " 驱动器 C 中的卷没有标签。\r\n\r\n " + workDir.string() + " 的目录\r\n", true},
-        {"Path.Txt listing another folder", "Path.Txt", heading + home.string() + "\r\n", false},
-        {"Path.Txt cut before its heading names a folder", "Path.Txt", heading + workDir.string(),
-         false},
+        {"Fixit.bat cut, with no record of it", "Fixit.bat", fixit.substr(0, 40), kNone, false},
+        {"Fixit.bat with one byte changed", "Fixit.bat", changed, kBeingMade, false},
+        {"Fixit.bat with a line more", "Fixit.bat", fixit + "echo\r\n", kBeingMade, false},
+        {"Path.Txt empty", "Path.Txt", "", kNone, true},
+        {"Path.Txt made by the listing's command", "Path.Txt", listing, kBeingMade, true},
+        {"Path.Txt as the listing made it", "Path.Txt", listing, kMade, true},
+        {"Path.Txt with the user's notes added", "Path.Txt", listing, kMadeThenChanged, false},
+        {"a listing of this folder that no record names", "Path.Txt", listing, kNone, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         fs::create_directories(dataDir());
         writeBytes(dataDir() / "Codes.Txt", kOutline);
         writeBytes(c.name, c.bytes);
+        const record::Kind kind = c.name == "Fixit.bat" ? kFixit : record::Kind::kListing;
+        if (c.recorded == kBeingMade) leaveInRecord({entryHere(kind, c.name)});
+        if (c.recorded == kMade || c.recorded == kMadeThenChanged) {
+            leaveInRecord({madeEntryHere(kind, c.name)});
+        }
+        std::string bytes = c.bytes;
+        if (c.recorded == kMadeThenChanged) {
+            bytes += "my notes\r\n";
+            writeBytes(c.name, bytes);
+        }
         SimulatedProgram simulated(sim);
         auto& [screen, itsConsole, itsStarter, fresh] = simulated;
         screen.type("1k");
@@ -456,11 +496,12 @@ TEST_F(BuildRun, LeftoversOfTheWorkingFilesAreTheProgramsOwn) {
             EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
         } else {
             EXPECT_TRUE(itsStarter.runs().empty());
-            EXPECT_EQ(readBytes(c.name), c.bytes);
+            EXPECT_EQ(readBytes(c.name), bytes);
             fs::remove(c.name);
         }
         fs::remove_all("Root");
         fs::remove_all("Other");
+        fs::remove_all(dataDir());
     }
 }
 
@@ -486,20 +527,73 @@ TEST_F(BuildRun, ADepthJumpEndsTheRunAndTheSameBuildWorksOnceMended) {
     EXPECT_EQ(readBytes("mine.txt"), "Mine\r\n\t\tX\r\n");
 }
 
-// The listing check saw the copy, and something took it away before the build opened it.
-TEST_F(BuildRun, AWorkingCopyGoneBeforeTheBuildIsARuntimeError) {
+// An interruption that lands once a copy has brought a working file in removes it by the name it
+// has here, which is the one its file has where it came from (the data directory's listing is
+// path.txt there; a location spelled otherwise than its file), whatever the program named it.
+TEST_F(BuildRun, AnInterruptionRemovesWhatACopyBroughtInByItsOwnName) {
+    fs::create_directories(home / "in");
+    writeBytes(home / "in" / "Tree.TXT", kOutline);
+    fs::create_directories(dataDir());
+    writeBytes(dataDir() / "Codes.Txt", kOutline);
+    struct Case {
+        const char* label;
+        std::string keys;
+        std::string copy;  // the command after which the interruption lands
+    };
+    const Case cases[] = {
+        {"the data directory's listing", "1k", kDataListingCopy},
+        {"a location spelled otherwise", "2" + home.string() + "/in/tree.txt\rk",
+         "copy " + home.string() + "/in/tree.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimulatedProgram simulated(sim);
+        std::vector<std::string> left;
+        simulated.starter.onRun([&](const ChildRun& child) {
+            sim.run(child);
+            if (child.command() != c.copy) return;
+            posix::interruption::removeHeldFiles();
+            left = workFiles();
+        });
+        simulated.screen.type(c.keys);
+        run([&] { simulated.program.buildRun(); });
+        EXPECT_EQ(left, std::vector<std::string>{}) << ::testing::PrintToString(left);
+        for (const auto& entry : fs::directory_iterator(workDir)) fs::remove_all(entry.path());
+    }
+}
+
+// The copy says nothing of how it went: a working copy that is not the location's bytes (cut
+// short by a killed interpreter, or taken away) is not built from. One row says so and what to
+// do, a key returns, nothing is left behind, and the same build then works.
+TEST_F(BuildRun, AWorkingCopyThatIsNotTheLocationIsNotBuiltFrom) {
     fs::create_directories(home / "in");
     writeBytes(home / "in" / "tree.txt", kOutline);
-    starter.onRun([this](const ChildRun& child) {
-        sim.run(child);
-        if (child.command() == "del Path.Txt") fs::remove("tree.txt");
-    });
-    EXPECT_EQ(buildFrom(home.string() + "/in/tree.txt"), 2);
-    EXPECT_EQ(exitReport.rfind("Runtime error 2\r\n", 0), 0u) << exitReport;
-    EXPECT_EQ(starter.commands(), (Commands{"copy " + home.string() + "/in/tree.txt",
-                                            "Dir >Path.Txt", "del Path.Txt"}));
-    EXPECT_TRUE(workFiles().empty());
-    EXPECT_EQ(readBytes(home / "in" / "tree.txt"), kOutline);
+    const std::string location = home.string() + "/in/tree.txt";
+    const std::string row = "复制到本文件夹的 " + (workDir / "tree.txt").string() + " 与原文件 " +
+                            location + " 不一致（复制未完成）；请重试，按任意键返回主面板";
+    const std::vector<std::function<void()>> spoilers = {
+        [] { writeBytes("tree.txt", kOutline.substr(0, 7)); },
+        [] { fs::remove("tree.txt"); },
+    };
+    for (const auto& spoil : spoilers) {
+        SimulatedProgram simulated(sim);
+        simulated.starter.onRun([&](const ChildRun& child) {
+            sim.run(child);
+            if (child.command() == "del Path.Txt" && fs::exists("tree.txt")) spoil();
+        });
+        simulated.screen.type("2" + location + "\rk");
+        EXPECT_EQ(run([&] { simulated.program.buildRun(); }), std::nullopt);
+        EXPECT_SCREEN(simulated.screen.screensAtKeys().back(), onlyRow(row));
+        EXPECT_EQ(simulated.starter.commands(), (Commands{"copy " + location, "Dir >Path.Txt",
+                                                          "del Path.Txt", "del \"tree.txt\""}));
+        EXPECT_TRUE(workFiles().empty());
+        EXPECT_EQ(readBytes(home / "in" / "tree.txt"), kOutline);
+    }
+    SimulatedProgram again(sim);
+    again.screen.type("2" + location + "\rk");
+    EXPECT_EQ(run([&] { again.program.buildRun(); }), std::nullopt);
+    EXPECT_SCREEN(again.screen.screensAtKeys().back(), {std::string(text::kDoneAnyKey)}, 1, 2);
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"Other", "Root"}));
 }
 
 }  // namespace

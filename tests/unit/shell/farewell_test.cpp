@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/update_page.h"
@@ -47,14 +48,14 @@ TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
         Cp936Lines cleanUp;
     };
     const std::vector<Case> cases = {
-        {"the run's tutorial and code file", [] {}, {"del codes.txt learn.txt"}},
+        {"the run's tutorial and code file", [] {}, {"del Codes.Txt Learn.Txt"}},
         {"the tutorial replaced by a folder",
          [] {
              fs::remove("Learn.Txt");
              fs::create_directory("Learn.Txt");
              writeBytes("Learn.Txt/notes.txt", "mine");
          },
-         {"del codes.txt"}},
+         {"del Codes.Txt"}},
         {"both replaced by links",
          [] {
              for (const char* name : {"Learn.Txt", "Codes.Txt"}) {
@@ -88,6 +89,69 @@ TEST_F(Farewell, CleansUpOnlyTheFilesThisRunWrote) {
         }
         fs::remove_all("Learn.Txt");
         fs::remove_all("Codes.Txt");
+    }
+}
+
+// A code file or a tutorial of the user's beside the program's, in another letter case (a
+// case-sensitive disk holds both), or of the program's names and holding what the user wrote
+// (one byte is enough): the clean-up deletes only the program's, by the name the disk spells it
+// with, and the farewell says where the user's code file stays.
+TEST_F(Farewell, LeavesTheUsersCodeFileAndTutorialBesideTheProgramsOwn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;  // once the run wrote its tutorial and code file
+        Cp936Lines cleanUp;
+        std::vector<std::pair<std::string, std::string>> staying;  // name, bytes
+        std::string kept;  // the code file the farewell names
+    };
+    const std::string here = workDir.string() + "/";
+    const std::vector<Case> cases = {
+        {"the user's codes.txt and learn.txt beside the program's",
+         [] {
+             writeBytes("codes.txt", "R");
+             writeBytes("learn.txt", "my notes\r\n");
+         },
+         {"del Codes.Txt Learn.Txt"},
+         {{"codes.txt", "R"}, {"learn.txt", "my notes\r\n"}},
+         here + "codes.txt"},
+        {"one byte written into the run's code file",
+         [] { writeBytes("Codes.Txt", "R"); },
+         {"del Learn.Txt"},
+         {{"Codes.Txt", "R"}},
+         here + "Codes.Txt"},
+        {"a line written into the run's tutorial",
+         [] {
+             const std::string tutorial = readBytes("Learn.Txt");
+             writeBytes("Learn.Txt", tutorial + "mine\r\n");
+         },
+         {"del Codes.Txt"},
+         {},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        VirtualTerminal screen;
+        screen.type("31kx");
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        fresh.STUDY();
+        fresh.codeFileEditing();
+        const std::string tutorial = readBytes("Learn.Txt");
+        c.arrange();
+        const std::string learn = readBytes("Learn.Txt");
+        EXPECT_EQ(run([&] { fresh.DOUTING(""); }), 0);
+        auto commands = itsStarter.commands();
+        ASSERT_GE(commands.size(), 2u);
+        commands.erase(commands.begin(), commands.begin() + 2);
+        EXPECT_EQ(commands, c.cleanUp);
+        for (const auto& [name, bytes] : c.staying) EXPECT_EQ(readBytes(name), bytes) << name;
+        if (learn != tutorial) {
+            EXPECT_EQ(readBytes("Learn.Txt"), learn);
+        }
+        EXPECT_SCREEN(screen.screensAtKeys().back(), farewellScreen("", c.kept));
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     }
 }
 

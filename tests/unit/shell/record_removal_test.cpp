@@ -20,27 +20,11 @@ const Cp936Lines kRemoval = {
     R"(rd /s /q "%userprofile%\application data\Vantoq\Tolvandrick")",
 };
 
-// %userprofile% is a home folder of the test's own, where the data directory is looked for
-// after the commands ran.
+// %userprofile% is the fixture's home folder, where the data directory is looked for after the
+// commands ran.
 class RecordRemoval : public ProgramFixture {
   protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (const char* home = std::getenv("HOME")) savedHome_ = home;
-        setenv("HOME", home_.path().c_str(), 1);
-        unsetenv("USERPROFILE");
-    }
-    void TearDown() override {
-        if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
-        ProgramFixture::TearDown();
-    }
-    std::filesystem::path dataDir() const {
-        return home_.path() / "Application Data" / "Vantoq" / "Tolvandrick";
-    }
-
-  private:
-    TemporaryFolder home_{"home"};
-    std::optional<std::string> savedHome_;
+    std::filesystem::path dataDir() const { return recordFolder(); }
 };
 
 TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
@@ -57,18 +41,29 @@ TEST_F(RecordRemoval, OtherKeysRedrawTheQuestionAndNoReturnsWithNothingRun) {
     EXPECT_EQ(terminal.keysLeft(), 0u);
 }
 
+// The record of the program's own files lies in the data directory and goes with it: the run
+// does not write it again, to its very end.
 TEST_F(RecordRemoval, YesFromTheMenuRemovesTheDataDirectoryThenSaysFarewell) {
-    terminal.type(" 4x1x");
-    EXPECT_EQ(run([&] { program.main(true); }), 0);
-    EXPECT_EQ(exitReport, "");
-
-    EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
-    const auto& screens = terminal.screensAtKeys();
-    ASSERT_EQ(screens.size(), 5u);
-    EXPECT_SCREEN(screens[1], kMainMenu);
-    EXPECT_SCREEN(screens[2], kConfirmation, 21, 1);
-    EXPECT_SCREEN(screens[3], kConfirmation, 21, 1);
-    EXPECT_SCREEN(screens[4], farewellScreen(kRecordsShredded));
+    starter.onRun([&](const ChildRun& child) {
+        if (child.command().rfind("rd ", 0) == 0) std::filesystem::remove_all(dataDir());
+        std::filesystem::remove("Open.bat");
+    });
+    {
+        VirtualTerminal screen;
+        Console itsConsole{screen};
+        Program fresh{itsConsole, starter};
+        screen.type(" 4x1x");
+        EXPECT_EQ(run([&] { fresh.main(true); }), 0);
+        EXPECT_EQ(exitReport, "");
+        EXPECT_EQ(starter.commands(), joined(kStartUpCommands, kRemoval));
+        const auto& screens = screen.screensAtKeys();
+        ASSERT_EQ(screens.size(), 5u);
+        EXPECT_SCREEN(screens[1], kMainMenu);
+        EXPECT_SCREEN(screens[2], kConfirmation, 21, 1);
+        EXPECT_SCREEN(screens[3], kConfirmation, 21, 1);
+        EXPECT_SCREEN(screens[4], farewellScreen(kRecordsShredded));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
 }
 
 // The farewell says the records are gone only when the disk shows that they are; otherwise it

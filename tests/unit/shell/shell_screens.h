@@ -22,7 +22,7 @@ inline const Cp936Lines kStartUpCommands = {
 
 // The farewell's clean-up after a run that wrote the tutorial; a run that wrote no working file
 // runs none.
-inline const std::string kTutorialCleanUp = "del learn.txt";
+inline const std::string kTutorialCleanUp = "del Learn.Txt";
 
 inline const Cp936Lines kMenuRows = {
     "欢迎使用Vantoq - Tolvandrick软件",
@@ -47,9 +47,15 @@ inline const std::string kRecordsShredded = "系统记录已粉碎完毕！请�
 inline const ExpectedScreen kMainMenu{kMenuRows, 49, 2};
 
 // The farewell screen: the message, as many rows as it takes, above the farewell's own rows.
-inline ExpectedScreen farewellScreen(const std::string& message) {
+// The farewell, with the message when there is one, and the row that says where the user's code
+// file stays when one is named.
+inline ExpectedScreen farewellScreen(const std::string& message, const std::string& kept = {}) {
     Cp936Lines rows;
     if (!message.empty()) rows = wrapped(message);
+    if (!kept.empty()) {
+        const Cp936Lines keptRows = wrapped("您的代码保留在：" + kept);
+        rows.insert(rows.end(), keptRows.begin(), keptRows.end());
+    }
     rows.insert(rows.end(), kFarewellRows.begin(), kFarewellRows.end());
     const int cursorRow = static_cast<int>(rows.size()) + 1;
     return ExpectedScreen(std::move(rows), 1, cursorRow);

@@ -4,10 +4,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/file_record.h"
 #include "shell_screens.h"
 #include "support/program_fixture.h"
+#include "support/record_entries.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -231,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
     ByLabel());
 
 // The program does not start in a folder another copy runs in, nor where an Open.bat is not one
-// of its own: one row says so, a key ends the program with status 1, and nothing is written or
-// run.
+// of its own: one row says so and what to do, a key ends the program with status 1, and nothing
+// is written or run.
 TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
     namespace fs = std::filesystem;
     struct Case {
@@ -246,19 +249,40 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
                "，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出";
     };
     const std::string ours = "@echo off\r\ntitle x\r\ndel Open.bat\r\n";
+    const std::string me = std::to_string(hostThisProcess().id);
     const std::vector<Case> cases = {
-        {"another copy runs here", false, [] {}, "另一个本软件正在此文件夹中运行，请按任意键退出"},
+        {"another copy runs here", false, [] {},
+         "另一个本软件正在此文件夹中运行，请先将它退出；找不到它的窗口时，可用 ps 找到 "
+         "tolvandrick 并将它结束，然后重试，按任意键退出"},
+        // As a copy whose terminal or window went without ending it: the record names it.
+        {"another copy that the record names", false,
+         [] {
+             record::Entry runner = entryHere(record::Kind::kRunnersBatch, "Open.bat");
+             runner.owner = hostThisProcess();
+             leaveInRecord({runner});
+         },
+         "另一个本软件（进程号 " + me +
+             "）正在此文件夹中运行，请先将它退出；找不到它的窗口时，可运行 kill " + me +
+             " 将它结束，然后重试，按任意键退出"},
         {"the user's Open.bat", true, [] { writeBytes("Open.bat", "@echo off\r\nrem mine\r\n"); },
          openBatRow("Open.bat")},
         {"open.bat in small letters", true, [] { writeBytes("open.bat", "start mine.txt\r\n"); },
          openBatRow("open.bat")},
+        // No record says the program made it: its shape proves nothing.
+        {"the runner's shape, with no record of it", true, [&] { writeBytes("Open.bat", ours); },
+         openBatRow("Open.bat")},
         {"the runner's with a line more", true,
-         [&] { writeBytes("Open.bat", ours + "echo mine\r\n"); }, openBatRow("Open.bat")},
+         [&] {
+             writeBytes("Open.bat", ours + "echo mine\r\n");
+             leaveInRecord({entryHere(record::Kind::kRunnersBatch, "Open.bat")});
+         },
+         openBatRow("Open.bat")},
         {"a folder", true, [] { fs::create_directory("Open.bat"); }, openBatRow("Open.bat")},
         {"a link to a batch file of the runner's shape", true,
          [&] {
              writeBytes("mine.bat", ours);
              fs::create_symlink("mine.bat", "Open.bat");
+             leaveInRecord({entryHere(record::Kind::kRunnersBatch, "Open.bat")});
          },
          openBatRow("Open.bat")},
     };
@@ -277,13 +301,20 @@ TEST_F(StartUpAndMenu, AFolderItWouldShareIsLeftAsItIs) {
         EXPECT_SCREEN(screen.screensAtKeys()[0], onlyRow(c.row));
         EXPECT_EQ(folderState(), before);
         for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        fs::remove_all(recordFolder());
     }
 
     // The runner's own file, left by a run that ended before its command did, or cut by a kill
-    // or a full disk while it was written: written anew.
-    for (const std::string& leftover : {ours, std::string(), ours.substr(0, ours.size() - 5)}) {
+    // or a full disk while it was written (the record holds it as being made); or one that holds
+    // nothing: written anew.
+    const std::pair<std::string, bool> leftovers[] = {{ours, true},
+                                                      {ours.substr(0, ours.size() - 5), true},
+                                                      {"@echo off\r\nmd \"A", true},
+                                                      {std::string(), false}};
+    for (const auto& [leftover, recorded] : leftovers) {
         SCOPED_TRACE(leftover);
         writeBytes("Open.bat", leftover);
+        if (recorded) leaveInRecord({entryHere(record::Kind::kRunnersBatch, "Open.bat")});
         VirtualTerminal screen;
         screen.type(" 0x");
         Console itsConsole(screen);

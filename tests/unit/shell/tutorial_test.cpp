@@ -15,6 +15,7 @@
 #include "shell_screens.h"
 #include "support/file_size_limit.h"
 #include "support/program_fixture.h"
+#include "support/record_entries.h"
 #include "support/unprivileged.h"
 
 namespace tolvandrick::testing {
@@ -98,11 +99,28 @@ TEST_F(Tutorial, ExampleInTheFileBuildsTwentyThreeFoldersInThreeTrees) {
 TEST_F(Tutorial, EachChoiceWritesTheFileAnewAndStartsTheEditorAgain) {
     run([&] { program.STUDY(); });
     EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
-
-    // The user's edits to the run's own tutorial do not survive the next choice.
-    writeBytes("Learn.Txt", std::string(5000, 'x'));  // longer than the tutorial
     run([&] { program.STUDY(); });
     EXPECT_EQ(readBytes("Learn.Txt"), expectedTutorial());
+    EXPECT_EQ(starter.commands(), (Cp936Lines{"start learn.txt", "start learn.txt"}));
+
+    // What the user saved into the run's own tutorial is the user's: the next choice leaves it,
+    // one row says so, and a key returns.
+    for (const std::string& edited :
+         {std::string(5000, 'x'), expectedTutorial() + "mine\r\n", expectedTutorial().substr(1)}) {
+        writeBytes("Learn.Txt", edited);  // in place, as an editor may save it
+        terminal.type("k");
+        EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+        EXPECT_EQ(readBytes("Learn.Txt"), edited);
+        EXPECT_SCREEN(terminal.screensAtKeys().back(),
+                      onlyRow("本次保存的 " + (workDir / "Learn.Txt").string() +
+                              " 未作改动；请将它改名或移走后重试，按任意键返回主面板"));
+    }
+    // A folder in its place is the user's too.
+    fs::remove("Learn.Txt");
+    fs::create_directory("Learn.Txt");
+    terminal.type("k");
+    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+    EXPECT_TRUE(fs::is_directory("Learn.Txt"));
     EXPECT_EQ(starter.commands(), (Cp936Lines{"start learn.txt", "start learn.txt"}));
 }
 
@@ -150,14 +168,37 @@ TEST_F(Tutorial, ALearnTxtOfTheUsersStaysAsItIs) {
         fs::remove_all("Learn.Txt");
     }
 
-    // An earlier run's, as it wrote it, or cut by a kill or a full disk: written anew.
+    // An earlier run's, as it wrote it (in either charset the program writes it in, whatever the
+    // record says), or cut by a kill or a full disk while the record held it as being written:
+    // written anew.
     const std::string tutorial = expectedTutorial();
-    for (const std::string& leftover : {tutorial, std::string(), tutorial.substr(0, 100)}) {
+    const std::string inCp936 = cp936FromUserText(tutorial);
+    struct Leftover {
+        std::string bytes;
+        bool recorded;
+    };
+    const Leftover leftovers[] = {{tutorial, false},
+                                  {inCp936, false},
+                                  {std::string(), false},
+                                  {tutorial.substr(0, 100), true},
+                                  {inCp936.substr(0, 77), true}};
+    for (const auto& [leftover, recorded] : leftovers) {
         writeBytes("Learn.Txt", leftover);
-        EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+        VirtualTerminal screen;
+        Console itsConsole(screen);
+        RecordingStarter itsStarter;
+        Program fresh(itsConsole, itsStarter);
+        if (recorded) leaveInRecord({entryHere(record::Kind::kTutorial, "Learn.Txt")});
+        EXPECT_EQ(run([&] { fresh.STUDY(); }), std::nullopt);
         EXPECT_EQ(readBytes("Learn.Txt"), tutorial);
+        EXPECT_EQ(itsStarter.commands(), Cp936Lines(1, "start learn.txt"));
     }
-    EXPECT_EQ(starter.commands(), Cp936Lines(3, "start learn.txt"));
+    // The same cut with no record of it is the user's.
+    writeBytes("Learn.Txt", tutorial.substr(0, 100));
+    fs::remove_all(recordFolder());
+    terminal.type("k");
+    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+    EXPECT_EQ(readBytes("Learn.Txt"), tutorial.substr(0, 100));
 }
 
 struct UnwritableCase {
@@ -196,13 +237,7 @@ TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTutorial,
-    ::testing::Values(UnwritableCase{"folder_of_that_name",
-                                     [] {
-                                         fs::remove("Learn.Txt");
-                                         fs::create_directory("Learn.Txt");
-                                     },
-                                     5},
-                      UnwritableCase{"read_only_file",
+    ::testing::Values(UnwritableCase{"read_only_file",
                                      [] { fs::permissions("Learn.Txt", fs::perms::owner_read); },
                                      5},
                       UnwritableCase{"read_only_working_directory",
