@@ -4,6 +4,9 @@
 #
 # Environment:
 #   TOLVANDRICK_BUILD_DIR   the native build folder (default: build/native of this tree)
+#   TOLVANDRICK_PROGRAM     an installed program instead (/usr/bin/tolvandrick), its stand-in in
+#                           ../libexec/tolvandrick/; the scenarios that need a test helper of the
+#                           build folder do not run against it
 #   SCENARIO_LOCALE         the program's locale (default zh_CN.UTF-8)
 #
 # The folders of a scenario: the drive root (TOLVANDRICK_DRIVE_ROOT, the stand-in's "C:\"),
@@ -28,12 +31,19 @@ backend_prepare() {
     local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
     command -v tmux >/dev/null || setup_fail "tmux is not installed (apt-get install tmux)"
     command -v iconv >/dev/null || setup_fail "iconv is missing (it comes with the C library)"
-    [[ -x "$build/tolvandrick" ]] ||
-        setup_fail "no program at $build/tolvandrick: run 'cmake --preset native && cmake --build --preset native'"
-    [[ -x "$build/tolvandrick-cmd" ]] ||
-        setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
-    PROGRAM="$(cd "$build" && pwd)/tolvandrick"
-    CHARSET_RELAY="$(cd "$build" && pwd)/tests/support/charset_relay"
+    if [[ -n "${TOLVANDRICK_PROGRAM:-}" ]]; then
+        [[ -x "$TOLVANDRICK_PROGRAM" ]] || setup_fail "no program at $TOLVANDRICK_PROGRAM"
+        PROGRAM="$(cd "$(dirname "$TOLVANDRICK_PROGRAM")" && pwd)/$(basename "$TOLVANDRICK_PROGRAM")"
+        [[ -x "$(dirname "$PROGRAM")/../libexec/tolvandrick/tolvandrick-cmd" ]] ||
+            setup_fail "no stand-in interpreter in $(dirname "$PROGRAM")/../libexec/tolvandrick"
+    else
+        [[ -x "$build/tolvandrick" ]] ||
+            setup_fail "no program at $build/tolvandrick: run 'cmake --preset native && cmake --build --preset native'"
+        [[ -x "$build/tolvandrick-cmd" ]] ||
+            setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
+        PROGRAM="$(cd "$build" && pwd)/tolvandrick"
+    fi
+    CHARSET_RELAY="$(cd "$build" 2>/dev/null && pwd)/tests/support/charset_relay"
     NATIVE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
     locale_installed "$NATIVE_LOCALE" ||
         setup_fail "the locale $NATIVE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen"
