@@ -101,7 +101,7 @@ exec sleep 86400
 PANE
     } >"$dir/pane.sh"
     tmux_cmd new-session -d -s "$INSTANCE" -x "$COLUMNS_WANTED" -y "$ROWS_WANTED" \
-        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
+        "exec bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
         setup_fail "tmux could not start a session"
 }
 
