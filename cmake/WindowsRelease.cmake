@@ -3,9 +3,10 @@
 # build folder; and `--target package`, a ZIP of the program, a read-me for Windows users and the
 # licence.
 # A compiler of the posix thread model (a build folder configured before the toolchain asked for
-# the win32 one, say) would link winpthreads and its thread-control imports back in.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE compiler_about
-    OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
+# the win32 one, say) would link winpthreads and its thread-control imports back in. Asked in the
+# C locale, whose words are read.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_CXX_COMPILER} -v
+    ERROR_VARIABLE compiler_about OUTPUT_QUIET RESULT_VARIABLE compiler_failed)
 if(compiler_failed OR NOT compiler_about MATCHES "Thread model: win32")
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is not of the win32 thread model: install "
         "g++-mingw-w64-x86-64-win32 and configure build/windows afresh (delete it first)")
@@ -28,8 +29,9 @@ foreach(target tolvandrick tolvandrick_main_menu tolvandrick_shell tolvandrick_o
         -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
         -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 endforeach()
-# Stripped, and no link time in the header.
-target_link_options(tolvandrick PRIVATE -s -Wl,--no-insert-timestamp)
+# Stripped, and no link time in the header; aware of the terminal server, which otherwise gives
+# a program of a Remote Desktop session a Windows folder and INI files of its own to redirect to.
+target_link_options(tolvandrick PRIVATE -s -Wl,--no-insert-timestamp -Wl,--tsaware)
 
 install(TARGETS tolvandrick RUNTIME DESTINATION .)
 install(FILES ${TOLVANDRICK_PACKAGING}/README.txt DESTINATION .)
@@ -39,6 +41,11 @@ string(REPLACE "\n" "\r\n" license_text "${license_text}")
 file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${license_text}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+# The archive's entries carry the time of the changelog's latest entry, as the .deb's do, and
+# SHA256SUMS lies beside it.
+include(${CMAKE_CURRENT_LIST_DIR}/release_date.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack_entry_times.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows_sums.cmake)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tolvandrick)
 set(CPACK_PACKAGE_VENDOR "Vantoq")

@@ -38,7 +38,9 @@ set(glibc_only
     "(getdents|glob|globfree|ftw|nftw|getrlimit|setrlimit|prlimit|lockf|sendfile)64"
     "(posix_fadvise|posix_fallocate|fallocate|mkstemp|mkostemp|mkstemps|mkostemps)64")
 
-file(STRINGS "${MAP}" lines)
+# Paths may hold non-ASCII characters (a home folder named in Chinese), which file(STRINGS)
+# would drop without an encoding.
+file(STRINGS "${MAP}" lines ENCODING UTF-8)
 set(findings)
 
 # The files loaded.

@@ -1,7 +1,7 @@
 # Installing the native build the way a Linux system lays programs out (GNUInstallDirs): the
 # program in bin/, the stand-in interpreter it runs in libexec/tolvandrick/, the manual page in
 # share/man/man1/, the copyright and changelog in share/doc/tolvandrick/; and CPack's .deb of
-# them (cmake --build --preset native --target package).
+# them (cmake --build build/program --target package, the "program" preset's build).
 include(GNUInstallDirs)
 
 # The program finds the interpreter by this path from its own folder, so an installation moved
@@ -16,32 +16,9 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/posix/child_start
 install(TARGETS tolvandrick RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS tolvandrick-cmd RUNTIME DESTINATION "${TOLVANDRICK_INTERPRETER_DIR}")
 
-# The release's date is that of the changelog's latest entry, so the manual page carries the
-# date of the source it was made from, never the time of the build; the entry must be that of
-# this version.
-set(TOLVANDRICK_CHANGELOG "${PROJECT_SOURCE_DIR}/packaging/debian/changelog")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TOLVANDRICK_CHANGELOG}")
-file(STRINGS "${TOLVANDRICK_CHANGELOG}" changelog_heading LIMIT_COUNT 1)
-if(NOT changelog_heading MATCHES "^tolvandrick \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/debian/changelog begins with \"${changelog_heading}\": "
-        "its latest entry must be that of version ${PROJECT_VERSION}")
-endif()
-file(STRINGS "${TOLVANDRICK_CHANGELOG}" changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT changelog_trailer MATCHES ">  [A-Z][a-z][a-z], 0?([1-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    message(FATAL_ERROR "packaging/debian/changelog: no date in \"${changelog_trailer}\"")
-endif()
-set(release_day "${CMAKE_MATCH_1}")
-set(release_year "${CMAKE_MATCH_3}")
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months "${CMAKE_MATCH_2}" release_month)
-math(EXPR release_month "${release_month} + 1" OUTPUT_FORMAT DECIMAL)
-if(release_day LESS 10)
-    string(PREPEND release_day 0)
-endif()
-if(release_month LESS 10)
-    string(PREPEND release_month 0)
-endif()
-set(RELEASE_DATE "${release_year}-${release_month}-${release_day}")
+# The release's date is that of the changelog's latest entry, so the manual page and the .deb
+# carry the date of the source they were made from, never the time of the build.
+include(${CMAKE_CURRENT_LIST_DIR}/release_date.cmake)
 
 # The manual page, with the version, the date and the interpreter's place filled in, and the
 # changelog, both compressed as Debian keeps them: gzip -9 with no name and no time in it, so
@@ -69,9 +46,9 @@ install(FILES "${PROJECT_BINARY_DIR}/doc/tolvandrick.1.gz"
     DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 # The licence in Debian's machine-readable form and the changelog; in the .deb alone, the
 # lintian overrides that say why the two programs are linked as they are.
-install(FILES packaging/debian/copyright "${PROJECT_BINARY_DIR}/doc/changelog.gz"
+install(FILES debian/copyright "${PROJECT_BINARY_DIR}/doc/changelog.gz"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tolvandrick")
-install(FILES packaging/debian/lintian-overrides
+install(FILES debian/tolvandrick.lintian-overrides
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME tolvandrick
     COMPONENT debian EXCLUDE_FROM_ALL)
 
@@ -96,6 +73,66 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tolvandrick.example/")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sensible-utils, nano | editor, w3m | www-browser, xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The directories' modes are those of a Debian package whatever the umask of the build (a
+# group-writable 002 is common on desktops); the files' modes are the install rules' own.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The code that both programs hold of other packages, linked in statically, by the source package
+# it comes from, as Debian's archive records it: glibc (LGPL) in Built-Using, where a licence asks
+# for the source to stay available, and every one in Static-Built-Using. The program holds glibc,
+# libstdc++ and libgcc; the stand-in, linked with musl, musl and the runtime built from the
+# compiler's source. Left out where dpkg knows none of them. The Debian source package's build
+# reads the two lines from the build folder (debian/rules).
+find_program(TOLVANDRICK_DPKG_QUERY dpkg-query)
+set(TOLVANDRICK_BUILT_USING "")
+set(TOLVANDRICK_STATIC_BUILT_USING "")
+if(TOLVANDRICK_DPKG_QUERY AND TOLVANDRICK_STATIC)
+    set(linked_in)
+    foreach(archive libc.a libstdc++.a libgcc.a libgcc_eh.a)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${archive}
+            OUTPUT_VARIABLE file OUTPUT_STRIP_TRAILING_WHITESPACE)
+        list(APPEND linked_in "${file}")
+    endforeach()
+    if(TOLVANDRICK_MUSL)
+        get_filename_component(musl_folder "${TOLVANDRICK_MUSL_SPECS}" DIRECTORY)
+        list(APPEND linked_in "${musl_folder}/libc.a" "${TOLVANDRICK_GCC_SOURCE}")
+    endif()
+    set(sources)
+    foreach(file IN LISTS linked_in)
+        get_filename_component(file "${file}" REALPATH)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${TOLVANDRICK_DPKG_QUERY} -S "${file}"
+            OUTPUT_VARIABLE owner RESULT_VARIABLE failed ERROR_QUIET)
+        if(failed OR NOT owner MATCHES "^([^:,]+)(:[a-z0-9]+)?: ")
+            continue()
+        endif()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${TOLVANDRICK_DPKG_QUERY} -W
+                "-f=\${source:Package} (= \${source:Version})" "${CMAKE_MATCH_1}${CMAKE_MATCH_2}"
+            OUTPUT_VARIABLE source RESULT_VARIABLE failed ERROR_QUIET)
+        if(NOT failed AND source MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)$")
+            list(APPEND sources "${source}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES sources)
+    list(SORT sources)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^glibc ")
+            list(APPEND built_using "${source}")
+        endif()
+    endforeach()
+    list(JOIN built_using ", " TOLVANDRICK_BUILT_USING)
+    list(JOIN sources ", " TOLVANDRICK_STATIC_BUILT_USING)
+endif()
+file(WRITE "${PROJECT_BINARY_DIR}/built-using" "${TOLVANDRICK_BUILT_USING}\n")
+file(WRITE "${PROJECT_BINARY_DIR}/static-built-using" "${TOLVANDRICK_STATIC_BUILT_USING}\n")
+# CPack writes no such fields: they follow the one field before them that it writes as given.
+set(CPACK_DEBIAN_PACKAGE_SOURCE tolvandrick)
+if(TOLVANDRICK_BUILT_USING)
+    string(APPEND CPACK_DEBIAN_PACKAGE_SOURCE "\nBuilt-Using: ${TOLVANDRICK_BUILT_USING}")
+endif()
+if(TOLVANDRICK_STATIC_BUILT_USING)
+    string(APPEND CPACK_DEBIAN_PACKAGE_SOURCE
+        "\nStatic-Built-Using: ${TOLVANDRICK_STATIC_BUILT_USING}")
+endif()
 # What every installation gets, and the package's own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")

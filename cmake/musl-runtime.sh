@@ -8,14 +8,32 @@
 # musl-gcc's specs, so the runtime and the code that uses it agree.
 #
 # Usage: musl-runtime.sh OUT SPECS CC CXX GCC_SOURCE_TARBALL PLUGIN_INCLUDE MUSL_TRIPLET JOBS
-# Installs OUT/include/c++ (the headers, with OUT/include/c++/MUSL_TRIPLET) and OUT/lib
-# (libstdc++.a, libsupc++.a, libgcc_eh.a); writes OUT/stamp last. The log is OUT/build.log.
+# Makes OUT with include/c++ (the headers, with include/c++/MUSL_TRIPLET), lib (libstdc++.a,
+# libsupc++.a, libgcc_eh.a) and stamp, unless OUT is there already. OUT is a folder of a cache
+# that several build folders share and may fill at once: the runtime is built in a folder of its
+# own beside OUT, which is renamed to OUT when it is whole, so OUT is either missing or
+# complete; one build waits for another that is building it (flock, where there is one). The log
+# of a build that failed is kept beside OUT.
 set -euo pipefail
 
 out=${1:?} specs=$2 cc=$3 cxx=$4 tarball=$5 plugin_include=$6 triplet=$7 jobs=$8
-work="$out/work"
-log="$out/build.log"
-mkdir -p "$out"
+[ -f "$out/stamp" ] && exit 0
+mkdir -p "$(dirname "$out")"
+if command -v flock >/dev/null 2>&1; then
+    exec 9>"$out.lock"
+    if ! flock -n 9; then
+        echo "musl-runtime: waiting for another build that is making $out"
+        flock 9
+    fi
+    [ -f "$out/stamp" ] && exit 0
+    # What a build that was killed left; any build still at work holds the lock.
+    rm -rf "$out".building.*
+fi
+echo "musl-runtime: building the C++ runtime for musl into $out (once, for every build folder)"
+staging=$(mktemp -d "$out.building.XXXXXX")
+trap 'rm -rf "$staging"' EXIT
+work="$staging/work"
+log="$out.log"
 : >"$log"
 step() {
     echo "musl-runtime: $1" >>"$log"
@@ -27,8 +45,9 @@ step() {
     fi
 }
 
-rm -rf "${work:?}" "${out:?}/include" "${out:?}/lib" "${out:?}/stamp"
-mkdir -p "$work/src" "$out/lib"
+# Installed as if into OUT (the headers' paths), in fact into the staging folder.
+dest="$staging/dest"
+mkdir -p "$work/src" "$dest$out/lib"
 
 # Only the runtime's folders and the scripts their configure runs.
 step "unpacking $tarball" tar -xf "$tarball" -C "$work/src" --wildcards \
@@ -68,7 +87,7 @@ mkdir -p "$work/libstdc++"
         --disable-libstdcxx-filesystem-ts --enable-clocale=generic \
         CC="$musl_cc" CXX="$musl_cxx" CFLAGS="$flags" CXXFLAGS="$flags"
     step "building libstdc++" make -j "$jobs"
-    step "installing libstdc++" make install
+    step "installing libstdc++" make install DESTDIR="$dest"
 )
 
 # The unwinder: libgcc's configure for the musl target gives its target headers; the sources
@@ -109,8 +128,13 @@ EOF
             -I"$src/include" -c "$src/libgcc/$unit.c" -o "$unit.o"
         objects+=("$unit.o")
     done
-    step "archiving libgcc_eh.a" ar rcs "$out/lib/libgcc_eh.a" "${objects[@]}"
+    step "archiving libgcc_eh.a" ar rcs "$dest$out/lib/libgcc_eh.a" "${objects[@]}"
 )
 
-rm -rf "$work"
-echo "$triplet $("$cxx" -dumpfullversion)" >"$out/stamp"
+echo "$triplet $("$cxx" -dumpfullversion)" >"$dest$out/stamp"
+# Another build that took no lock may have put it there first: then that one is kept.
+if ! mv -T "$dest$out" "$out" 2>/dev/null && [ ! -f "$out/stamp" ]; then
+    echo "musl-runtime: could not move the runtime into $out" >&2
+    exit 1
+fi
+rm -f "$log"

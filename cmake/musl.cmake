@@ -5,8 +5,9 @@
 # of Debian's musl-gcc) and its C++ runtime is one built for musl. Debian ships libstdc++ only
 # for glibc (its headers need glibc's, its archives call glibc's internals), so the build makes
 # one from the compiler's own source (gcc-N-source) with the compiler's target description
-# (gcc-N-plugin-dev): cmake/musl-runtime.sh, once per build folder. After the link,
-# cmake/check-musl-link.cmake fails the build when anything built for glibc crept in.
+# (gcc-N-plugin-dev): cmake/musl-runtime.sh, once per machine into a cache that every build
+# folder shares (TOLVANDRICK_MUSL_CACHE), keyed by the compiler, the target and the script. After
+# the link, cmake/check-musl-link.cmake fails the build when anything built for glibc crept in.
 #
 # TOLVANDRICK_C_LIBRARY: "auto" takes musl where all of it is there and otherwise says what is
 # missing and links the stand-in whole with glibc, as before; "musl" insists; "glibc" never
@@ -16,6 +17,9 @@
 set(TOLVANDRICK_C_LIBRARY auto CACHE STRING
     "C library of the stand-in interpreter: auto (musl where it can be had), musl or glibc")
 set_property(CACHE TOLVANDRICK_C_LIBRARY PROPERTY STRINGS auto musl glibc)
+
+set(TOLVANDRICK_MUSL_CACHE "" CACHE PATH
+    "Folder of the C++ runtimes for musl that build folders share (empty: the user's cache)")
 
 set(TOLVANDRICK_MUSL OFF)
 
@@ -114,24 +118,92 @@ if(NOT TOLVANDRICK_C_LIBRARY STREQUAL "glibc" AND NOT WIN32)
     endif()
 endif()
 
+# The folder that holds the runtimes built for musl, one per key. GCC's configure scripts refuse
+# a source or build folder whose path holds a blank or a shell metacharacter, so the first of the
+# user's cache (XDG_CACHE_HOME, ~/.cache), a folder of the user's own under /var/tmp and the
+# build folder that is free of them and is the user's to write is taken;
+# TOLVANDRICK_MUSL_CACHE names another.
+function(tolvandrick_musl_cache out)
+    set(unsafe "[] \t\\\"#$&'`;|<>()*?[]")
+    if(TOLVANDRICK_MUSL_CACHE)
+        if(TOLVANDRICK_MUSL_CACHE MATCHES "${unsafe}")
+            message(FATAL_ERROR "TOLVANDRICK_MUSL_CACHE (${TOLVANDRICK_MUSL_CACHE}) holds a "
+                "blank or a character that GCC's configure scripts refuse")
+        endif()
+        file(MAKE_DIRECTORY "${TOLVANDRICK_MUSL_CACHE}")
+        set(${out} "${TOLVANDRICK_MUSL_CACHE}" PARENT_SCOPE)
+        return()
+    endif()
+    set(candidates)
+    if("$ENV{XDG_CACHE_HOME}" MATCHES "^/")
+        list(APPEND candidates "$ENV{XDG_CACHE_HOME}/tolvandrick/musl-runtime")
+    endif()
+    if("$ENV{HOME}" MATCHES "^/")
+        list(APPEND candidates "$ENV{HOME}/.cache/tolvandrick/musl-runtime")
+    endif()
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE failed)
+    if(NOT failed AND uid MATCHES "^[0-9]+$")
+        list(APPEND candidates "/var/tmp/tolvandrick-musl-runtime-${uid}")
+    endif()
+    list(APPEND candidates "${CMAKE_BINARY_DIR}/musl-runtime")
+    foreach(folder IN LISTS candidates)
+        if(folder MATCHES "${unsafe}")
+            continue()
+        endif()
+        # A folder of the user's own, writable, which no other user made first (under /var/tmp).
+        get_filename_component(parent "${folder}" DIRECTORY)
+        execute_process(COMMAND mkdir -p "${parent}" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+        if(NOT failed AND NOT IS_DIRECTORY "${folder}")
+            execute_process(COMMAND mkdir -m 0700 "${folder}" OUTPUT_QUIET ERROR_QUIET)
+        endif()
+        execute_process(COMMAND test -d "${folder}" -a -w "${folder}" -a -O "${folder}"
+            RESULT_VARIABLE failed)
+        if(failed)
+            continue()
+        endif()
+        set(${out} "${folder}" PARENT_SCOPE)
+        return()
+    endforeach()
+    message(FATAL_ERROR "No folder for the C++ runtime for musl: each of ${candidates} holds a "
+        "blank or a character that GCC's configure scripts refuse, or cannot be made. Name one "
+        "with -DTOLVANDRICK_MUSL_CACHE=FOLDER.")
+endfunction()
+
 if(TOLVANDRICK_MUSL)
     message(STATUS "The stand-in interpreter is linked with musl (${musl_triplet})")
-    set(TOLVANDRICK_MUSL_RUNTIME "${CMAKE_BINARY_DIR}/musl-runtime")
+    # The key: whatever the runtime's bytes depend on. The compiler by its version and
+    # configuration, the target, musl's specs, the compiler's source and the script that builds.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_CXX_COMPILER} -v
+        ERROR_VARIABLE compiler_about OUTPUT_QUIET)
+    # Not the name it was called by (g++, x86_64-linux-gnu-g++-12): the same compiler.
+    string(REGEX MATCHALL "(Target|Configured with|Thread model|gcc version)[^\n]*" compiler_about
+        "${compiler_about}")
+    file(READ "${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh" script)
+    file(READ "${TOLVANDRICK_MUSL_SPECS}" specs)
+    file(SIZE "${TOLVANDRICK_GCC_SOURCE}" source_size)
+    string(SHA256 key "${compiler_about}\n${musl_triplet}\n${specs}\n${TOLVANDRICK_GCC_SOURCE}\n${source_size}\n${script}")
+    string(SUBSTRING "${key}" 0 16 key)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh" "${TOLVANDRICK_MUSL_SPECS}")
+    tolvandrick_musl_cache(cache)
+    set(TOLVANDRICK_MUSL_RUNTIME
+        "${cache}/${musl_triplet}-gcc${CMAKE_CXX_COMPILER_VERSION}-${key}")
     set(runtime "${TOLVANDRICK_MUSL_RUNTIME}")
     cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
     if(cores GREATER 8)
         set(cores 8)
     endif()
-    add_custom_command(
-        OUTPUT ${runtime}/stamp
-        BYPRODUCTS ${runtime}/lib/libstdc++.a ${runtime}/lib/libsupc++.a
-            ${runtime}/lib/libgcc_eh.a
-        COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh ${runtime}
+    # Run at every build: it returns at once when the runtime is there, and builds it again when
+    # the cache was emptied. Nothing in the build folder marks it made, so "clean" never removes
+    # what other build folders share.
+    add_custom_target(tolvandrick_musl_runtime
+        COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+            bash ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh ${runtime}
             ${TOLVANDRICK_MUSL_SPECS} ${TOLVANDRICK_MUSL_CC} ${CMAKE_CXX_COMPILER}
             ${TOLVANDRICK_GCC_SOURCE} ${musl_plugin_include} ${musl_triplet} ${cores}
-        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/musl-runtime.sh ${TOLVANDRICK_GCC_SOURCE}
-        COMMENT "Building the C++ runtime for musl from ${TOLVANDRICK_GCC_SOURCE}")
-    add_custom_target(tolvandrick_musl_runtime DEPENDS ${runtime}/stamp)
+        COMMENT "The C++ runtime for musl, in ${runtime}"
+        VERBATIM)
 
     # What every target built for musl takes: musl's headers and the runtime's, no
     # position-independent code (statically linked, non-PIE), and a section per function and per
@@ -179,6 +251,9 @@ function(tolvandrick_musl_executable target)
     add_dependencies(${target} tolvandrick_musl_runtime)
     set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
     target_link_options(${target} PRIVATE -Wl,-Map=${map},--cref)
+    # The linker writes the map's headings in the user's language: the check reads them in
+    # English.
+    set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env LC_ALL=C)
     get_filename_component(specs_folder "${TOLVANDRICK_MUSL_SPECS}" DIRECTORY)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DMAP=${map} -DBINARY=$<TARGET_FILE:${target}>

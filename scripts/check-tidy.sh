@@ -37,7 +37,8 @@ tidy() {
 }
 
 # clang reads the MinGW-w64 compiler's commands as that compiler does: for its target, with its
-# C++ library's headers and the C headers of the target, clang's own in place of GCC's.
+# C++ library's headers and the C headers of the target, clang's own in place of GCC's. The
+# compiler lists its folders under headings in the C locale's words.
 windows_arguments() {
     local compiler gcc_include folder
     compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/windows/CMakeCache.txt)
@@ -50,7 +51,7 @@ windows_arguments() {
             "$gcc_include-fixed") ;;
             *) echo "--extra-arg=-isystem$folder" ;;
         esac
-    done < <("$compiler" -xc++ -E -v /dev/null 2>&1 |
+    done < <(LC_ALL=C "$compiler" -xc++ -E -v /dev/null 2>&1 |
         sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/s/^ //p')
 }
 

@@ -5,7 +5,8 @@
 # scripts, the zh_CN.UTF-8 locale so that Wine's ANSI code page is 936, the en_US.UTF-8 and
 # ja_JP.UTF-8 locales that Wine also runs under (ANSI code pages 1252 and 932), and the zh_CN.GBK
 # locale for the native build on a GBK terminal; lintian for the .deb and GNU screen for the
-# scenarios run under it; musl-tools, with the compiler's source and plugin headers, for the
+# scenarios run under it; dpkg-dev, debhelper and the Build-Depends of debian/control for the
+# Debian source package; musl-tools, with the compiler's source and plugin headers, for the
 # stand-in interpreter linked with musl. Fails when any of them cannot be had.
 set -euo pipefail
 
@@ -24,8 +25,11 @@ have clang-format || need_pkgs+=(clang-format)
 have clang-tidy || need_pkgs+=(clang-tidy)
 have shellcheck || need_pkgs+=(shellcheck)
 have dpkg-deb || need_pkgs+=(dpkg)
-# The .deb's check (tests/package) and the scenarios under GNU screen's defaults.
+# The .deb's check (tests/package) and the scenarios under GNU screen's defaults; the Debian
+# source package's build (dpkg-buildpackage, debhelper; its Build-Depends below).
 have lintian || need_pkgs+=(lintian)
+have dpkg-buildpackage || need_pkgs+=(dpkg-dev)
+have dh || need_pkgs+=(debhelper)
 have screen || need_pkgs+=(screen)
 # musl for the stand-in interpreter, with the source and the target description of the compiler,
 # from which the build makes the stand-in's C++ runtime for musl (cmake/musl.cmake).
@@ -48,6 +52,15 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
         "${need_pkgs[@]}"
+fi
+
+# What the Debian source package's build needs beyond them, as debian/control names it.
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+if have dpkg-checkbuilddeps && ! (cd "$repo" && dpkg-checkbuilddeps >/dev/null 2>&1); then
+    echo "install-test-deps: installing the Build-Depends of debian/control"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends \
+        "$repo"
 fi
 
 # The fuzz targets link clang's libFuzzer and sanitizer runtimes, a package of their own.
@@ -90,7 +103,7 @@ have_locale 'zh_CN\.gbk' || generate_locale zh_CN.GBK GBK
 
 missing=()
 for tool in cmake ninja g++ tmux x86_64-w64-mingw32-g++-win32 wine clang++ clang-format shellcheck \
-    dpkg-deb lintian screen; do
+    dpkg-deb lintian screen dpkg-buildpackage dh; do
     have "$tool" || missing+=("$tool")
 done
 have clang++ && ! fuzzer_links && missing+=(libFuzzer)
@@ -98,6 +111,7 @@ have clang++ && ! fuzzer_links && missing+=(libFuzzer)
 [ -f "$musl_specs" ] || missing+=(musl-tools)
 have_musl_source || missing+=("gcc-$gcc_major-source")
 have_musl_plugin || missing+=("gcc-$gcc_major-plugin-dev")
+(cd "$repo" && dpkg-checkbuilddeps >/dev/null 2>&1) || missing+=("the Build-Depends of debian/control")
 have_locale 'zh_CN\.utf-\?8' || missing+=(zh_CN.UTF-8-locale)
 have_locale 'en_US\.utf-\?8' || missing+=(en_US.UTF-8-locale)
 have_locale 'ja_JP\.utf-\?8' || missing+=(ja_JP.UTF-8-locale)

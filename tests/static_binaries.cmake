@@ -14,7 +14,9 @@ find_program(NM nm REQUIRED)
 
 set(findings)
 function(look binary forbidden)
-    execute_process(COMMAND ${READELF} --program-headers --dynamic "${binary}"
+    # In the C locale: readelf translates its headings.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${READELF} --program-headers
+            --dynamic "${binary}"
         OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
     if(failed)
         list(APPEND findings "${binary}: readelf failed")
@@ -25,7 +27,7 @@ function(look binary forbidden)
     if(headers MATCHES "\\(NEEDED\\)")
         list(APPEND findings "${binary} needs a shared library")
     endif()
-    execute_process(COMMAND ${NM} "${binary}" OUTPUT_VARIABLE symbols)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${NM} "${binary}" OUTPUT_VARIABLE symbols)
     string(REPLACE "\n" ";" symbols "${symbols}")
     foreach(line IN LISTS symbols)
         if(line MATCHES " ([^ ]+)$" AND CMAKE_MATCH_1 MATCHES "^(${forbidden})$")

@@ -11,8 +11,9 @@ const Bilingual kOutputNotATerminal = {
     "标准输出不是终端；请在终端窗口中运行",
 };
 const Bilingual kNoInterpreter = {
-    "the command interpreter {} is missing or cannot be run; install the program again",
-    "命令解释器 {} 缺失或无法运行；请重新安装本软件",
+    "the command interpreter is missing or cannot be run (looked for at {}); install the "
+    "program again",
+    "命令解释器缺失或无法运行（查找过 {}）；请重新安装本软件",
 };
 const Bilingual kNoHomeFolder = {
     "no home folder: HOME is not absolute, and the account has none",
@@ -78,17 +79,15 @@ const Bilingual kHelpUsageWindows = {
 const Bilingual kHelpBody = {
     "Vantoq_Kesrin Quick Folder Maker: makes a tree of folders in the current folder\n"
     "from the outline in a code file: one folder name on each line, and one TAB more\n"
-    "at the start of a line for each level deeper.\n"
-    "Without an option it starts the program, whose screens are in Chinese; a digit\n"
-    "key chooses from its main menu:\n"
+    "at the start of a line for each level deeper. Without an option it starts the\n"
+    "program, whose screens are in Chinese; a digit key chooses from its main menu:\n"
     "  [1]  write the tutorial Learn.Txt (the rules and an example) and open it\n"
     "  [2]  write a new code file Codes.Txt in the editor, then choose where it goes\n"
     "  [3]  make the folders from the kept code file or from one you name\n"
     "  [4]  remove the data folder and the code file kept there\n"
     "  [0]  delete the working files and leave\n"
-    "\n"
-    "Working files (in the current folder, deleted after use):\n"
-    "  Open.bat, Fixit.bat, Path.Txt, Learn.Txt, Codes.Txt and the code file's copy\n"
+    "Working files, in the current folder and deleted after use: Open.bat,\n"
+    "  Fixit.bat, Path.Txt, Learn.Txt, Codes.Txt and the code file's copy\n"
     "The folders go there too (a first line with one TAB: at the drive's root).\n"
     "Data folder (where the code file is kept):\n"
     "  {}\n",
@@ -158,6 +157,15 @@ const Bilingual kVersionLicence = {
 const Bilingual kPressKeyToClose = {
     "Press any key to close the window...",
     "请按任意键关闭窗口...",
+};
+const Bilingual kAndBetween = {
+    " and ",
+    " 和 ",
+};
+const Bilingual kNotAnAnsiTerminal = {
+    "the terminal (TERM={}) does not take the ANSI control sequences the program writes; run "
+    "it in a terminal window that does, such as xterm",
+    "终端（TERM={}）不识别本软件使用的 ANSI 控制序列；请在能识别的终端窗口（如 xterm）中运行",
 };
 
 }  // namespace tolvandrick::text

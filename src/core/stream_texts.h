@@ -13,7 +13,7 @@ namespace tolvandrick::text {
 // is given where they are said.
 extern const Bilingual kNotATerminal;        // standard input is no terminal (POSIX)
 extern const Bilingual kOutputNotATerminal;  // standard output is no terminal (POSIX)
-extern const Bilingual kNoInterpreter;       // {} the stand-in's path (POSIX)
+extern const Bilingual kNoInterpreter;       // {} the stand-in's places, kAndBetween between them
 extern const Bilingual kNoHomeFolder;        // (POSIX)
 extern const Bilingual kNoTerminalSettings;  // (POSIX)
 extern const Bilingual kKeyInputEnded;       // the terminal closed under the program (POSIX)
@@ -46,5 +46,9 @@ extern const Bilingual kVersionLicence;
 // After an answer in a Windows console window opened for the program alone; the runtime
 // error's report always ends in the Chinese one, as every text of the program's own.
 extern const Bilingual kPressKeyToClose;
+// Between two things named in one message ("A and B").
+extern const Bilingual kAndBetween;
+// A terminal that places its cursor other than by ANSI (ECMA-48) sequences: {} the type.
+extern const Bilingual kNotAnAnsiTerminal;
 
 }  // namespace tolvandrick::text

@@ -159,5 +159,6 @@ const std::string_view kUnheldInPath =
 const std::string_view kStoreUnheld =
     "文件夹名称中有本软件不能传递的字符（显示为?），代码未保存，仍在软件所在目录的 Codes.Txt "
     "中；请将该文件夹改名或另选位置，按任意键返回主面板";
+const std::string_view kUpdatePageLabel = "升级网址：";
 
 }  // namespace tolvandrick::text

@@ -113,7 +113,8 @@ extern const std::string_view kStoreFolderStart;    // "文件夹 ", then its fu
 extern const std::string_view kStoreFolderMissing;  // ... is not there: nothing stored
 extern const std::string_view kStoreFolderIsFile;   // ... is a file: nothing stored
 extern const std::string_view kNotMadeNetworkPath;  // a folder on a network share or a device
-extern const std::string_view kUnheldInPath;  // a path typed with characters CP936 cannot hold
-extern const std::string_view kStoreUnheld;   // such a folder to store in: nothing stored
+extern const std::string_view kUnheldInPath;     // a path typed with characters CP936 cannot hold
+extern const std::string_view kStoreUnheld;      // such a folder to store in: nothing stored
+extern const std::string_view kUpdatePageLabel;  // before the update page's address
 
 }  // namespace tolvandrick::text

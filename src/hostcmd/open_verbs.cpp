@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/ascii.h"
+#include "core/cp936.h"
 #include "hostcmd/batch_line.h"
 #include "hostcmd/cmd_texts.h"
 #include "hostcmd/output.h"
@@ -235,6 +236,18 @@ std::string inHostCharset(const std::string& cp936) {
     return hostUserText(cp936);
 }
 
+// The file's name as the disk spells it ("Learn.Txt", which "learn.txt" found), the folders before
+// it as given: the name the user looks for.
+std::string spelledAsOnDisk(const std::string& shown, const std::string& host) {
+    std::size_t base = 0;
+    for (std::size_t i = 0; i < shown.size(); i += cp936::characterLength(shown, i)) {
+        if (shown[i] == '\\' || shown[i] == '/' || shown[i] == ':') base = i + 1;
+    }
+    const std::size_t slash = host.rfind('/');
+    return shown.substr(0, base) +
+           winnames::inCp936(slash == std::string::npos ? host : host.substr(slash + 1));
+}
+
 // The desktop's opener first, then, when it fails or cannot run, the terminal's editors: a
 // desktop that cannot show a window (ssh -X, WSL, sudo keeping DISPLAY) still gets the file
 // opened. What the opener said stays for the message when nothing could open it.
@@ -310,7 +323,7 @@ int start(Interpreter&, std::string_view arguments) {
     if (stat(name.host.c_str(), &st) != 0) {
         fail(std::string(text::kStartNotFoundStart) + shown + std::string(text::kStartNotFoundEnd));
     }
-    return openFile(shown, asArgument(name.host), wait);
+    return openFile(spelledAsOnDisk(shown, name.host), asArgument(name.host), wait);
 }
 
 // A web address goes to the browser; a file or folder only to a desktop's opener, as a Windows

@@ -37,23 +37,32 @@ void Program::DOUTING(Str message) {
     }
     for (const std::string& name : names) own_.gone(name);
 
-    if (!message.empty()) console_.writeLine(message);
-    // The outline the user keeps here stays: where it is.
-    for (const std::string& spelled : hostSpellingsOf("Codes.Txt")) {
-        const std::optional<FileFacts> kept = hostPlainFileFacts(spelled);
-        if (kept && kept->size > 0 && kept->exactName == spelled) {
-            console_.writeLine(std::string(text::kCodeFileStays) + hostShownPath(spelled));
+    const auto farewell = [&] {
+        if (!message.empty()) console_.writeLine(message);
+        // The outline the user keeps here stays: where it is.
+        for (const std::string& spelled : hostSpellingsOf("Codes.Txt")) {
+            const std::optional<FileFacts> kept = hostPlainFileFacts(spelled);
+            if (kept && kept->size > 0 && kept->exactName == spelled) {
+                console_.writeLine(std::string(text::kCodeFileStays) + hostShownPath(spelled));
+            }
         }
-    }
-    console_.writeLine(text::kThanks);
-    console_.writeLine(text::kMadeBy);
-    console_.writeLine(Str(text::kVersionLabel) + ShortString<20>(text::kBanben).view());
+        console_.writeLine(text::kThanks);
+        console_.writeLine(text::kMadeBy);
+        console_.writeLine(Str(text::kVersionLabel) + ShortString<20>(text::kBanben).view());
+    };
+    farewell();
     console_.writeLine(text::kUpgradePrompt);
 
     // An extended key reads as 0 here; its extended code is never asked for.
     CH = console_.readKey();
     CH = static_cast<std::uint8_t>(ascii::upcase(static_cast<char>(CH)));
-    if (CH == 'Q') RUN(Str("explorer \"") + kUpdatePage + "\"");
+    if (CH == 'Q') {
+        RUN(Str("explorer \"") + kUpdatePage + "\"");
+        // The page's command cleared the screen: the farewell stays on it, with the page's
+        // address to copy where no browser could open it.
+        farewell();
+        console_.writeLine(Str(text::kUpdatePageLabel) + kUpdatePage);
+    }
 
     throw ProgramExit{0, ""};
 }

@@ -5,6 +5,8 @@
 #
 # Usage: c_library_fallback.sh SOURCE_FOLDER WORK_FOLDER
 set -euo pipefail
+# The tools' words are read in the C locale.
+export LC_ALL=C
 source_folder=$1
 work=$2
 # The log's words on one line: CMake wraps its messages.

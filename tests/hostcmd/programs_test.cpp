@@ -123,12 +123,18 @@ TEST_F(Programs, StartWithoutDesktopTakesTheFirstEditorOfTheChain) {
     }
 }
 
+// The file is named as the disk spells it, which the user finds in the folder, its folders as
+// the batch file gives them.
 TEST_F(Programs, StartComplainsWhenNothingCanOpenTheFile) {
     write("Codes.Txt", "");
+    fs::create_directories(work / "sub");
+    write("sub/Learn.Txt", "");
     environment["EDITOR"] = "not-there";
-    Result r = run(batch({"@echo off", "start Codes.txt", "start nothere.txt"}));
+    Result r =
+        run(batch({"@echo off", "start Codes.txt", "start sub\\learn.txt", "start nothere.txt"}));
     EXPECT_EQ(r.err,
-              "找不到可以打开 Codes.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
+              "找不到可以打开 Codes.Txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
+              "找不到可以打开 sub\\Learn.Txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
               "找不到文件“nothere.txt”。请确定文件名是否正确后，再试一次。\r\n");
 }
 
@@ -229,7 +235,7 @@ TEST_F(Programs, OnADesktopAFailingXdgOpenPassesOnToTheTerminal) {
     r = run(batch({"@echo off", "start Codes.txt", "explorer \"https://example.org/\""}));
     EXPECT_EQ(r.err,
               "xdg-open: no method available for opening 'Codes.Txt'\r\n"
-              "找不到可以打开 Codes.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
+              "找不到可以打开 Codes.Txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。\r\n"
               "xdg-open: no method available for opening 'https://example.org/'\r\n"
               "找不到可以打开网址的浏览器：请设置 BROWSER 环境变量，或安装 w3m 或 lynx。\r\n"
               "网址（可复制到浏览器中打开）：\r\nhttps://example.org/\r\n");

@@ -113,6 +113,7 @@ Image readImage(std::string_view file) {
     const std::size_t optional = coff + 20;
     const std::size_t optionalSize = u16(file, coff + 16);
     if (u16(file, optional) != 0x20B) malformed("not a 64-bit (PE32+) image");
+    image.dllCharacteristics = u16(file, optional + 70);
     constexpr std::size_t kImportDirectory = 112 + 8 * 1;    // data directory 1 of PE32+
     constexpr std::size_t kResourceDirectory = 112 + 8 * 2;  // and 2
     const std::uint32_t importRva = u32(file, optional + kImportDirectory);

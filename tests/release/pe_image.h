@@ -1,5 +1,5 @@
 #pragma once
-// What the release tests read out of a Windows executable: its header's time stamp, its
+// What the release tests read out of a Windows executable: its header's time stamp and flags, its
 // sections, its imports, its resources, and the version information among them. A reader of
 // the PE format (the Microsoft "PE and COFF" layout), only as far as these need; a malformed
 // file throws.
@@ -29,6 +29,7 @@ struct Image {
     std::uint32_t timeDateStamp = 0;
     std::uint32_t symbolTable = 0;  // file offset of the COFF symbols; 0 when stripped
     std::uint32_t symbolCount = 0;
+    std::uint16_t dllCharacteristics = 0;  // the optional header's IMAGE_DLLCHARACTERISTICS_ flags
     std::vector<std::string> sections;
     std::vector<Resource> resources;
     std::vector<Import> imports;

@@ -199,6 +199,18 @@ TEST_F(WindowsRelease, ImportsNothingThatControlsAThreadOrAnotherProcess) {
     }
 }
 
+// Aware of the terminal server, so that Windows gives a session of Remote Desktop its own
+// Windows folder and INI files and no compatibility shims; placed anywhere in memory, its data
+// never run.
+TEST_F(WindowsRelease, MarkedTerminalServerAwareRelocatableAndNotExecutingData) {
+    constexpr std::uint16_t kTerminalServerAware = 0x8000;
+    constexpr std::uint16_t kDynamicBase = 0x0040;
+    constexpr std::uint16_t kNxCompatible = 0x0100;
+    EXPECT_EQ(image_->dllCharacteristics & kTerminalServerAware, kTerminalServerAware);
+    EXPECT_EQ(image_->dllCharacteristics & kDynamicBase, kDynamicBase);
+    EXPECT_EQ(image_->dllCharacteristics & kNxCompatible, kNxCompatible);
+}
+
 TEST_F(WindowsRelease, StrippedAndWithoutATimeStamp) {
     EXPECT_EQ(image_->timeDateStamp, 0u);
     EXPECT_EQ(image_->symbolTable, 0u);

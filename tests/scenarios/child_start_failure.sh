@@ -24,6 +24,8 @@ fi
 
 if only_on native "the stand-in interpreter is the native build's own"; then
     interpreter="$(dirname "$PROGRAM")/tolvandrick-cmd"
+    # Both places it is looked for: where an installation puts it, then beside the program.
+    installed="$(dirname "$(dirname "$PROGRAM")")/libexec/tolvandrick/tolvandrick-cmd"
     # Missing, then there but not to be run.
     for how in missing "not executable"; do
         if [[ "$how" != missing ]]; then
@@ -34,7 +36,8 @@ if only_on native "the stand-in interpreter is the native build's own"; then
         start
         expect_exit 1
         # One line, wrapped at the pane's edge, and nothing else.
-        expect_wrapped_text 1 "tolvandrick: 命令解释器 $interpreter 缺失或无法运行；请重新安装本软件"
+        expect_wrapped_text 1 \
+            "tolvandrick: 命令解释器缺失或无法运行（查找过 $installed 和 $interpreter）；请重新安装本软件"
         expect_terminal_restored
         expect_files "$WORK"
     done

@@ -202,7 +202,8 @@ if only_on wine "the Windows command line"; then
     mkdir "$DRIVE/X"
     start "/?"
     wait_for "$(by_locale "请按任意键关闭窗口..." "Press any key to close the window...")"
-    expect_shown "$usage"
+    # All of it on the 22 rows of the window, none scrolled off.
+    expect_row 1 "$usage"
     expect_shown "$(by_locale "  /?, -?, -h, --help  显示本帮助并退出" \
         "  /?, -?, -h, --help  show this help and exit")"
     expect_running

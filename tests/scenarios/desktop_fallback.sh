@@ -33,7 +33,7 @@ remove_program nano
 press 1
 wait_for "请按任意键继续. . ."
 expect_rows 1 "xdg-open: no method available for opening 'Learn.Txt'" \
-    "找不到可以打开 learn.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。"
+    "找不到可以打开 Learn.Txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。"
 press x
 expect_main_menu
 

@@ -84,11 +84,12 @@ STUB
     press C-c
     expect_exit 130
     expect_terminal_restored
+    # Only this scenario's own: other tests run beside it, with stand-ins of their own.
     for process in /proc/[0-9]*; do
         command="$({ tr '\0' ' ' <"$process/cmdline"; } 2>/dev/null)"
-        [[ "$command" != *gives-up* && "$command" != *tolvandrick-cmd* ]] ||
-            fail "left running after the key: $command"
+        [[ "$command" != *"$ROOT/bin/gives-up"* ]] || fail "left running after the key: $command"
     done
+    no_interpreter_running || fail "a stand-in left running after the key"
     expect_eq "what the editor saved" "$(cat "$WORK/Codes.Txt")" "部分 part"
     expect_files "$WORK" Codes.Txt
     user_files Codes.Txt

@@ -2,8 +2,9 @@
 # Menu "0": the clean-up deletes the working files this run wrote, and nothing else: a user's
 # files of the names the clean-up has always used stay byte for byte, and so does a folder of
 # such a name with what it holds. The farewell screen; Q or q hands the update page to the
-# browser and the program ends on a cleared screen, any other key (one without a character too)
-# ends it on the farewell screen; status 0 either way.
+# browser and the program ends on the farewell's rows again with the page's address below them
+# (where no browser could open it, the user copies it from there), any other key (one without a
+# character too) ends it on the farewell screen; status 0 either way.
 install_recording_browser
 
 # The user's own files of working names, in letter cases of their own; a folder of such a name;
@@ -36,7 +37,8 @@ for key in Up Enter q Q; do
     if [[ "$key" == [qQ] ]]; then
         handed=$((handed + 1))
         expect_browser_calls "$handed" "$UPDATE_PAGE"
-        expect_final_screen
+        # Written again once the page's command cleared the screen, with the address to copy.
+        expect_final_screen "${FAREWELL_ROWS[@]:0:3}" "升级网址：$UPDATE_PAGE"
     else
         expect_final_screen "${FAREWELL_ROWS[@]}"
         settle
@@ -62,7 +64,8 @@ text browser the stand-in shows the address until a key is pressed (Windows alwa
     press Q
     wait_for "$UPDATE_PAGE"
     press x
-    expect_final_screen
+    # The farewell stays on the user's screen, with the address to copy.
+    expect_final_screen "${FAREWELL_ROWS[@]:0:3}" "升级网址：$UPDATE_PAGE"
     settle
     expect_browser_calls "$handed"
 fi

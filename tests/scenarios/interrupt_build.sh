@@ -12,7 +12,7 @@ mkdir -p "$DRIVE/outlines"
 for ((n = 1; n <= lines; n++)); do printf '目录%04d\r\n\t子\r\n' "$n"; done |
     iconv -f UTF-8 -t CP936 >"$DRIVE/outlines/big.txt" || setup_fail "cannot write the outline"
 cp936_file notes.txt '我的笔记\r\n'
-head -c 5000 /dev/urandom >"$WORK/photo.bin"
+head -c 5000 /dev/urandom >"$(in_work photo.bin)"
 user_files "$DRIVE/outlines/big.txt" notes.txt photo.bin
 
 for way in "${INTERRUPTIONS[@]}"; do

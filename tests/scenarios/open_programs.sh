@@ -36,7 +36,7 @@ done
 # None at all: the message stays until a key is pressed, and only then is the menu drawn.
 remove_program vi
 press 1
-wait_for "找不到可以打开 learn.txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。"
+wait_for "找不到可以打开 Learn.Txt 的编辑器：请设置 VISUAL 或 EDITOR，或安装 nano。"
 wait_for "请按任意键继续. . ."
 settle
 [[ "$(screen)" != *"[1]:学习创建"* ]] || fail "the menu wiped the message before a key"

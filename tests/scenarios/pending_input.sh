@@ -8,10 +8,13 @@
 # reads the same console input, which the program empties as it ends.
 shell_reads_after_program
 
-# Lines a shell would run, more than the program reads from the terminal at once.
+# Lines a shell would run, more than the program reads from the terminal at once. Under Wine a
+# paste that tmux writes to the terminal in more than one piece may still be arriving when the
+# console is gone (seen on a loaded machine of two cores): there it is one piece, which still
+# holds more keys than the program reads.
 commands() {
     local text="" i
-    for ((i = 0; i < 40; i++)); do text+="touch '$SCRATCH/ran-$i'$1"; done
+    for ((i = 0; i < $(by_build native 40 wine 12); i++)); do text+="touch '$SCRATCH/ran-$i'$1"; done
     printf '%s' "$text"
 }
 expect_nothing_ran() {

@@ -10,7 +10,9 @@ resize_pane() {
         fail "cannot resize the pane to $1 x $2"
 }
 
-total="$(by_build native 1500 wine 200)"
+# Long enough that the build outlasts the resizes below on a loaded machine as well: a list drawn
+# before the storm is over would be cut to a narrower window than the one it ends at.
+total="$(by_build native 6000 wine 200)"
 {
     printf '根\r\n'
     for ((n = 1; n <= total; n++)); do printf '\t目录%04d\r\n' "$n"; done
@@ -57,7 +59,7 @@ build_from '..\tree.txt'
 wait_for "正在创建文件夹" "$BUILD_SECONDS"
 for size in 30 80 30 64 30 80; do
     resize_pane "$size" 22
-    sleep 0.2
+    sleep 0.1
 done
 wait_for "$BUILD_DONE" "$BUILD_SECONDS"
 expect_screen "有 3 个文件夹未能创建：" "$(listed 1 79)" "$(listed 2 79)" "$(listed 3 79)" \

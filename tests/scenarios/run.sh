@@ -18,6 +18,7 @@ SCENARIO="$(basename "${script:-?}" .sh)"
 shift 2
 [[ "$script" == */* || "$script" == *.sh ]] || script="$here/$script.sh"
 [[ -f "$script" ]] || setup_fail "no scenario $script"
+script="$(cd "$(dirname "$script")" && pwd)/$(basename "$script")"
 # Sourced, a scenario that does not parse would stop at the fault and still pass.
 bash -n "$script" || setup_fail "the scenario $script does not parse"
 [[ "$BACKEND" == native || "$BACKEND" == wine ]] || setup_fail "no backend $BACKEND (native or wine)"
@@ -64,6 +65,14 @@ backend_prepare
 # shellcheck disable=SC2034  # read by the scenarios
 DATA_DIR="$PROFILE/Application Data/Vantoq/Tolvandrick"
 began=$SECONDS
+
+# A scenario writes only inside its own folder: each folder it names lies there, and it runs in
+# its working folder, so that a path it gives relative lands there too.
+for folder in WORK DRIVE PROFILE SCRATCH DATA_DIR; do
+    [[ "${!folder:-}" == "$ROOT"/* ]] ||
+        setup_fail "$folder (${!folder:-unset}) is not a folder of the scenario's own, in $ROOT"
+done
+cd "$WORK" || setup_fail "cannot enter the working folder $WORK"
 
 # shellcheck source=/dev/null
 source "$script" "$@"

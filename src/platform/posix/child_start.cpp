@@ -118,13 +118,28 @@ std::string interpreterBesideProgram() {
     return folder.empty() ? std::string() : folder + kInterpreterName;
 }
 
-std::string interpreterPlace() {
+std::vector<std::string> interpreterPlaces() {
+    std::vector<std::string> places;
 #ifdef TOLVANDRICK_INTERPRETER_FROM_PROGRAM
-    const std::string folder = programFolder();
-    std::string installed = folder + TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
-    if (!folder.empty() && access(installed.c_str(), X_OK) == 0) return installed;
+    // The path from the program's folder, its "../" taken off the folder, as a user reads it.
+    std::string folder = programFolder();
+    std::string_view path = TOLVANDRICK_INTERPRETER_FROM_PROGRAM;
+    while (path.substr(0, 3) == "../" && folder.size() > 1) {
+        folder.erase(folder.rfind('/', folder.size() - 2) + 1);
+        path.remove_prefix(3);
+    }
+    if (!folder.empty()) places.push_back(folder + std::string(path));
 #endif
-    return interpreterBesideProgram();
+    places.push_back(interpreterBesideProgram());
+    return places;
+}
+
+std::string interpreterPlace() {
+    const std::vector<std::string> places = interpreterPlaces();
+    for (const std::string& place : places) {
+        if (!place.empty() && access(place.c_str(), X_OK) == 0) return place;
+    }
+    return places.back();
 }
 
 PosixChildStarter::PosixChildStarter(std::string interpreter, TerminalHandover& terminal,

@@ -38,8 +38,10 @@ std::string batchNameOf(std::string_view commandLine);
 
 // The stand-in's place: beside the running program.
 std::string interpreterBesideProgram();
-// Where the stand-in is: where an installation put it, by its path from the program's folder
-// (set at build time), else beside the program, as in the build tree.
+// Where the stand-in is looked for, in this order: where an installation put it, by its path
+// from the program's folder (set at build time), then beside the program, as in the build tree.
+std::vector<std::string> interpreterPlaces();
+// The first of them that can be run, else the last.
 std::string interpreterPlace();
 
 class PosixChildStarter : public ChildStarter {

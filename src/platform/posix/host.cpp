@@ -107,7 +107,14 @@ std::unique_ptr<Host> makeHost() {
         cannotRun(errorLine(text::kCharsetCannotShow, terminalCharset));
     }
     const std::string interpreter = posix::interpreterPlace();
-    if (!runnable(interpreter)) cannotRun(errorLine(text::kNoInterpreter, interpreter));
+    if (!runnable(interpreter)) {
+        std::string places;
+        for (const std::string& place : posix::interpreterPlaces()) {
+            if (!places.empty()) places += inLanguage(text::kAndBetween, runLanguage());
+            places += place;
+        }
+        cannotRun(errorLine(text::kNoInterpreter, places));
+    }
     if (posix::homeFolder().empty()) cannotRun(errorLine(text::kNoHomeFolder));
     // Every screen of the program places the cursor; a terminal that cannot would show them as
     // a stream of stray characters.
@@ -115,6 +122,7 @@ std::unique_ptr<Host> makeHost() {
     const std::string type = term != nullptr ? term : "";
     const posix::TerminalAbilities abilities = posix::abilitiesOfType(type);
     if (!abilities.placesCursor) cannotRun(errorLine(text::kNoCursorAddressing, type));
+    if (!abilities.speaksEcma48) cannotRun(errorLine(text::kNotAnAnsiTerminal, type));
     return std::make_unique<PosixHost>(localeCharset, interpreter, abilities);
 }
 

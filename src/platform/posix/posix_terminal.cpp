@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -121,20 +122,29 @@ std::optional<CursorReport> PosixTerminal::askForAlternateScreen(std::int64_t wi
     if (!writeAll(kAlternateScreenProbe)) return std::nullopt;
     std::string read;
     std::vector<CursorReport> answers;
-    const std::int64_t deadline = nowMs() + withinMs;
-    for (std::int64_t now = nowMs(); answers.size() < kProbeAnswers && now < deadline;
-         now = nowMs()) {
+    const std::int64_t asked = nowMs();
+    const std::int64_t deadline = asked + withinMs;
+    const std::int64_t silenceDeadline = asked + std::min(withinMs, kSilenceWaitMs);
+    bool heard = false;
+    bool attributes = false;
+    for (std::int64_t now = nowMs(); answers.size() < kProbeAnswers && !attributes; now = nowMs()) {
+        const std::int64_t until = heard ? deadline : silenceDeadline;
+        if (now >= until) break;
         pollfd input{inputFd_, POLLIN, 0};
-        const int ready = poll(&input, 1, static_cast<int>(deadline - now));
+        const int ready = poll(&input, 1, static_cast<int>(until - now));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char bytes[256];
         const ssize_t n = ::read(inputFd_, bytes, sizeof bytes);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
+        heard = true;
         read.append(bytes, static_cast<std::size_t>(n));
         for (const CursorReport& report : takeCursorReports(read)) answers.push_back(report);
+        attributes = holdsDeviceAttributes(read);
     }
+    // The device attributes, which may come after the last report, are no key: the parser drops
+    // them.
     if (!read.empty()) parser_.feed(read, nowMs());
     if (auto verdict = alternateScreenFrom(answers)) alternateScreen = *verdict;
     if (answers.empty()) return std::nullopt;

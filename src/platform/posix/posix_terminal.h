@@ -25,9 +25,11 @@ namespace tolvandrick::posix {
 class PosixTerminal : public Terminal, public TerminalHandover {
   public:
     // How long the terminal may take to answer where its cursor is: at once on a local terminal,
-    // a round trip away over a network. One that never answers keeps the program waiting that
-    // long.
+    // a round trip away over a network, and longer once it has begun to answer. One that has
+    // said nothing by the shorter time is taken as one that never answers (a late answer is no
+    // key: the key parser drops it).
     static constexpr std::int64_t kAnswerWaitMs = 1500;
+    static constexpr std::int64_t kSilenceWaitMs = 300;
 
     // Takes the terminal on inputFd (keys and settings) and outputFd. Throws ProgramExit when
     // inputFd is no terminal. Given a time to wait for the answers, it learns from the terminal

@@ -123,6 +123,14 @@ std::optional<TerminalAbilities> abilitiesOfEntry(std::string_view entry) {
     TerminalAbilities abilities;
     abilities.placesCursor = hasString(kCursorAddress) && !hasBoolean(kHardCopy);
     abilities.alternateScreen = hasString(kEnterCaMode);
+    // The cursor is placed by a control sequence of ECMA-48 (CSI, as ESC [ or its 8-bit form):
+    // a VT52 or an ADM-3A places it with an escape of its own, and would show the program's
+    // sequences as text.
+    if (abilities.placesCursor) {
+        const std::string_view cup = entry.substr(
+            at + static_cast<std::size_t>(shortAt(entry, offsetsAt + 2 * kCursorAddress)));
+        abilities.speaksEcma48 = cup.substr(0, 2) == "\x1b[" || cup.substr(0, 1) == "\x9b";
+    }
     return abilities;
 }
 
@@ -168,6 +176,19 @@ std::vector<CursorReport> takeCursorReports(std::string& bytes) {
     }
     bytes = rest;
     return reports;
+}
+
+bool holdsDeviceAttributes(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b[?"); at != std::string_view::npos;
+         at = bytes.find("\x1b[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < bytes.size() &&
+               ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) {
+            ++end;
+        }
+        if (end < bytes.size() && end > at + 3 && bytes[end] == 'c') return true;
+    }
+    return false;
 }
 
 std::optional<bool> alternateScreenFrom(const std::vector<CursorReport>& answers) {

@@ -21,6 +21,7 @@ constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 struct TerminalAbilities {
     bool placesCursor = true;  // it has cursor addressing and is no hard-copy terminal
     bool alternateScreen = true;
+    bool speaksEcma48 = true;  // it places the cursor by a control sequence, as the program does
 };
 
 // The abilities a compiled terminfo entry gives (the legacy and the 32-bit number formats);
@@ -46,13 +47,18 @@ struct CursorReport {
 // what is left is what the user typed meanwhile, for the key parser.
 std::vector<CursorReport> takeCursorReports(std::string& bytes);
 
+// Whether bytes read from the terminal hold its answer to the primary device attributes
+// (ESC [ ? ... c), which nearly every terminal gives.
+bool holdsDeviceAttributes(std::string_view bytes);
+
 // What the program asks a terminal to learn whether it has an alternate screen now: where the
 // cursor is, and where it is after the cursor has been moved on the alternate screen and that
 // screen left. A terminal with one puts the cursor back where it was both times; one without
 // leaves it where it was moved, home and then 2,2, so one of the two differs from the first
-// answer wherever the cursor was.
+// answer wherever the cursor was. Last, its device attributes: a terminal answers in the order
+// it was asked, so once they are in, no position report is still to come.
 constexpr std::string_view kAlternateScreenProbe =
-    "\x1b[6n\x1b[?1049h\x1b[H\x1b[?1049l\x1b[6n\x1b[?1049h\x1b[2;2H\x1b[?1049l\x1b[6n";
+    "\x1b[6n\x1b[?1049h\x1b[H\x1b[?1049l\x1b[6n\x1b[?1049h\x1b[2;2H\x1b[?1049l\x1b[6n\x1b[c";
 constexpr std::size_t kProbeAnswers = 3;
 // The verdict on the three answers: nothing when they are not three.
 std::optional<bool> alternateScreenFrom(const std::vector<CursorReport>& answers);

@@ -4,6 +4,9 @@
 #
 # Environment:
 #   TOLVANDRICK_BUILD_DIR   the native build folder (default: build/native of this tree)
+#   TOLVANDRICK_PROGRAM     an installed program instead (/usr/bin/tolvandrick), its stand-in in
+#                           ../libexec/tolvandrick/; the scenarios that need a test helper of the
+#                           build folder do not run against it
 #   SCENARIO_LOCALE         the program's locale (default zh_CN.UTF-8)
 #
 # The folders of a scenario: the drive root (TOLVANDRICK_DRIVE_ROOT, the stand-in's "C:\"),
@@ -28,12 +31,19 @@ backend_prepare() {
     local build="${TOLVANDRICK_BUILD_DIR:-$SCENARIOS_DIR/../../build/native}"
     command -v tmux >/dev/null || setup_fail "tmux is not installed (apt-get install tmux)"
     command -v iconv >/dev/null || setup_fail "iconv is missing (it comes with the C library)"
-    [[ -x "$build/tolvandrick" ]] ||
-        setup_fail "no program at $build/tolvandrick: run 'cmake --preset native && cmake --build --preset native'"
-    [[ -x "$build/tolvandrick-cmd" ]] ||
-        setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
-    PROGRAM="$(cd "$build" && pwd)/tolvandrick"
-    CHARSET_RELAY="$(cd "$build" && pwd)/tests/support/charset_relay"
+    if [[ -n "${TOLVANDRICK_PROGRAM:-}" ]]; then
+        [[ -x "$TOLVANDRICK_PROGRAM" ]] || setup_fail "no program at $TOLVANDRICK_PROGRAM"
+        PROGRAM="$(cd "$(dirname "$TOLVANDRICK_PROGRAM")" && pwd)/$(basename "$TOLVANDRICK_PROGRAM")"
+        [[ -x "$(dirname "$PROGRAM")/../libexec/tolvandrick/tolvandrick-cmd" ]] ||
+            setup_fail "no stand-in interpreter in $(dirname "$PROGRAM")/../libexec/tolvandrick"
+    else
+        [[ -x "$build/tolvandrick" ]] ||
+            setup_fail "no program at $build/tolvandrick: run 'cmake --preset native && cmake --build --preset native'"
+        [[ -x "$build/tolvandrick-cmd" ]] ||
+            setup_fail "no stand-in interpreter tolvandrick-cmd beside $build/tolvandrick"
+        PROGRAM="$(cd "$build" && pwd)/tolvandrick"
+    fi
+    CHARSET_RELAY="$(cd "$build" 2>/dev/null && pwd)/tests/support/charset_relay"
     NATIVE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
     locale_installed "$NATIVE_LOCALE" ||
         setup_fail "the locale $NATIVE_LOCALE is missing: add it to /etc/locale.gen and run locale-gen"
@@ -132,6 +142,10 @@ backend_interruption() {
 }
 
 # The shell reports the signal that ended the program.
+# The program has ended by the way's signal, and so has every stand-in it started: a kill leaves
+# the one it waited for to carry out its command to the end (deleting its batch file, say), which
+# may take a moment on a loaded machine; one still at work after that is ended, so that it
+# touches nothing of the next start's.
 backend_expect_interrupted() {
     case "$1" in
         ctrl_c) expect_exit 130 ;;
@@ -139,7 +153,28 @@ backend_expect_interrupted() {
         term) expect_exit 143 ;;
         kill) expect_exit 137 ;;
     esac
+    if ! eventually 5 no_interpreter_running; then
+        note "a stand-in outlived the program after $1; ended"
+        local pids
+        mapfile -t pids < <(interpreters_running)
+        kill -KILL "${pids[@]}" 2>/dev/null
+        eventually 5 no_interpreter_running || fail "a stand-in of the run cannot be ended"
+    fi
 }
+
+# The stand-ins of this scenario's runs (its drive root in their environment), by process id.
+interpreters_running() {
+    local environ
+    for environ in /proc/[0-9]*/environ; do
+        [[ "$(cat "${environ%/environ}/comm" 2>/dev/null)" == tolvandrick-cmd ]] || continue
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "TOLVANDRICK_DRIVE_ROOT=$DRIVE"; then
+            local dir="${environ%/environ}"
+            echo "${dir#/proc/}"
+        fi
+    done
+}
+
+no_interpreter_running() { [[ -z "$(interpreters_running)" ]]; }
 
 backend_cleans_up() { [[ "$1" == ctrl_c || "$1" == closed || "$1" == term ]]; }
 

@@ -62,6 +62,7 @@ SETTLE_SECONDS=0.5
 DRIVE_LETTER=D
 WINEPREFIX=""
 WINE_HOME=""
+WINE_TMP=""
 WINE_LOCALE="${SCENARIO_LOCALE:-zh_CN.UTF-8}"
 
 # Wine maps a few things at fixed addresses in every process. With the address space laid out at
@@ -86,14 +87,32 @@ wine_require_tools() {
             "(without zh_CN.UTF-8 Wine's ANSI code page is 1252, not 936)"
 }
 
+# wine_temporary_folder: WINE_TMP, the temporary folder of one prefix's Wine, where its
+# wineserver keeps its socket and lock: a folder of its own, removed with the prefix's server, so
+# that none of them is left in TMPDIR. Short, for the socket's path.
+wine_temporary_folder() {
+    local base="${TMPDIR:-/tmp}"
+    [[ ${#base} -le 40 ]] || base=/tmp
+    WINE_TMP="$(mktemp -d "$base/tolvandrick-wine.XXXXXX")" ||
+        setup_fail "cannot make a temporary folder for Wine"
+}
+
+# wine_server_ended: the prefix's wineserver is gone, and with it its temporary folder.
+wine_server_ended() {
+    [[ -n "$WINE_TMP" ]] || return 0
+    TMPDIR="$WINE_TMP" WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
+    rm -rf "$WINE_TMP" "$WINEPREFIX/wineserver"
+    WINE_TMP=""
+}
+
 # The words that run a command with Wine in WINEPREFIX, the Unix home WINE_HOME and the locale,
 # with nothing of the user's desktop, browser or language settings.
 wine_env_words() {
     local -n wine_words_out="$1"
     # Never the user's own ~/.wine.
-    [[ -n "$WINEPREFIX" && -n "$WINE_HOME" ]] || setup_fail "no Wine prefix chosen"
+    [[ -n "$WINEPREFIX" && -n "$WINE_HOME" && -n "$WINE_TMP" ]] || setup_fail "no Wine prefix chosen"
     wine_words_out=(env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u BROWSER
-        HOME="$WINE_HOME" WINEPREFIX="$WINEPREFIX" WINEDEBUG=-all
+        HOME="$WINE_HOME" WINEPREFIX="$WINEPREFIX" TMPDIR="$WINE_TMP" WINEDEBUG=-all
         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
         LANG="$WINE_LOCALE" LC_ALL="$WINE_LOCALE" "${WINE_FIXED_LAYOUT[@]}")
 }
@@ -110,14 +129,15 @@ run_wine() { wine_env wine "$@"; }
 # make_prefix FOLDER: a fresh prefix in FOLDER/prefix, with FOLDER/home as the Unix home its user
 # folders point into, and the locale it was made under in FOLDER/locale.
 make_prefix() {
-    local folder="$1"
+    local folder="$1" made
     rm -rf "$folder"
     mkdir -p "$folder/home" || return 1
-    WINE_HOME="$folder/home" WINEPREFIX="$folder/prefix" \
-        wine_env wineboot -i >"$folder/wineboot.log" 2>&1 &&
-        WINEPREFIX="$folder/prefix" wineserver -w &&
-        [[ -f "$folder/prefix/system.reg" ]] &&
-        echo "$WINE_LOCALE" >"$folder/locale"
+    local WINE_HOME="$folder/home" WINEPREFIX="$folder/prefix" WINE_TMP
+    wine_temporary_folder
+    wine_env wineboot -i >"$folder/wineboot.log" 2>&1
+    made=$?
+    wine_server_ended
+    [[ $made == 0 && -f "$folder/prefix/system.reg" ]] && echo "$WINE_LOCALE" >"$folder/locale"
 }
 
 # A clone of the template's prefix for one scenario: Wine's own files are hard links (Wine
@@ -143,6 +163,7 @@ backend_prepare() {
     WINE_HOME="$ROOT/home"
     WINEPREFIX="$ROOT/prefix"
     mkdir -p "$WINE_HOME"
+    wine_temporary_folder
     local template="${TOLVANDRICK_WINE_TEMPLATE:-}"
     if [[ -n "$template" ]]; then
         [[ -f "$template/prefix/system.reg" ]] ||
@@ -179,10 +200,10 @@ backend_stopped() {
 }
 
 backend_cleanup() {
-    if [[ -n "$WINEPREFIX" && -d "$WINEPREFIX" ]]; then
-        WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
-        WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
+    if [[ -n "$WINEPREFIX" && -d "$WINEPREFIX" && -n "$WINE_TMP" ]]; then
+        TMPDIR="$WINE_TMP" WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
     fi
+    wine_server_ended
 }
 
 # Started by wine from the pane's shell, the program is alone on its console (a Windows process

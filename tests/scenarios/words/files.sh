@@ -6,7 +6,10 @@
 # The words are described in ../README.md; lib.sh loads this file.
 
 # Paths are taken in the working folder unless they begin with "/".
-in_work() { if [[ "$1" == /* ]]; then echo "$1"; else echo "$WORK/$1"; fi; }
+in_work() {
+    [[ "${WORK:-}" == /* ]] || setup_fail "no working folder (run the scenario with run.sh)"
+    if [[ "$1" == /* ]]; then echo "$1"; else echo "$WORK/$1"; fi
+}
 
 # win_path HOST_PATH: a place on the working folder's drive as the user types it, with the drive
 # letter ("C:\My Files\a.txt" on the native build, the letter of the drive Wine maps).

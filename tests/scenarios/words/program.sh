@@ -55,6 +55,10 @@ for name in $(compgen -e); do unset "$name"; done
 source "$1/environment"
 export TERM="$term"
 unset TMUX TMUX_PANE
+# The shell's own words ("Terminated") in the C locale, where a check reads them; what it starts
+# has the locale the scenario exported.
+LC_ALL=C
+export -n LC_ALL
 cd "$2" || exit 111
 # The program runs as a job of its own, in the foreground, as a shell on a terminal runs it:
 # Ctrl-C and Ctrl-Z reach it and its children, and a stop signal stops it (the kernel ignores
@@ -97,7 +101,7 @@ exec sleep 86400
 PANE
     } >"$dir/pane.sh"
     tmux_cmd new-session -d -s "$INSTANCE" -x "$COLUMNS_WANTED" -y "$ROWS_WANTED" \
-        "bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
+        "exec bash --noprofile --norc $(printf '%q ' "$dir/pane.sh" "$dir" "$folder")" ||
         setup_fail "tmux could not start a session"
 }
 

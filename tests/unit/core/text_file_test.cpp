@@ -13,10 +13,12 @@
 #include "core/program_exit.h"
 #include "support/file_size_limit.h"
 #include "support/program_fixture.h"
+#include "support/unprivileged.h"
 
 namespace tolvandrick {
 namespace {
 
+using testing::asUnprivilegedUser;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -88,8 +90,7 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
     chmod("readonly.txt", 0444);
     std::filesystem::create_directory("folder.txt");
     const std::string here = std::filesystem::current_path().string() + "/";
-    const bool root = geteuid() == 0;
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {"open a missing file",
          [] {
              TextFile f;
@@ -124,26 +125,27 @@ TEST_F(TextFileTest, FailuresEndTheProgramWithTheRuntimeErrorReport) {
              f.close();
          },
          101, "无法关闭文件：" + here + "full.txt", "磁盘可能已满：请腾出空间后重试"},
+        {"create over a read-only file",
+         [] {
+             TextFile f;
+             f.openForWriting("readonly.txt");
+         },
+         5, "无法创建文件：" + here + "readonly.txt", cannotWrite},
     };
-    if (!root) {
-        cases.push_back({"create over a read-only file",
-                         [] {
-                             TextFile f;
-                             f.openForWriting("readonly.txt");
-                         },
-                         5, "无法创建文件：" + here + "readonly.txt", cannotWrite});
-    }
-    for (const auto& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << c.what << ": no failure";
-        } catch (const ProgramExit& exit) {
-            EXPECT_EQ(exit.status, c.status) << c.what;
-            EXPECT_EQ(exit.report, "Runtime error " + std::to_string(c.status) + "\r\n" + c.detail +
-                                       "\r\n" + c.meaning + "\r\n")
-                << c.what;
+    // As a user: root would write past the read-only file's mode.
+    asUnprivilegedUser(workDir, [&] {
+        for (const auto& c : cases) {
+            try {
+                c.act();
+                ADD_FAILURE() << c.what << ": no failure";
+            } catch (const ProgramExit& exit) {
+                EXPECT_EQ(exit.status, c.status) << c.what;
+                EXPECT_EQ(exit.report, "Runtime error " + std::to_string(c.status) + "\r\n" +
+                                           c.detail + "\r\n" + c.meaning + "\r\n")
+                    << c.what;
+            }
         }
-    }
+    });
 }
 
 // The program writes only files of its own: a link of the name is replaced by a new file, and

@@ -47,7 +47,7 @@ struct LineCase {
     const char* what;
     std::vector<KeyEvent> keys;
     testing::Cp936 result;
-    int endColumn;  // where the input ended on its row before Enter moved on
+    int cursorColumn;  // where the cursor stood on the input's row when Enter came
 };
 
 KeyEvent ch(char c) {
@@ -64,7 +64,7 @@ TEST_F(ConsoleTest, LineEditor) {
         {"backspace away from the end does nothing",
          {ch('a'), ch('b'), ext(keycode::kLeft), ch(8), ch('\r')},
          "ab",
-         3},
+         2},
         {"typing overwrites at the cursor",
          {ch('a'), ch('b'), ch('c'), ext(keycode::kHome), ch('X'), ext(keycode::kRight), ch('Y'),
           ch('\r')},
@@ -92,6 +92,9 @@ TEST_F(ConsoleTest, LineEditor) {
         Str line = con.readLine();
         EXPECT_EQ(line.str(), c.result) << c.what;
         EXPECT_EQ(t.screen().row(1), c.result) << c.what;
+        const Screen& beforeEnter = t.screensAtKeys().back();
+        EXPECT_EQ(beforeEnter.cursor.column, c.cursorColumn) << c.what;
+        EXPECT_EQ(beforeEnter.cursor.row, 1) << c.what;
         EXPECT_EQ(t.cursor().column, 1) << c.what;
         EXPECT_EQ(t.cursor().row, 2) << c.what;
     }

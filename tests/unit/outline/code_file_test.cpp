@@ -12,6 +12,7 @@
 
 #include "core/texts.h"
 #include "interpreter_sim.h"
+#include "support/unprivileged.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -337,14 +338,17 @@ TEST_F(CodeFile, ACodeFileThatCannotBeCreatedIsARuntimeError) {
     EXPECT_TRUE(starter.runs().empty());
 }
 
+// As a user: root would write past the file's mode.
 TEST_F(CodeFile, AReadOnlyCodeFileEmptiedIsARuntimeError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes to a read-only file; a folder stands for it";
-    writeBytes("Codes.Txt", "Mine\r\n");
-    fs::permissions("Codes.Txt", fs::perms::owner_read);
-    terminal.type("1");
-    EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
-    EXPECT_EQ(starter.runs().size(), 1u);  // opened as it was; "1" cannot empty it
-    EXPECT_EQ(readBytes("Codes.Txt"), "Mine\r\nRoot\r\n");
+    asUnprivilegedUser(workDir, [&] {
+        writeBytes("Codes.Txt", "Mine\r\n");
+        fs::permissions("Codes.Txt", fs::perms::owner_read);
+        terminal.type("1");
+        EXPECT_EQ(run([&] { program.codeFileEditing(); }), 5);
+        EXPECT_EQ(starter.runs().size(), 1u);  // opened as it was; "1" cannot empty it
+        // The user's editor could not write to it either.
+        EXPECT_EQ(readBytes("Codes.Txt"), "Mine\r\n");
+    });
 }
 
 }  // namespace

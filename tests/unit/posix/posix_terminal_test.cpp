@@ -302,6 +302,20 @@ TEST_F(PosixTerminalTest, ATerminalThatDoesNotAnswer) {
     EXPECT_EQ(first.find(kEnterAlternateScreen, kProbe.size()), std::string::npos);
 }
 
+// A terminal that gives its device attributes but no position report (asked last, they come
+// last): the answers are over, and its type decides without waiting for the rest. The wait
+// allowed here would outlast the test.
+TEST_F(PosixTerminalTest, ATerminalThatAnswersOnlyItsDeviceAttributes) {
+    answerWithoutEcho("\x1b[?1;2cx");
+    TerminalAbilities noAlternateScreen;
+    noAlternateScreen.alternateScreen = false;
+    constexpr std::int64_t kAnHour = std::int64_t{3600} * 1000;
+    PosixTerminal terminal(slave_, slave_, "UTF-8", noAlternateScreen, kAnHour);
+    // Its type's: no alternate screen entered.
+    EXPECT_EQ(sent().find(kEnterAlternateScreen, kProbe.size()), std::string::npos);
+    EXPECT_EQ(terminal.readKeyEvent(), KeyEvent::ofChar('x')) << "the answer is no key";
+}
+
 TEST_F(PosixTerminalTest, EndOfKeyInputEndsTheProgram) {
     PosixTerminal terminal(slave_, slave_, "UTF-8");
     close(master_);

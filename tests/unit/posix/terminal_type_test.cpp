@@ -30,9 +30,10 @@ struct Entry {
     int cursorAddress = 0;  // offset, or -1, -2
     int enterCaMode = 0;
     std::string names = "test|a terminal of the test";
+    std::string cup = "\x1b[%i%p1%d;%p2%dH";  // the string table's one string
 
     std::string bytes() const {
-        const std::string table = std::string("\x1b[%i%p1%d;%p2%dH") + '\0';
+        const std::string table = cup + '\0';
         std::string out;
         putShort(out, wideNumbers ? 01036 : 0432);
         putShort(out, static_cast<int>(names.size() + 1));
@@ -58,7 +59,9 @@ TEST(TerminalType, AbilitiesOfACompiledEntry) {
         Entry entry;
         bool placesCursor;
         bool alternateScreen;
+        bool speaksEcma48 = true;
     };
+    const std::string names = Entry{}.names;
     const Case cases[] = {
         {"cursor addressing and an alternate screen", {}, true, true},
         {"the 32-bit number format", {true}, true, true},
@@ -67,12 +70,27 @@ TEST(TerminalType, AbilitiesOfACompiledEntry) {
         {"a hard-copy terminal", {false, true, 0, -1}, false, false},
         {"no alternate screen (the Linux console, vt100)", {false, false, 0, -1}, true, false},
         {"an offset past the table", {false, false, 500, 0}, false, true},
+        {"the 8-bit control sequence introducer",
+         {false, false, 0, -1, names, "\x9b%i%p1%d;%p2%dH"},
+         true,
+         false},
+        {"a VT52's escape of its own",
+         {false, false, 0, -1, names, "\x1bY%p1%' '%+%c%p2%' '%+%c"},
+         true,
+         false,
+         false},
+        {"an ADM-3A's",
+         {false, false, 0, -1, names, "\x1b=%p1%' '%+%c%p2%' '%+%c"},
+         true,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         auto abilities = abilitiesOfEntry(c.entry.bytes());
         ASSERT_TRUE(abilities) << c.what;
         EXPECT_EQ(abilities->placesCursor, c.placesCursor) << c.what;
         EXPECT_EQ(abilities->alternateScreen, c.alternateScreen) << c.what;
+        EXPECT_EQ(abilities->speaksEcma48, c.speaksEcma48) << c.what;
     }
     const std::string whole = Entry{}.bytes();
     for (const std::string& broken : {std::string(), std::string("\x1a\x01", 2),
@@ -147,6 +165,22 @@ TEST(TerminalType, TheProbeTellsAnAlternateScreenByWhereTheCursorCameBack) {
     EXPECT_EQ(alternateScreenFrom({{2, 2}, {1, 1}, {2, 2}}), false) << "the cursor at 2,2";
     EXPECT_EQ(alternateScreenFrom({{5, 1}, {5, 1}}), std::nullopt) << "an answer missing";
     EXPECT_EQ(alternateScreenFrom({}), std::nullopt) << "no answer";
+}
+
+// The answer to the primary device attributes, among a terminal's other answers and keys.
+TEST(TerminalType, DeviceAttributesAmongWhatTheTerminalSent) {
+    const struct {
+        std::string_view bytes;
+        bool holds;
+    } cases[] = {
+        {"\x1b[?1;2c", true},      {"\x1b[5;1R\x1b[?62;22c", true},
+        {"x\x1b[?6c", true},       {"\x1b[?1;2", false},  // not whole yet
+        {"\x1b[?c", false},                               // no attribute
+        {"\x1b[1;2c", false},                             // no "?": not this answer
+        {"\x1b[?1;2R", false},                            // another sequence
+        {"\x1b[?\x1b[?64c", true}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(holdsDeviceAttributes(c.bytes), c.holds) << c.bytes;
 }
 
 }  // namespace

@@ -40,11 +40,16 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
-// Every row fits a terminal of 80 columns: a Chinese character is two bytes and two columns.
+// Every row fits a terminal of 80 columns (a Chinese character is two bytes and two columns),
+// and all of them a window of 22 rows with the row below them, the next prompt or the key a
+// console window of its own waits for.
 void expectRowsFit(const std::string& text) {
+    std::size_t rows = 0;
     for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
         EXPECT_LE(end - at, 80u) << text.substr(at, end - at);
+        ++rows;
     }
+    EXPECT_LE(rows, 21u) << text;
 }
 
 TEST(CommandLine, HelpNamesTheMenuTheWorkingFilesTheDataDirectoryAndWhereToReadMore) {

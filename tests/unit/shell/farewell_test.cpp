@@ -176,7 +176,10 @@ TEST_P(FarewellKey, EndsWithStatusZeroAndOpensThePageOnlyForQ) {
     if (c.opensUpdatePage) expected.push_back(kOpenUpdatePage);
     EXPECT_EQ(starter.commands(), expected);
     if (c.opensUpdatePage) {
-        EXPECT_SCREEN(terminal.screen(), {}, 1, 1);  // the page's command cleared it
+        // The page's command cleared it; the farewell is written again, with the address.
+        Cp936Lines rows(kFarewellRows.begin(), kFarewellRows.end() - 1);
+        rows.push_back("升级网址：https://tolvandrick.example/update");
+        EXPECT_SCREEN(terminal.screen(), rows, 1, 5);
     } else {
         EXPECT_SCREEN(terminal.screen(), farewellScreen(""));
     }

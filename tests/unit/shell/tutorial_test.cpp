@@ -16,6 +16,7 @@
 #include "support/file_size_limit.h"
 #include "support/program_fixture.h"
 #include "support/record_entries.h"
+#include "support/unprivileged.h"
 
 namespace tolvandrick::testing {
 namespace {
@@ -204,7 +205,6 @@ struct UnwritableCase {
     const char* label;
     std::function<void()> arrange;  // after a first choice wrote the run's own tutorial
     int status;
-    bool meaninglessAsRoot;  // root writes past file modes
 };
 
 void PrintTo(const UnwritableCase& c, std::ostream* os) {
@@ -214,32 +214,32 @@ void PrintTo(const UnwritableCase& c, std::ostream* os) {
 class UnwritableTutorial : public ProgramFixture,
                            public ::testing::WithParamInterface<UnwritableCase> {};
 
+// As a user: root would write past the file modes.
 TEST_P(UnwritableTutorial, EndsTheProgramWithTheRuntimeErrorAndNoEditor) {
     const auto& c = GetParam();
-    if (c.meaninglessAsRoot && geteuid() == 0) {
-        GTEST_SKIP() << "running as root, which writes to read-only files and folders";
-    }
-    EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
-    c.arrange();
-    std::optional<int> status;
-    {
-        std::optional<FileSizeLimit> full;
-        if (c.status == 101) full.emplace(100);
-        status = run([&] { program.STUDY(); });
-    }
-    fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, c.status);
-    EXPECT_EQ(exitReport.rfind("Runtime error " + std::to_string(c.status) + "\r\n", 0), 0u)
-        << exitReport;
-    EXPECT_EQ(starter.runs().size(), 1u);  // the first choice's editor only
+    asUnprivilegedUser(workDir, [&] {
+        EXPECT_EQ(run([&] { program.STUDY(); }), std::nullopt);
+        c.arrange();
+        std::optional<int> status;
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.status == 101) full.emplace(100);
+            status = run([&] { program.STUDY(); });
+        }
+        fs::permissions(workDir, fs::perms::owner_all, fs::perm_options::add);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, c.status);
+        EXPECT_EQ(exitReport.rfind("Runtime error " + std::to_string(c.status) + "\r\n", 0), 0u)
+            << exitReport;
+        EXPECT_EQ(starter.runs().size(), 1u);  // the first choice's editor only
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableTutorial,
     ::testing::Values(UnwritableCase{"read_only_file",
-                                     [] { fs::permissions("Learn.Txt", fs::perms::owner_read); }, 5,
-                                     true},
+                                     [] { fs::permissions("Learn.Txt", fs::perms::owner_read); },
+                                     5},
                       UnwritableCase{"read_only_working_directory",
                                      [] {
                                          fs::remove("Learn.Txt");
@@ -247,9 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                                              fs::current_path(),
                                              fs::perms::owner_read | fs::perms::owner_exec);
                                      },
-                                     5, true},
+                                     5},
                       // Every line is accepted and the loss shows only when the file is closed.
-                      UnwritableCase{"full_disk", [] {}, 101, false}),
+                      UnwritableCase{"full_disk", [] {}, 101}),
     ByLabel());
 
 }  // namespace
