@@ -150,21 +150,27 @@ expect_cp936_file "$PROFILE/Application Data" 'the user'"'"'s\r\n'
 rm "$PROFILE/Application Data"
 
 # The record cut short in its last entry's line (a power loss on a disk that kept no promise):
-# that entry is gone, the others stay.
+# that entry is gone, the others stay. The last is the listing's, or, where the kill landed only
+# once the listing was read and deleted, the working copy's.
 kill_build
 record="$DATA_DIR/WorkingFiles.record"
 [[ -f "$record" ]] || fail "no record in $DATA_DIR"
+case "$(tail -n 1 "$record" | cut -c1)" in
+    L) cut_name=Path.Txt ;;
+    W) cut_name=tree.txt ;;
+    *) cut_name="" ;;
+esac
 head -c "$(($(stat -c %s "$record") - 20))" "$record" >"$SCRATCH/cut" && cp "$SCRATCH/cut" "$record"
 start_at_menu
 leave
-if [[ -e "$WORK/Path.Txt" ]]; then
-    # The listing's entry was the last one: Path.Txt is the user's now, as the row says.
+if [[ -n "$cut_name" && -e "$WORK/$cut_name" ]]; then
+    # The file of the entry cut is the user's now, as the row says.
     start_at_menu
-    refused_build Path.Txt
-    expect_wrapped_row 1 "已有另一个 $(shown_path Path.Txt)，未作改动；请将它改名或移走后重试，按任意键返回主面板"
+    refused_build "$cut_name"
+    expect_wrapped_row 1 "已有另一个 $(shown_path "$cut_name")，未作改动；请将它改名或移走后重试，按任意键返回主面板"
     press x
     expect_main_menu
     leave
-    rm "$WORK/Path.Txt"
+    rm "$WORK/$cut_name"
 fi
 build_again
