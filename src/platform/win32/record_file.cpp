@@ -1,6 +1,4 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <sddl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,17 +79,23 @@ struct Place {
     std::size_t made = 0;
 };
 
-// Each folder made when missing and makePlace: %USERPROFILE% expanded as the interpreter expands
-// it.
-Place placeOfRecord(bool makePlace) {
-    Place place;
+// %USERPROFILE% expanded as the interpreter expands it; empty where there is no such variable.
+std::wstring profileFolder() {
     const DWORD length = ExpandEnvironmentStringsW(L"%USERPROFILE%", nullptr, 0);
     std::wstring folder(length, L'\0');
     if (length == 0 || ExpandEnvironmentStringsW(L"%USERPROFILE%", folder.data(), length) == 0) {
-        return place;
+        return {};
     }
     folder.resize(length - 1);
-    if (folder.empty() || folder.front() == L'%') return place;  // no such variable
+    if (folder.empty() || folder.front() == L'%') return {};  // no such variable
+    return folder;
+}
+
+// Each folder made when missing and makePlace.
+Place placeOfRecord(bool makePlace) {
+    Place place;
+    std::wstring folder = profileFolder();
+    if (folder.empty()) return place;
     for (std::size_t i = 0; i < std::size(kBelowProfile); ++i) {
         folder += kBelowProfile[i];
         const DWORD attributes = GetFileAttributesW(folder.c_str());
@@ -120,33 +124,37 @@ void removeFoldersMade(std::wstring folder, std::size_t count) {
     }
 }
 
-// The user's security identifier as text; empty where it cannot be had.
-std::string userSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    std::string sid;
-    char* text = nullptr;
-    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
-        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
-        sid = text;
-        LocalFree(text);
-    }
-    CloseHandle(token);
-    return sid;
+// The name of the record's lock: the profile folder's volume and file index, which are the same
+// however the folder is spelled (another letter case, a short name, a subst drive), so that every
+// copy of the user's, whatever its %USERPROFILE% says, takes the same one. Nothing where the
+// folder cannot be asked.
+std::string lockName() {
+    const std::wstring profile = profileFolder();
+    if (profile.empty()) return {};
+    HANDLE folder = CreateFileW(profile.c_str(), 0, kSharing, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(folder, &info) != 0;
+    CloseHandle(folder);
+    if (!known) return {};
+    char name[80];
+    std::snprintf(name, sizeof name, "Local\\Tolvandrick-record-%08lx-%08lx%08lx",
+                  static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh),
+                  static_cast<unsigned long>(info.nFileIndexLow));
+    return name;
 }
 
-// A named kernel object of the user's, made for the moment it is held, so that no lock file
-// stays beside the record and the system lets it go with a process that ends while holding it
-// (whose record is whole all the same: it is only ever replaced whole). A copy of another
-// account in this session, or one elevated, has an object of its own or cannot open this one
-// for the moment it is held: it tries again.
+// A named kernel object of the profile folder's, made for the moment it is held, so that no lock
+// file stays beside the record and the system lets it go with a process that ends while holding
+// it (whose record is whole all the same: it is only ever replaced whole). A copy run elevated
+// may be refused the object another copy made for the moment it holds it: it tries again.
 class RecordLock {
   public:
     RecordLock() {
-        static const std::string name = "Local\\Tolvandrick-record-" + userSid();
+        const std::string name = lockName();
+        if (name.empty()) return;
         for (DWORD waited = 0; waited < kLockMilliseconds; waited += kLockPauseMilliseconds) {
             mutex_ = CreateMutexA(nullptr, FALSE, name.c_str());
             if (mutex_ != nullptr) break;
