@@ -125,8 +125,10 @@ fi
 rm -rf "$PROFILE/Application Data"
 cp936_file "$PROFILE/Application Data" 'the user'"'"'s\r\n'
 kill_build
-if [[ -e "$WORK/Open.bat" ]]; then
-    # Killed before its interpreter started: the runner's batch file, with no record of it.
+if [[ -s "$WORK/Open.bat" ]]; then
+    # Killed before its interpreter started: the runner's batch file, with no record of it. (One
+    # the kill left empty, as the next command was being written, is the program's by what it
+    # holds.)
     start
     wait_for "已有另一个" "$START_SECONDS"
     expect_wrapped_row 1 "已有另一个 $(shown_path Open.bat)，请将它改名或移走，或在其他文件夹中运行本软件，按任意键退出"
