@@ -124,6 +124,10 @@ fresh
 start_at_menu
 press 1
 expect_main_menu
+# The menu was there before the key: the tutorial, whole, tells that the key was taken.
+sed 's/$/\r/' "$SCENARIOS_DIR/fixtures/tutorial.utf8.txt" | iconv -f UTF-8 -t "$(user_charset)" \
+    >"$SCRATCH/Learn.Txt" || setup_fail "cannot convert the tutorial to $(user_charset)"
+expect_same_file Learn.Txt "$SCRATCH/Learn.Txt"
 rm "$WORK/Learn.Txt"
 ln -s /dev/full "$WORK/Learn.Txt"
 press 1
