@@ -344,6 +344,11 @@ std::optional<record::Process> OwnFiles::runningHere() {
     return std::nullopt;
 }
 
+bool OwnFiles::dataDirectoryMadeForRecord() {
+    const std::optional<std::string> text = hostReadRecord();
+    return text && record::foldersMade(*text) >= 1;
+}
+
 // Named by its full path, which a long one may carry over into the rows below: the row must
 // say all of what to do.
 void leaveAsItIs(Console& console, const OwnFiles& own, std::string_view name) {

@@ -69,6 +69,10 @@ class OwnFiles {
 
     // The run of the program that holds the working folder now, as the record tells it.
     static std::optional<record::Process> runningHere();
+    // The data directory is there only because runs of the program made it to hold the record:
+    // nothing was ever stored there by the program (a store makes sure of it with md, and from
+    // then on it is the user's store).
+    static bool dataDirectoryMadeForRecord();
 
   private:
     // The entry of the file: one whose file it still is, else any of its name.

@@ -171,6 +171,12 @@ bool Program::heldWhole(const Str& typed, std::string_view row) {
 bool Program::listDataDirectory() {
     console_.clearScreen();
     console_.writeLine(text::kRunning);
+    // A data directory that runs made only to hold the record stores nothing: listing it would
+    // leave the listing there, and the folders with it, after the run, where without the record
+    // there would be no data directory to list.
+    if (working::OwnFiles::dataDirectoryMadeForRecord() && !hostEntryExists(storedCodeFileName())) {
+        return false;
+    }
     own_.making("Fixit.bat", record::Kind::kFixit);
     hostRemoveOnInterruption("Fixit.bat");
     F.openForWriting("Fixit.bat");

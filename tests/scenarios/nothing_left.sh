@@ -3,9 +3,9 @@
 # own files is there while a run holds entries in it, with no lock file beside it; at every normal
 # end, once the record holds no entry, it goes, and with it whichever folders of the data
 # directory's path runs made only to hold it: after a start and menu 0, a build from a typed
-# location, the tutorial, a build stopped on a faulty line, a start refused for an Open.bat of the
-# user's. A folder of that path that was there before stays, and so does the data directory that
-# holds a stored code file. A second copy in another working folder keeps the record while the
+# location, the tutorial, the stored code file looked for with nothing stored, a build stopped on
+# a faulty line, a start refused for an Open.bat of the user's. A folder of that path that was
+# there before stays, and so does the data directory that holds a stored code file. A second copy in another working folder keeps the record while the
 # first ends, and takes it away at its own end; a kill leaves the record with what it needs, and
 # the next normal run in that folder leaves nothing.
 install_recording_editor
@@ -49,6 +49,18 @@ expect_file Learn.Txt
 leave
 expect_files "$WORK"
 expect_profile_as_before "after the tutorial"
+
+# The stored code file asked for with nothing stored: the data directory the run made for the
+# record is not listed, so no listing keeps it.
+start_at_menu
+press 3
+wait_for "[1]默认保存目录"
+press 1
+expect_farewell_screen "无法找到 Codes.Txt 记录文件！"
+press x
+expect_exit 0
+expect_files "$WORK"
+expect_profile_as_before "after the stored code file was looked for"
 
 start_at_menu
 build_from '..\outlines\jump.txt'

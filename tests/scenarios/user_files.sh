@@ -110,8 +110,8 @@ expect_eq "the drive after a location of another file" "$(drive_listing)" $'d wo
 rm "$WORK/Tree.txt"
 
 # The data directory's code file before anything was stored: the data directory holds the record
-# of the program's own files and nothing stored. The farewell names Codes.Txt; no listing lands
-# anywhere else, on this drive or the system's.
+# of the program's own files and nothing stored, so there is nothing to list. The farewell names
+# Codes.Txt; no listing lands anywhere, in the data directory or on this drive or the system's.
 start_at_menu
 press 3
 wait_for "[1]默认保存目录"
@@ -120,7 +120,7 @@ expect_farewell_screen "无法找到 Codes.Txt 记录文件！"
 press x
 expect_exit 0
 expect_eq "the drive with nothing stored" "$(drive_listing)" "d work"
-expect_data_files path.txt
+[[ ! -e "$DATA_DIR" ]] || expect_data_files
 stray="$(find "$DRIVE" "$PROFILE" -iname path.txt ! -path "$DATA_DIR/*")"
 if [[ "$BACKEND" == wine ]]; then stray+="$(find "$WINEPREFIX/drive_c" -iname path.txt ! -path "$DATA_DIR/*")"; fi
 expect_eq "listings outside the data directory" "$stray" ""
